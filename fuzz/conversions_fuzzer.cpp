@@ -1,0 +1,353 @@
+// Fuzz target: any bytes as a cell text, through the value-text conversions.
+//
+// Checks, for every input:
+//  - ParseNumber accepts exactly the texts the number syntax accepts (an
+//    automaton written here independently of the engine's scanner decides),
+//    except values beyond the extended range, which it must reject;
+//    TryParseNumber agrees with it; a rejected text throws a conversion
+//    failure that quotes the text;
+//  - an accepted text has the sign it was written with, and one of at most
+//    15 significant digits formats back to its own canonical text;
+//  - FormatNumber of every accepted value (and of the input's first ten
+//    bytes read as an extended number) is a canonical text that reads back
+//    to a value with the same text;
+//  - RoundHalfEven gives the nearest whole number, ties to even, or the
+//    invalid-operation failure from 2^63 on;
+//  - the whole-number reading accepts exactly its syntax within the 32-bit
+//    range, with the value the digits say, and the value round-trips.
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "sheet/value_text.hpp"
+
+namespace {
+
+using gh::Real;
+
+[[noreturn]] void Failed(const char* what, std::string_view text, const std::string& detail = {}) {
+  std::fprintf(stderr, "conversion check failed: %s\n  text: \"", what);
+  for (unsigned char c : text) {
+    if (c >= 0x20 && c < 0x7f && c != '"' && c != '\\')
+      std::fputc(c, stderr);
+    else
+      std::fprintf(stderr, "\\x%02x", c);
+  }
+  std::fprintf(stderr, "\"\n");
+  if (!detail.empty()) std::fprintf(stderr, "  %s\n", detail.c_str());
+  std::abort();
+}
+
+#define CHECK(cond, text, ...) \
+  do {                         \
+    if (!(cond)) Failed(#cond, text __VA_OPT__(, ) __VA_ARGS__); \
+  } while (0)
+
+std::string Show(Real x) {
+  char buf[80];
+  std::snprintf(buf, sizeof buf, "%.25Lg", x);
+  return buf;
+}
+
+// ---- The number syntax as an automaton ----------------------------------
+
+enum class State { Lead, Signed, Int, Frac, Exp, ExpSigned, ExpDigits, Trail, Reject };
+enum class Class { Blank, Sign, Digit, Comma, Letter, Other };
+
+Class ClassOf(char c) {
+  if (c == ' ') return Class::Blank;
+  if (c == '+' || c == '-') return Class::Sign;
+  if (c >= '0' && c <= '9') return Class::Digit;
+  if (c == ',') return Class::Comma;
+  if (c == 'E' || c == 'e') return Class::Letter;
+  return Class::Other;
+}
+
+// Transition table, rows in State order, columns in Class order.
+constexpr State R = State::Reject;
+constexpr State kNext[8][6] = {
+    //           Blank         Sign               Digit             Comma        Letter       Other
+    /* Lead */   {State::Lead,  State::Signed,    State::Int,       State::Frac, R,           R},
+    /* Signed */ {R,            R,                State::Int,       State::Frac, R,           R},
+    /* Int */    {State::Trail, R,                State::Int,       State::Frac, State::Exp,  R},
+    /* Frac */   {State::Trail, R,                State::Frac,      R,           State::Exp,  R},
+    /* Exp */    {State::Trail, State::ExpSigned, State::ExpDigits, R,           R,           R},
+    /* ExpSigned */ {State::Trail, R,             State::ExpDigits, R,           R,           R},
+    /* ExpDigits */ {State::Trail, R,             State::ExpDigits, R,           R,           R},
+    /* Trail */  {State::Trail, R,                R,                R,           R,           R},
+};
+
+bool Accepting(State s) {
+  return s == State::Int || s == State::Frac || s == State::Exp || s == State::ExpSigned ||
+         s == State::ExpDigits || s == State::Trail;
+}
+
+// What the syntax makes of a text: the value is 0,<digits> × 10^point with
+// the sign; `digits` has no leading or trailing zeros (empty for zero).
+struct Reading {
+  bool syntax = false;
+  bool negative = false;
+  std::string digits;
+  long point = 0;
+};
+
+Reading ReadBySyntax(std::string_view text) {
+  Reading r;
+  State s = State::Lead;
+  std::string mantissa;  // every digit of the integer part and the fraction
+  long intLength = 0;
+  long exponent = 0;
+  bool expNegative = false;
+  for (char c : text) {
+    Class k = ClassOf(c);
+    State next = kNext[static_cast<int>(s)][static_cast<int>(k)];
+    // The exponent takes digits only while the value read so far is below 500.
+    if (next == State::ExpDigits && s == State::ExpDigits && exponent >= 500) next = State::Reject;
+    if (next == State::Reject) return r;
+    if (k == Class::Sign && s == State::Lead) r.negative = c == '-';
+    if (k == Class::Sign && s == State::Exp) expNegative = c == '-';
+    if (next == State::Int) ++intLength;
+    if (next == State::Int || (next == State::Frac && k == Class::Digit)) mantissa.push_back(c);
+    if (next == State::ExpDigits) exponent = exponent * 10 + (c - '0');
+    s = next;
+  }
+  if (!Accepting(s)) return r;
+  r.syntax = true;
+  long point = intLength + (expNegative ? -exponent : exponent);
+  std::size_t first = mantissa.find_first_not_of('0');
+  if (first == std::string::npos) return r;  // zero
+  point -= static_cast<long>(first);
+  std::size_t last = mantissa.find_last_not_of('0');
+  r.digits = mantissa.substr(first, last - first + 1);
+  r.point = point;
+  return r;
+}
+
+// Whether the extended range holds the value: 1 yes, 0 no, -1 too close to
+// the largest finite value (1,18973149535723176502…E4932) to say here.
+int FitsExtended(const Reading& r) {
+  if (r.digits.empty() || r.point < 4933) return 1;
+  if (r.point > 4933) return 0;
+  std::string lead = r.digits.substr(0, 20);
+  lead.resize(20, '0');
+  int c = lead.compare("11897314953572317650");
+  return c < 0 ? 1 : c > 0 ? 0 : -1;
+}
+
+// The text FormatNumber gives for the value 0,<digits> × 10^point, digits
+// being at most 15 significant digits without trailing zeros.
+std::string Canonical(bool negative, const std::string& digits, long E) {
+  if (digits.empty()) return "0";
+  std::string out = negative ? "-" : "";
+  const long len = static_cast<long>(digits.size());
+  if (E >= -3 && E <= 15) {
+    if (E >= 1) {
+      for (long i = 0; i < E; ++i) out.push_back(i < len ? digits[static_cast<std::size_t>(i)] : '0');
+      if (len > E) out += "," + digits.substr(static_cast<std::size_t>(E));
+    } else {
+      out += "0," + std::string(static_cast<std::size_t>(-E), '0') + digits;
+    }
+  } else {
+    out.push_back(digits[0]);
+    if (len > 1) out += "," + digits.substr(1);
+    out += "E" + std::to_string(E - 1);
+  }
+  return out;
+}
+
+// FormatNumber(x) worked out from the C library's exact decimal expansion of
+// x: 15 significant digits, a remainder of one half or more rounding up.
+// Empty when the remainder lies within a few units of the 18th digit of a
+// tie, where either rounding is right.
+std::string ExpectedFormat(Real x) {
+  if (x == 0) return "0";
+  char buf[96];
+  std::snprintf(buf, sizeof buf, "%.40Le", std::fabs(x));  // d.ddd…e±X, 41 digits
+  std::string digits;
+  const char* p = buf;
+  for (; *p != 'e'; ++p)
+    if (*p != '.') digits.push_back(*p);
+  long E = std::strtol(p + 1, nullptr, 10) + 1;
+  const int tail = std::stoi(digits.substr(15, 3));  // the 16th to 18th digits
+  if (tail >= 495 && tail <= 505) return {};
+  digits.resize(15);
+  if (tail >= 500) {
+    int i = 14;
+    for (; i >= 0 && digits[static_cast<std::size_t>(i)] == '9'; --i) digits[static_cast<std::size_t>(i)] = '0';
+    if (i < 0) {
+      digits.insert(digits.begin(), '1');
+      ++E;
+    } else {
+      ++digits[static_cast<std::size_t>(i)];
+    }
+  }
+  digits.erase(digits.find_last_not_of('0') + 1);
+  return Canonical(x < 0, digits, E);
+}
+
+// ---- Checks ---------------------------------------------------------------
+
+// FormatNumber(x) is canonical and reads back to a value with the same text.
+void CheckFormatRoundTrip(Real x, std::string_view origin) {
+  const std::string f = gh::FormatNumber(x);
+  std::string appended = "prefix";
+  gh::AppendNumber(appended, x);
+  CHECK(appended == "prefix" + f, origin, f);
+  const Reading r = ReadBySyntax(f);
+  CHECK(r.syntax, origin, "FormatNumber gave \"" + f + "\" for " + Show(x));
+  CHECK(r.digits.size() <= 15, origin, "more than 15 digits: " + f);
+  CHECK(Canonical(r.negative, r.digits, r.point) == f, origin,
+        "not canonical: \"" + f + "\" for " + Show(x));
+  CHECK((x < 0 && !r.digits.empty()) == r.negative, origin, "sign of \"" + f + "\" for " + Show(x));
+  const std::string expected = ExpectedFormat(x);
+  CHECK(expected.empty() || f == expected, origin,
+        "\"" + f + "\" instead of \"" + expected + "\" for " + Show(x));
+  Real y = 0;
+  CHECK(gh::TryParseNumber(f, y), origin, "\"" + f + "\" does not read back");
+  const std::string g = gh::FormatNumber(y);
+  CHECK(g == f, origin, "\"" + f + "\" reads back as " + Show(y) + ", formatted \"" + g + "\"");
+}
+
+void CheckRounding(Real x, std::string_view text) {
+  constexpr Real kLimit = 9223372036854775808.0L;  // 2^63
+  if (std::fabs(x) >= kLimit) {
+    try {
+      (void)gh::RoundHalfEven(x);
+    } catch (const gh::RuleFailure& failure) {
+      CHECK(failure.kind() == gh::FailureKind::Invalid, text);
+      return;
+    }
+    Failed("RoundHalfEven accepted a value of 2^63 or more", text, Show(x));
+  }
+  const Real r = gh::RoundHalfEven(x);
+  CHECK(std::floor(r) == r, text, Show(r));
+  const Real distance = std::fabs(x - r);  // exact: both lie within 2^63
+  CHECK(distance <= 0.5L, text, Show(r));
+  if (distance == 0.5L) CHECK(std::fmod(r, 2.0L) == 0, text, "tie not to even: " + Show(r));
+  const std::string f = gh::FormatNumber(r);
+  CHECK(f.find(',') == std::string::npos || std::fabs(r) >= 1e15L, text, f);
+  CHECK(f.rfind("-0", 0) != 0, text, "negative zero: " + f);
+}
+
+void CheckParse(std::string_view text) {
+  const Reading r = ReadBySyntax(text);
+  const int fits = r.syntax ? FitsExtended(r) : 0;
+  Real x = 0;
+  const bool accepted = gh::TryParseNumber(text, x);
+  bool threw = false;
+  try {
+    const Real y = gh::ParseNumber(text);
+    CHECK(accepted, text);
+    CHECK(std::memcmp(&x, &y, 10) == 0, text, Show(x) + " vs " + Show(y));
+  } catch (const gh::RuleFailure& failure) {
+    threw = true;
+    CHECK(failure.kind() == gh::FailureKind::Conversion, text);
+    CHECK(failure.message().find("'" + std::string(text) + "'") != std::string::npos, text,
+          failure.message());
+  }
+  CHECK(threw != accepted, text);
+  if (fits != -1) {
+    CHECK(accepted == (fits == 1), text,
+          std::string(accepted ? "accepted" : "rejected") + " against the syntax");
+  }
+  if (!accepted) return;
+
+  CHECK(!std::isnan(x) && !std::isinf(x), text, Show(x));
+  CHECK(std::signbit(x) == r.negative, text, "sign of " + Show(x));
+  if (r.digits.empty()) CHECK(x == 0, text, Show(x));
+  if (!r.digits.empty() && r.point >= -4949) CHECK(x != 0, text, "read as zero");
+  // Up to 15 significant digits survive the round trip exactly.
+  if (r.digits.size() <= 15 && r.point >= -4920) {
+    CHECK(gh::FormatNumber(x) == Canonical(r.negative, r.digits, r.point), text,
+          "formatted \"" + gh::FormatNumber(x) + "\"");
+  }
+  CheckFormatRoundTrip(x, text);
+  CheckRounding(x, text);
+}
+
+void CheckWholeNumber(std::string_view text) {
+  // Blanks, an optional sign, at least one digit, nothing else.
+  std::size_t i = text.find_first_not_of(' ');
+  bool syntax = i != std::string_view::npos;
+  bool negative = false;
+  std::string_view digits;
+  if (syntax) {
+    std::string_view rest = text.substr(i);
+    if (rest[0] == '+' || rest[0] == '-') {
+      negative = rest[0] == '-';
+      rest.remove_prefix(1);
+    }
+    syntax = !rest.empty() && rest.find_first_not_of("0123456789") == std::string_view::npos;
+    digits = rest;
+  }
+  bool inRange = false;
+  long long expected = 0;
+  if (syntax) {
+    std::size_t first = digits.find_first_not_of('0');
+    std::string_view significant = first == std::string_view::npos ? "" : digits.substr(first);
+    if (significant.size() <= 10) {
+      expected = significant.empty() ? 0 : std::stoll(std::string(significant));
+      if (negative) expected = -expected;
+      inRange = expected >= INT32_MIN && expected <= INT32_MAX;
+    }
+  }
+  std::int32_t v = 0;
+  const bool accepted = gh::TryReadWholeNumber(text, v);
+  CHECK(accepted == (syntax && inRange), text, accepted ? "accepted" : "rejected");
+  try {
+    const std::int32_t w = gh::ReadWholeNumber(text);
+    CHECK(accepted && w == v, text);
+  } catch (const gh::RuleFailure& failure) {
+    CHECK(!accepted, text);
+    CHECK(failure.kind() == gh::FailureKind::Integer, text);
+    CHECK(failure.message().find("'" + std::string(text) + "'") != std::string::npos, text,
+          failure.message());
+  }
+  if (!accepted) return;
+  CHECK(v == expected, text, std::to_string(v) + " instead of " + std::to_string(expected));
+  // The value round-trips through both readings and the formatting.
+  const std::string f = gh::FormatNumber(static_cast<Real>(v));
+  CHECK(f == std::to_string(v), text, f);
+  std::int32_t back = 0;
+  CHECK(gh::TryReadWholeNumber(f, back) && back == v, text, f);
+  Real x = 0;
+  CHECK(gh::TryParseNumber(text, x) && x == static_cast<Real>(v), text, "ParseNumber differs");
+}
+
+// The first ten bytes as an 80-bit extended number, when they encode a
+// finite one the hardware accepts as an operand.
+bool ExtendedFromBytes(const std::uint8_t* data, std::size_t size, Real& out) {
+  if (size < 10) return false;
+  std::uint64_t mantissa;
+  std::uint16_t signExp;
+  std::memcpy(&mantissa, data, 8);
+  std::memcpy(&signExp, data + 8, 2);
+  const unsigned exp = signExp & 0x7fffu;
+  const bool integerBit = (mantissa >> 63) != 0;
+  if (exp == 0x7fffu) return false;         // infinities and NaNs
+  if (exp != 0 && !integerBit) return false;  // unnormals
+  if (exp == 0 && integerBit) return false;   // pseudo-denormals
+  Real x = 0;
+  std::memcpy(&x, data, 10);
+  out = x;
+  return true;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  CheckParse(text);
+  CheckWholeNumber(text);
+  Real x = 0;
+  if (ExtendedFromBytes(data, size, x)) {
+    CheckFormatRoundTrip(x, text);
+    CheckRounding(x, text);
+  }
+  return 0;
+}

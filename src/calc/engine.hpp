@@ -1,0 +1,45 @@
+// The sizing engine: a sheet with every rule bound, and the user actions that
+// start cascades. The window and the scripting tool drive the program only
+// through this class.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "sheet/sheet.hpp"
+
+namespace gh {
+
+// Runs the on-change rule of `changed` (the trigger table, calc/rules.cpp).
+void RunCellRule(Sheet& sheet, CellId changed);
+
+class Engine {
+ public:
+  explicit Engine(SheetHost* host = nullptr);
+
+  void SetHost(SheetHost* host) { sheet_.SetHost(host); }
+
+  Sheet& sheet() { return sheet_; }
+  const Sheet& sheet() const { return sheet_; }
+  const std::string& Text(CellId c) const { return sheet_.Text(c); }
+  int Selected(CellId list) const { return sheet_.Selected(list); }
+
+  // The window becomes active: FormActivate.
+  void Activate();
+
+  // The user picks item `index` of list cell `list` (0-based).
+  void Choose(CellId list, int index);
+
+  // One change of an input cell's text by the user (a keystroke, an erase,
+  // a paste over the whole text). Nothing happens when the text is unchanged.
+  void Edit(CellId input, std::string_view text);
+
+  // The input focus leaves `input` for another control of the window
+  // (Edit5Exit for DesiredTemp; nothing for the other cells).
+  void Leave(CellId input);
+
+ private:
+  Sheet sheet_;
+};
+
+}  // namespace gh

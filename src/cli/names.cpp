@@ -1,0 +1,204 @@
+#include "cli/names.hpp"
+
+#include <algorithm>
+#include <numeric>
+#include <tuple>
+
+#include "cli/utf8.hpp"
+
+namespace gh::cli {
+
+namespace {
+
+constexpr char32_t kReplacement = 0xFFFD;
+constexpr char32_t kCombiningDotAbove = 0x0307;
+
+// The code point at the start of `s` and the number of bytes it takes.
+char32_t Decode(std::string_view s, std::size_t& len) {
+  len = SequenceLength(s);
+  if (len == 0) {
+    len = 1;
+    return kReplacement;
+  }
+  const auto b = [&](std::size_t i) {
+    return static_cast<char32_t>(static_cast<unsigned char>(s[i]));
+  };
+  switch (len) {
+    case 1:
+      return b(0);
+    case 2:
+      return (b(0) & 0x1F) << 6 | (b(1) & 0x3F);
+    case 3:
+      return (b(0) & 0x0F) << 12 | (b(1) & 0x3F) << 6 | (b(2) & 0x3F);
+    default:
+      return (b(0) & 0x07) << 18 | (b(1) & 0x3F) << 12 | (b(2) & 0x3F) << 6 | (b(3) & 0x3F);
+  }
+}
+
+// Lower case of the Latin letters, the Turkish way for I and İ.
+char32_t TurkishLower(char32_t c) {
+  if (c == U'I') return U'ı';
+  if (c == U'İ') return U'i';
+  if (c >= U'A' && c <= U'Z') return c + 0x20;
+  if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return c + 0x20;  // À … Þ, not ×
+  // Latin Extended-A: upper and lower case alternate in pairs.
+  if ((c >= 0x100 && c <= 0x137) || (c >= 0x14A && c <= 0x177)) return c | 1;
+  if ((c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E)) return c % 2 == 1 ? c + 1 : c;
+  if (c == 0x178) return 0xFF;  // Ÿ
+  return c;
+}
+
+bool IsLowerLetter(char32_t c) {
+  if (c >= U'a' && c <= U'z') return true;
+  if (c >= 0xDF && c <= 0xFF) return c != 0xF7;  // ß … ÿ, not ÷
+  if (c >= 0x100 && c <= 0x17F) return c != 0x130 && TurkishLower(c) == c;
+  return false;
+}
+
+char32_t PlainLetter(char32_t c) {
+  switch (c) {
+    case U'ç':
+      return U'c';
+    case U'ğ':
+      return U'g';
+    case U'ı':
+      return U'i';
+    case U'ö':
+      return U'o';
+    case U'ş':
+      return U's';
+    case U'ü':
+      return U'u';
+    case U'â':
+    case U'à':
+    case U'á':
+    case U'ä':
+      return U'a';
+    case U'é':
+    case U'è':
+    case U'ê':
+    case U'ë':
+      return U'e';
+    case U'î':
+    case U'ì':
+    case U'í':
+    case U'ï':
+      return U'i';
+    case U'ô':
+    case U'ò':
+    case U'ó':
+      return U'o';
+    case U'û':
+    case U'ù':
+    case U'ú':
+      return U'u';
+    default:
+      return c;
+  }
+}
+
+bool IsBlank(char32_t c) { return c == U' ' || c == U'\t'; }
+
+bool StartsWith(std::u32string_view s, std::u32string_view prefix) {
+  return s.substr(0, prefix.size()) == prefix;
+}
+
+}  // namespace
+
+std::u32string NameKey(std::string_view text) {
+  std::u32string key;
+  bool pendingBlank = false;
+  while (!text.empty()) {
+    std::size_t len = 0;
+    const char32_t c = Decode(text, len);
+    text.remove_prefix(len);
+    if (IsBlank(c)) {
+      pendingBlank = !key.empty();
+      continue;
+    }
+    // "i" followed by a combining dot is how some tools lower-case "İ".
+    if (c == kCombiningDotAbove && !pendingBlank && !key.empty() && key.back() == U'i') continue;
+    if (pendingBlank) key += U' ';
+    pendingBlank = false;
+    key += TurkishLower(c);
+  }
+  return key;
+}
+
+std::u32string PlainKey(std::u32string_view key) {
+  std::u32string plain(key);
+  for (char32_t& c : plain) c = PlainLetter(c);
+  return plain;
+}
+
+std::size_t EditDistance(std::u32string_view a, std::u32string_view b) {
+  std::vector<std::size_t> row(b.size() + 1);
+  std::iota(row.begin(), row.end(), std::size_t{0});
+  for (std::size_t i = 1; i <= a.size(); ++i) {
+    std::size_t diagonal = row[0];
+    row[0] = i;
+    for (std::size_t j = 1; j <= b.size(); ++j) {
+      const std::size_t above = row[j];
+      row[j] = std::min({above + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+      diagonal = above;
+    }
+  }
+  return row[b.size()];
+}
+
+bool IsUpperCaseName(std::string_view text) {
+  while (!text.empty()) {
+    std::size_t len = 0;
+    if (IsLowerLetter(Decode(text, len))) return false;
+    text.remove_prefix(len);
+  }
+  return true;
+}
+
+std::vector<std::size_t> ItemsNamed(std::span<const std::string_view> items,
+                                    std::string_view name) {
+  std::vector<std::size_t> found;
+  for (std::size_t i = 0; i < items.size(); ++i)
+    if (items[i] == name) found.push_back(i);
+  if (!found.empty()) return found;
+  const std::u32string key = NameKey(name);
+  if (key.empty()) return found;
+  for (std::size_t i = 0; i < items.size(); ++i)
+    if (NameKey(items[i]) == key) found.push_back(i);
+  return found;
+}
+
+std::vector<std::size_t> CloseItems(std::span<const std::string_view> items, std::string_view name,
+                                    std::size_t limit) {
+  const std::u32string key = NameKey(name);
+  const std::u32string plain = PlainKey(key);
+  if (plain.empty()) return {};
+  // A slip of one letter in four is a near miss.
+  const std::size_t tolerance = std::max<std::size_t>(1, plain.size() / 4);
+
+  struct Candidate {
+    std::size_t rank, distance, index;
+  };
+  std::vector<Candidate> close;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const std::u32string itemKey = NameKey(items[i]);
+    const std::u32string itemPlain = PlainKey(itemKey);
+    const std::size_t plainDistance = EditDistance(plain, itemPlain);
+    std::size_t rank = plainDistance;
+    if (plain.size() >= 2 && StartsWith(itemPlain, plain))
+      rank = std::min<std::size_t>(rank, 1);
+    else if (plain.size() >= 3 && itemPlain.find(plain) != std::u32string::npos)
+      rank = std::min<std::size_t>(rank, 2);
+    else if (plainDistance > tolerance)
+      continue;
+    close.push_back({rank, EditDistance(key, itemKey), i});
+  }
+  std::sort(close.begin(), close.end(), [](const Candidate& a, const Candidate& b) {
+    return std::tie(a.rank, a.distance, a.index) < std::tie(b.rank, b.distance, b.index);
+  });
+  std::vector<std::size_t> out;
+  for (std::size_t k = 0; k < close.size() && k < limit; ++k) out.push_back(close[k].index);
+  return out;
+}
+
+}  // namespace gh::cli

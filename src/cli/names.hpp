@@ -1,0 +1,46 @@
+// Finding a list item by the name a person writes on the command line.
+//
+// A name stands for an item when it is the item's text exactly, or else when
+// the two agree after dropping blanks at both ends, making inner runs of
+// blanks one blank and folding letter case the Turkish way ("I" is the
+// capital of "ı", "İ" the capital of "i"): "ankara", " Ankara " and "ANKARA"
+// all name "ANKARA", while "ISPARTA" names "ISPARTA" and not "İSPARTA".
+#pragma once
+
+#include <cstddef>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace gh::cli {
+
+// The text as a search key, as code points: blanks at both ends dropped,
+// inner runs of blanks made one, letters in Turkish lower case. `text` must
+// be valid UTF-8.
+std::u32string NameKey(std::string_view text);
+
+// A key with the Turkish letters written as the Latin letters they are
+// built on ("ş" as "s", "ı" as "i"), as a person without a Turkish keyboard
+// writes them. Used only to rank near misses, never to accept a name.
+std::u32string PlainKey(std::u32string_view key);
+
+// Levenshtein distance between two code point strings.
+std::size_t EditDistance(std::u32string_view a, std::u32string_view b);
+
+// True when the text holds no lower-case letter (the province headers of the
+// district list are written so; its districts are not).
+bool IsUpperCaseName(std::string_view text);
+
+// The positions of the items that `name` names: those whose text equals it
+// exactly, or when there are none, those whose key equals its key. More than
+// one position means the name is ambiguous; none means it names no item.
+std::vector<std::size_t> ItemsNamed(std::span<const std::string_view> items, std::string_view name);
+
+// At most `limit` positions of items that come close to `name`, closest
+// first: a few letters apart (Turkish letters may be written plain), or
+// beginning with or containing what was written.
+std::vector<std::size_t> CloseItems(std::span<const std::string_view> items, std::string_view name,
+                                    std::size_t limit);
+
+}  // namespace gh::cli

@@ -1,0 +1,299 @@
+#include "cli/options.hpp"
+
+#include <span>
+
+#include "cli/names.hpp"
+#include "cli/utf8.hpp"
+#include "sheet/cells.hpp"
+
+namespace gh::cli {
+
+namespace {
+
+constexpr std::array<std::string_view, kSizingInputs> kOptionNames{
+    "--model", "--city", "--persons", "--litres", "--temp", "--occupancy", "--month", "--district"};
+
+constexpr std::size_t kCloseShown = 8;
+constexpr std::string_view kRatioSeparators = ";/";
+constexpr char kProvinceSeparator = '/';  // --district PROVINCE/District
+
+std::string Quoted(std::string_view text) { return "\"" + Quote(text) + "\""; }
+
+std::string_view TrimBlanks(std::string_view s) {
+  const std::size_t first = s.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return {};
+  return s.substr(first, s.find_last_not_of(" \t") - first + 1);
+}
+
+// A decimal number of digits only; values too large for 64 bits saturate.
+std::optional<std::uint64_t> Digits(std::string_view word) {
+  if (word.empty()) return std::nullopt;
+  std::uint64_t value = 0;
+  for (const char ch : word) {
+    if (ch < '0' || ch > '9') return std::nullopt;
+    const auto digit = static_cast<std::uint64_t>(ch - '0');
+    value = value > (UINT64_MAX - digit) / 10 ? UINT64_MAX : value * 10 + digit;
+  }
+  return value;
+}
+
+// For each entry of the district list, the position of the province header
+// it stands under (a header is an entry without lower-case letters and
+// stands under itself).
+const std::vector<std::size_t>& DistrictBlocks() {
+  static const std::vector<std::size_t> blocks = [] {
+    const auto items = Info(cell::District).items;
+    std::vector<std::size_t> header(items.size(), 0);
+    for (std::size_t i = 0; i < items.size(); ++i)
+      header[i] = i == 0 || IsUpperCaseName(items[i]) ? i : header[i - 1];
+    return header;
+  }();
+  return blocks;
+}
+
+// Finds the item a list option names, or says why it names none.
+class ItemFinder {
+ public:
+  ItemFinder(SizingInput input, CellId list)
+      : option_(SizingOptionName(input)), list_(list), items_(Info(list).items) {}
+
+  std::variant<std::size_t, std::string> Find(std::string_view value) const {
+    if (const auto index = Digits(TrimBlanks(value))) {
+      if (*index < items_.size()) return static_cast<std::size_t>(*index);
+      return Head(value) + "index out of range, " + std::string(Info(list_).control) + " has " +
+             std::to_string(items_.size()) + " items (0 to " + std::to_string(items_.size() - 1) +
+             ")\n";
+    }
+    const std::vector<std::size_t> named = ItemsNamed(items_, value);
+    if (named.size() == 1) return named.front();
+    if (named.size() > 1) return Ambiguous(value, named);
+    if (list_ == cell::District && value.find(kProvinceSeparator) != std::string_view::npos)
+      return FindInProvince(value);
+    return NoSuchItem(value, CloseItems(items_, value, kCloseShown));
+  }
+
+ private:
+  std::string Head(std::string_view value) const {
+    return std::string(option_) + " " + Quoted(value) + ": ";
+  }
+
+  // One line per item: its index, its text (blanks visible), its province.
+  std::string ItemLines(const std::vector<std::size_t>& positions) const {
+    std::string out;
+    for (const std::size_t i : positions) {
+      std::string index = std::to_string(i);
+      out += "  " + std::string(index.size() < 4 ? 4 - index.size() : 0, ' ') + index + "  " +
+             Quoted(items_[i]);
+      if (list_ == cell::District && DistrictBlocks()[i] != i)
+        out += "  (" + std::string(TrimBlanks(items_[DistrictBlocks()[i]])) + ")";
+      out += '\n';
+    }
+    return out;
+  }
+
+  std::string SeeList() const {
+    return "  (all items: gunes-hesap-cli --list-items " + std::string(Info(list_).control) + ")\n";
+  }
+
+  std::string NoSuchItem(std::string_view value, const std::vector<std::size_t>& close,
+                         std::string_view what = "no such item") const {
+    if (close.empty())
+      return Head(value) + std::string(what) + ", and none is close to it\n" + SeeList();
+    return Head(value) + std::string(what) + "; close matches (index, text):\n" + ItemLines(close) +
+           SeeList();
+  }
+
+  std::string Ambiguous(std::string_view value, const std::vector<std::size_t>& named) const {
+    std::string how = "give its index";
+    if (list_ == cell::District) how += " or PROVINCE/District";
+    return Head(value) + "names " + std::to_string(named.size()) + " items; " + how + ":\n" +
+           ItemLines(named);
+  }
+
+  // "PROVINCE/District": the district of that name in that province's block.
+  std::variant<std::size_t, std::string> FindInProvince(std::string_view value) const {
+    const std::size_t slash = value.find(kProvinceSeparator);
+    const std::string_view province = value.substr(0, slash);
+    const std::string_view district = value.substr(slash + 1);
+    const auto& blocks = DistrictBlocks();
+
+    std::vector<std::size_t> headerPositions;
+    std::vector<std::string_view> headers;
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+      if (blocks[i] != i) continue;
+      headerPositions.push_back(i);
+      headers.push_back(items_[i]);
+    }
+    const auto toItems = [&](const std::vector<std::size_t>& among) {
+      std::vector<std::size_t> out;
+      for (const std::size_t k : among) out.push_back(headerPositions[k]);
+      return out;
+    };
+    const std::vector<std::size_t> provinces = ItemsNamed(headers, province);
+    if (provinces.empty())
+      return NoSuchItem(value, toItems(CloseItems(headers, province, kCloseShown)),
+                        "no province " + Quoted(province) + " in the list");
+    if (provinces.size() > 1) return Ambiguous(value, toItems(provinces));
+
+    const std::size_t header = headerPositions[provinces.front()];
+    std::size_t end = header + 1;
+    while (end < items_.size() && blocks[end] == header) ++end;
+    const auto block = items_.subspan(header + 1, end - header - 1);
+    const auto toBlock = [&](const std::vector<std::size_t>& among) {
+      std::vector<std::size_t> out;
+      for (const std::size_t k : among) out.push_back(header + 1 + k);
+      return out;
+    };
+    const std::vector<std::size_t> named = ItemsNamed(block, district);
+    if (named.size() == 1) return header + 1 + named.front();
+    if (named.size() > 1) return Ambiguous(value, toBlock(named));
+    return NoSuchItem(
+        value, toBlock(CloseItems(block, district, kCloseShown)),
+        "no place " + Quoted(district) + " under " + Quoted(TrimBlanks(items_[header])));
+  }
+
+  std::string_view option_;
+  CellId list_;
+  std::span<const std::string_view> items_;
+};
+
+std::optional<std::string> CheckText(SizingInput input, std::string_view value) {
+  if (const std::size_t bad = FirstInvalidByte(value); bad != std::string_view::npos)
+    return std::string(SizingOptionName(input)) + ": invalid UTF-8 (byte " +
+           std::to_string(bad + 1) + " of the value)\n";
+  return std::nullopt;
+}
+
+// A text typed over the box's whole text: the first character replaces it
+// (one change, as when the text is selected), every further character is one
+// more keystroke at the end.
+void TypeOver(std::vector<Action>& actions, CellId cell, std::string_view text) {
+  const std::size_t first = text.empty() ? 0 : SequenceLength(text);
+  Action set;
+  set.verb = Verb::Set;
+  set.cell = cell;
+  set.text = text.substr(0, first);
+  actions.push_back(set);
+  if (first < text.size()) {
+    Action type;
+    type.verb = Verb::Type;
+    type.cell = cell;
+    type.text = text.substr(first);
+    actions.push_back(type);
+  }
+}
+
+void Choose(std::vector<Action>& actions, CellId list, std::size_t index) {
+  Action choose;
+  choose.verb = Verb::Choose;
+  choose.cell = list;
+  choose.number = index;
+  actions.push_back(choose);
+}
+
+std::variant<std::size_t, std::string> FindMonth(std::string_view value) {
+  const std::string_view trimmed = TrimBlanks(value);
+  if (!trimmed.empty() && trimmed.find_first_not_of("0123456789") == std::string_view::npos) {
+    const auto month = Digits(trimmed);
+    if (*month >= 1 && *month <= kMonths) return static_cast<std::size_t>(*month - 1);
+    return "--month " + Quoted(value) + ": a month is 1 to 12 or a month name\n";
+  }
+  return ItemFinder(SizingInput::Month, cell::DesignMonth).Find(value);
+}
+
+}  // namespace
+
+std::optional<SizingInput> SizingOptionByName(std::string_view option) {
+  for (std::size_t i = 0; i < kOptionNames.size(); ++i)
+    if (kOptionNames[i] == option) return static_cast<SizingInput>(i);
+  return std::nullopt;
+}
+
+std::string_view SizingOptionName(SizingInput input) {
+  return kOptionNames[static_cast<std::size_t>(input)];
+}
+
+bool SizingOptions::Give(SizingInput input, std::string_view value) {
+  auto& slot = values_[static_cast<std::size_t>(input)];
+  if (slot) return false;
+  slot = value;
+  return true;
+}
+
+bool SizingOptions::Any() const {
+  for (const auto& v : values_)
+    if (v) return true;
+  return false;
+}
+
+std::variant<std::vector<Action>, std::string> SizingOptions::Actions() const {
+  std::vector<Action> actions;
+  for (std::size_t i = 0; i < kSizingInputs; ++i) {
+    if (!values_[i]) continue;
+    const auto input = static_cast<SizingInput>(i);
+    const std::string_view value = *values_[i];
+    if (auto bad = CheckText(input, value)) return *bad;
+
+    std::variant<std::size_t, std::string> found;
+    CellId list = 0;
+    switch (input) {
+      case SizingInput::Model:
+        list = cell::CollectorType;
+        found = ItemFinder(input, list).Find(value);
+        break;
+      case SizingInput::City:
+        list = cell::City;
+        found = ItemFinder(input, list).Find(value);
+        break;
+      case SizingInput::District:
+        list = cell::District;
+        found = ItemFinder(input, list).Find(value);
+        break;
+      case SizingInput::Month:
+        list = cell::DesignMonth;
+        found = FindMonth(value);
+        break;
+      case SizingInput::Persons:
+        TypeOver(actions, cell::Persons, value);
+        continue;
+      case SizingInput::Litres:
+        TypeOver(actions, cell::UnitConsumption, value);
+        continue;
+      case SizingInput::Temp: {
+        TypeOver(actions, cell::DesiredTemp, value);
+        Action leave;
+        leave.verb = Verb::Leave;
+        leave.cell = cell::DesiredTemp;
+        actions.push_back(leave);
+        continue;
+      }
+      case SizingInput::Occupancy: {
+        std::vector<std::string_view> ratios;
+        std::string_view rest = value;
+        for (;;) {
+          const std::size_t sep = rest.find_first_of(kRatioSeparators);
+          ratios.push_back(TrimBlanks(rest.substr(0, sep)));
+          if (sep == std::string_view::npos) break;
+          rest.remove_prefix(sep + 1);
+        }
+        if (ratios.size() != 1 && ratios.size() != kMonths)
+          return "--occupancy " + Quoted(value) +
+                 ": give one ratio for every month or twelve separated by ';' or '/', not " +
+                 std::to_string(ratios.size()) + "\n";
+        for (std::size_t k = 0; k < ratios.size(); ++k)
+          if (ratios[k].empty())
+            return "--occupancy " + Quoted(value) + ": ratio " + std::to_string(k + 1) +
+                   " is empty\n";
+        for (int m = 1; m <= kMonths; ++m)
+          TypeOver(actions, col::Occupancy[m],
+                   ratios.size() == 1 ? ratios.front() : ratios[static_cast<std::size_t>(m - 1)]);
+        continue;
+      }
+    }
+    if (const auto* reason = std::get_if<std::string>(&found)) return *reason;
+    Choose(actions, list, std::get<std::size_t>(found));
+  }
+  return actions;
+}
+
+}  // namespace gh::cli

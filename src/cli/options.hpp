@@ -1,0 +1,55 @@
+// Sizing options: the common inputs of a sizing given on the command line
+// (--model, --city, --persons, --litres, --temp, --occupancy, --month,
+// --district), turned into the user actions a person makes in the window.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "cli/script.hpp"
+
+namespace gh::cli {
+
+// The inputs in the order a person fills the window; the actions run in
+// this order whatever the order of the options.
+enum class SizingInput : std::uint8_t {
+  Model,      // pick a collector model
+  City,       // pick a province
+  Persons,    // type the number of persons
+  Litres,     // type the litres per person and day
+  Temp,       // type the desired temperature, then leave the box
+  Occupancy,  // type the occupancy ratios, January to December
+  Month,      // pick the design month
+  District,   // pick a province or district for the antifreeze ratio
+};
+inline constexpr std::size_t kSizingInputs = 8;
+
+// The input an option sets ("--model" → Model), or nothing.
+std::optional<SizingInput> SizingOptionByName(std::string_view option);
+std::string_view SizingOptionName(SizingInput input);
+
+class SizingOptions {
+ public:
+  // Keeps the value of an option; false when the option was given already.
+  // The value must outlive this object and the actions made from it.
+  bool Give(SizingInput input, std::string_view value);
+  bool Any() const;
+
+  // The user actions, or the reason the options are refused (it may span
+  // several lines, each ending in '\n'). A list option takes an item name or
+  // a 0-based index; --month a month name or 1 … 12; the typed options are
+  // typed over the box's text as it stands (the first character replaces
+  // the whole text, then one keystroke a character); --occupancy takes one
+  // ratio for every month or twelve separated by ';' or '/'.
+  std::variant<std::vector<Action>, std::string> Actions() const;
+
+ private:
+  std::array<std::optional<std::string_view>, kSizingInputs> values_;
+};
+
+}  // namespace gh::cli

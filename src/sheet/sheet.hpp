@@ -1,0 +1,132 @@
+// The sheet: the texts of all cells, the write procedure and failure
+// containment. The rules themselves live in calc/; the sheet only knows that
+// a cell has one and asks the installed runner to run it.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "sheet/cells.hpp"
+#include "sheet/value_text.hpp"
+
+namespace gh {
+
+// What a message box shows: the five failure kinds and the two range messages.
+enum class MessageKind : std::uint8_t {
+  Conversion,
+  Integer,
+  ZeroDivide,
+  Invalid,
+  Overflow,
+  Occupancy,    // "Lütfen 0-1 arası bir değer giriniz"
+  Temperature,  // "Lütfen 35 ile 100 arası bir değer giriniz"
+};
+
+// "conversion", "integer", "zerodivide", "invalid", "overflow", "occupancy", "temperature"
+std::string_view MessageKindName(MessageKind kind);
+MessageKind MessageKindOf(FailureKind kind);
+bool IsErrorMessage(MessageKind kind);  // the five failure kinds: error box with icon
+
+enum class Origin : std::uint8_t { User, Rule };
+
+// The side of the program that shows the sheet: the window, the scripting
+// tool, a test. Every call happens synchronously inside the cascade.
+class SheetHost {
+ public:
+  virtual ~SheetHost() = default;
+  // A cell's text changed; called after the text is stored and before the
+  // cell's rule runs.
+  virtual void CellChanged(CellId /*cell*/, const std::string& /*text*/, Origin /*origin*/) {}
+  // A modal message; returns once it has been acknowledged with OK.
+  virtual void ShowMessage(MessageKind /*kind*/, std::string_view /*text*/) {}
+  // The temperature check puts the input focus back into `cell`.
+  virtual void ReturnFocus(CellId /*cell*/) {}
+};
+
+class Sheet {
+ public:
+  // Runs the on-change rule bound to `changed`; failures propagate as
+  // RuleFailure and are contained by the sheet.
+  using RuleRunner = void (*)(Sheet& sheet, CellId changed);
+
+  explicit Sheet(RuleRunner runner = nullptr, SheetHost* host = nullptr);
+
+  void SetHost(SheetHost* host) { host_ = host; }
+  SheetHost* host() const { return host_; }
+
+  // Every cell back to its start text, every list cell to position -1.
+  void Reset();
+
+  const std::string& Text(CellId c) const { return text_[c]; }
+  bool IsEmpty(CellId c) const { return text_[c].empty(); }
+  int Selected(CellId list) const { return selected_[list]; }
+
+  // ParseNumber of the cell's current text.
+  Real Number(CellId c) const { return ParseNumber(text_[c]); }
+
+  // The write procedure: an equal text does nothing; otherwise the text is
+  // stored and, for an edit cell with a rule, the rule runs to its end before
+  // the write returns. A program write to a list cell runs no rule.
+  void Write(CellId c, std::string_view text);
+  void WriteNumber(CellId c, Real value);
+
+  // A change the user makes to the text of an input cell (one keystroke, a
+  // paste, an erase). Returns false when the text was already `text`. A list
+  // cell's selected position becomes -1. The cell's rule runs once.
+  bool UserEdit(CellId c, std::string_view text);
+
+  // The user picks item `index` of a list cell: text and selected position
+  // are set, then the rule runs once (also when the item was already chosen).
+  void UserChoose(CellId list, int index);
+
+  // Runs `c`'s rule as one contained unit: a failure ends only this run and
+  // is shown as an error message.
+  void RunRule(CellId c);
+
+  // Runs any procedure as a contained unit (activation, the exit check).
+  template <typename F>
+  void RunContained(F&& f) {
+    Enter();
+    try {
+      f();
+    } catch (const RuleFailure& failure) {
+      Report(failure);
+    }
+    Leave();
+  }
+
+  // Shows a range message through the host.
+  void ShowMessage(MessageKind kind, std::string_view text);
+  void ReturnFocus(CellId c);
+
+  // Nesting of rule runs in progress, and the deepest seen since the last
+  // ResetDepthRecord().
+  int depth() const { return depth_; }
+  int max_depth() const { return max_depth_; }
+  void ResetDepthRecord() { max_depth_ = depth_; }
+  std::uint64_t rule_runs() const { return rule_runs_; }
+
+ private:
+  void Enter() {
+    ++rule_runs_;
+    if (++depth_ > max_depth_) max_depth_ = depth_;
+  }
+  void Leave() { --depth_; }
+  void Report(const RuleFailure& failure);
+  void Changed(CellId c, Origin origin);
+
+  std::array<std::string, kCellSlots> text_{};
+  std::array<int, kCellSlots> selected_{};
+  std::array<Rule, kCellSlots> rule_{};
+  std::array<bool, kCellSlots> is_list_{};
+  RuleRunner runner_ = nullptr;
+  SheetHost* host_ = nullptr;
+  int depth_ = 0;
+  int max_depth_ = 0;
+  std::uint64_t rule_runs_ = 0;
+  std::string scratch_;
+};
+
+}  // namespace gh

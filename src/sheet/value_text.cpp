@@ -1,0 +1,451 @@
+#include "sheet/value_text.hpp"
+
+#include <array>
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+
+namespace gh {
+
+namespace {
+
+using u64 = std::uint64_t;
+using u128 = unsigned __int128;
+
+// Powers of ten that are exact in the 64-bit mantissa (10^27 = 2^27 · 5^27,
+// and 5^27 < 2^64).
+constexpr int kExactPow10 = 27;
+constexpr auto kPow10 = [] {
+  std::array<Real, kExactPow10 + 1> p{};
+  Real v = 1;
+  for (int i = 0; i <= kExactPow10; ++i) {
+    p[i] = v;
+    v *= 10;
+  }
+  return p;
+}();
+
+constexpr auto kPow10U128 = [] {
+  std::array<u128, 39> p{};
+  u128 v = 1;
+  for (int i = 0; i < 39; ++i) {
+    p[i] = v;
+    v *= 10;
+  }
+  return p;
+}();
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The texts rules meet nearly always: an optional sign, digits, optionally a
+// comma and digits, at most 19 digits in all and nothing else. Gives the
+// same value as the general path below (both round the same quotient of two
+// exact numbers once); false leaves every other text to that path.
+inline bool ParseShort(std::string_view s, Real& out) {
+  const char* p = s.data();
+  const char* const end = p + s.size();
+  if (p == end) return false;
+  const bool negative = *p == '-';
+  if (negative || *p == '+') ++p;
+  const char* const intStart = p;
+  u64 m = 0;
+  while (p != end && IsDigit(*p)) m = m * 10 + static_cast<u64>(*p++ - '0');
+  std::ptrdiff_t digits = p - intStart;
+  std::ptrdiff_t fracLength = 0;
+  if (p != end && *p == ',') {
+    const char* const fracStart = ++p;
+    while (p != end && IsDigit(*p)) m = m * 10 + static_cast<u64>(*p++ - '0');
+    fracLength = p - fracStart;
+    digits += fracLength;
+  } else if (digits == 0) {
+    return false;
+  }
+  if (p != end || digits > 19) return false;
+  Real v = static_cast<Real>(m);
+  if (fracLength > 0) v /= kPow10[static_cast<std::size_t>(fracLength)];
+  out = negative ? -v : v;
+  return true;
+}
+
+// The result of scanning a text against the number syntax.
+struct Scan {
+  bool ok = false;
+  bool negative = false;
+  std::string_view intDigits;   // without leading zeros
+  std::string_view fracDigits;  // without trailing zeros
+  int exponent = 0;             // the value of the exponent part, signed
+};
+
+Scan ScanNumber(std::string_view s) {
+  Scan r;
+  std::size_t i = 0, n = s.size();
+  while (i < n && s[i] == ' ') ++i;
+  if (i < n && (s[i] == '+' || s[i] == '-')) {
+    r.negative = s[i] == '-';
+    ++i;
+  }
+  std::size_t intStart = i;
+  while (i < n && IsDigit(s[i])) ++i;
+  std::size_t intEnd = i;
+  std::size_t fracStart = i, fracEnd = i;
+  bool comma = false;
+  if (i < n && s[i] == ',') {
+    comma = true;
+    ++i;
+    fracStart = i;
+    while (i < n && IsDigit(s[i])) ++i;
+    fracEnd = i;
+  }
+  if (intEnd == intStart && !comma) return r;  // no digit and no comma
+  if (i < n && (s[i] == 'E' || s[i] == 'e')) {
+    ++i;
+    bool expNegative = false;
+    if (i < n && (s[i] == '+' || s[i] == '-')) {
+      expNegative = s[i] == '-';
+      ++i;
+    }
+    int e = 0;
+    // Digits are taken while the exponent read so far is below 500.
+    while (i < n && IsDigit(s[i]) && e < 500) {
+      e = e * 10 + (s[i] - '0');
+      ++i;
+    }
+    r.exponent = expNegative ? -e : e;
+  }
+  while (i < n && s[i] == ' ') ++i;
+  if (i != n) return r;
+  std::string_view intDigits = s.substr(intStart, intEnd - intStart);
+  while (!intDigits.empty() && intDigits.front() == '0') intDigits.remove_prefix(1);
+  std::string_view fracDigits = s.substr(fracStart, fracEnd - fracStart);
+  while (!fracDigits.empty() && fracDigits.back() == '0') fracDigits.remove_suffix(1);
+  r.intDigits = intDigits;
+  r.fracDigits = fracDigits;
+  r.ok = true;
+  return r;
+}
+
+// Correctly rounded value of the scanned number, or false when it exceeds
+// the extended range.
+bool ValueOf(const Scan& sc, Real& out) {
+  std::size_t digitCount = sc.intDigits.size() + sc.fracDigits.size();
+  if (digitCount == 0) {
+    out = sc.negative ? -0.0L : 0.0L;
+    return true;
+  }
+  long scale = sc.exponent - static_cast<long>(sc.fracDigits.size());
+  if (digitCount <= 19) {
+    // The digits fit a 64-bit integer exactly; one multiplication or
+    // division by an exact power of ten rounds correctly.
+    u64 m = 0;
+    for (char c : sc.intDigits) m = m * 10 + static_cast<u64>(c - '0');
+    for (char c : sc.fracDigits) m = m * 10 + static_cast<u64>(c - '0');
+    // Digits of the integer part may end in zeros that the fraction
+    // does not have; they are part of m already.
+    if (scale >= -kExactPow10 && scale <= kExactPow10) {
+      Real v = static_cast<Real>(m);
+      v = scale < 0 ? v / kPow10[-scale] : v * kPow10[scale];
+      out = sc.negative ? -v : v;
+      return true;
+    }
+  }
+  // General case: let the C library round the canonical form correctly.
+  std::string canon;
+  canon.reserve(digitCount + 16);
+  canon.append(sc.intDigits);
+  canon.append(sc.fracDigits);
+  canon.push_back('e');
+  canon.append(std::to_string(scale));
+  errno = 0;
+  char* end = nullptr;
+  Real v = std::strtold(canon.c_str(), &end);
+  if (std::isinf(v)) return false;
+  out = sc.negative ? -v : v;
+  return true;
+}
+
+// The decimal digits of |x| rounded to 15 significant digits, half up:
+// `digits` holds 15 digits (trailing zeros not yet removed), `e10` is E in
+// 0,d1d2… × 10^E.
+struct Decimal15 {
+  u64 digits;
+  int e10;
+};
+
+// The 64-bit significand and the exponent of a finite, normal extended
+// number: x = m · 2^e. Read from the number's own bits, which is exact and
+// needs none of the x87 control-word changes a conversion would.
+static_assert(std::numeric_limits<Real>::digits == 64, "Real is the x87 80-bit extended type");
+struct Bits {
+  u64 m;
+  int e;
+};
+inline Bits BitsOf(Real x) {
+  unsigned char raw[sizeof(Real)];
+  std::memcpy(raw, &x, sizeof raw);
+  u64 m;
+  std::uint16_t signExp;
+  std::memcpy(&m, raw, 8);
+  std::memcpy(&signExp, raw + 8, 2);
+  return {m, static_cast<int>(signExp & 0x7fff) - 16383 - 63};
+}
+
+// Exact for 1e-5 <= x < 2^128 via 128-bit integer arithmetic.
+bool Exact15(Real x, Decimal15& out) {
+  const Bits bits = BitsOf(x);
+  const u64 m = bits.m;
+  const int e = bits.e;   // x = m · 2^e
+  const int e2 = e + 64;  // x = frac · 2^e2, frac in [0.5, 1)
+  // Estimate E from the binary exponent: floor(k · log10(2)) is
+  // (k · 78913) >> 18 for |k| < 2^11.
+  int E = (((e2 - 1) * 78913) >> 18) + 1;
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    int s = 15 - E;  // want floor(x · 10^s) in [10^14, 10^15)
+    u128 q = 0;
+    bool halfOrMore = false;
+    if (s >= 0) {
+      if (s > 19 || e >= 0 || -e >= 128) return false;
+      u128 num = static_cast<u128>(m) * static_cast<u128>(kPow10U128[s]);
+      int shift = -e;
+      q = num >> shift;
+      u128 rem = num - (q << shift);
+      halfOrMore = rem >= (static_cast<u128>(1) << (shift - 1));
+    } else {
+      if (-s > 38 || e > 63) return false;
+      // x / 10^-s = num / div with both integers.
+      u128 num = static_cast<u128>(m);
+      u128 div = kPow10U128[-s];
+      if (e >= 0) {
+        num <<= e;
+      } else {
+        if (-s > 24 || -e > 40) return false;
+        div <<= -e;
+      }
+      q = num / div;
+      u128 rem = num - q * div;
+      halfOrMore = rem * 2 >= div;
+    }
+    if (q >= kPow10U128[15]) {
+      ++E;
+      continue;
+    }
+    if (q < kPow10U128[14]) {
+      --E;
+      continue;
+    }
+    u64 d = static_cast<u64>(q) + (halfOrMore ? 1 : 0);
+    if (d == 1000000000000000ULL) {
+      d = 100000000000000ULL;
+      ++E;
+    }
+    out = {d, E};
+    return true;
+  }
+  return false;
+}
+
+// Any finite non-zero x: the digits from a long decimal expansion.
+Decimal15 Slow15(Real x) {
+  char buf[64];
+  // 31 significant digits; the 15-digit rounding below is then exact except
+  // for values within 10^-16 relative of a tie.
+  std::snprintf(buf, sizeof buf, "%.30Le", x);
+  // buf: d.ddddd…e±XX
+  u64 d = 0;
+  int count = 0;
+  const char* p = buf;
+  int nextDigit = 0;
+  bool restNonZero = false;
+  for (; *p && *p != 'e'; ++p) {
+    if (!IsDigit(*p)) continue;
+    if (count < 15) {
+      d = d * 10 + static_cast<u64>(*p - '0');
+    } else if (count == 15) {
+      nextDigit = *p - '0';
+    } else if (*p != '0') {
+      restNonZero = true;
+    }
+    ++count;
+  }
+  (void)restNonZero;
+  int exp10 = std::atoi(p + 1);
+  int E = exp10 + 1;
+  if (nextDigit >= 5) ++d;
+  if (d == 1000000000000000ULL) {
+    d = 100000000000000ULL;
+    ++E;
+  }
+  return {d, E};
+}
+
+void AppendDigits15(std::string& out, Decimal15 dec, bool negative) {
+  // The longest text: "-0,000" and 15 digits, or "-d,dddddddddddddd" and
+  // "E-4951".
+  char text[32];
+  char* t = text;
+  char digits[16];
+  u64 d = dec.digits;
+  for (int i = 14; i >= 0; --i) {
+    digits[i] = static_cast<char>('0' + d % 10);
+    d /= 10;
+  }
+  int len = 15;
+  while (len > 1 && digits[len - 1] == '0') --len;
+  int E = dec.e10;
+  if (negative) *t++ = '-';
+  if (E >= -3 && E <= 15) {
+    if (E >= 1) {
+      for (int i = 0; i < E; ++i) *t++ = i < len ? digits[i] : '0';
+      if (len > E) {
+        *t++ = ',';
+        for (int i = E; i < len; ++i) *t++ = digits[i];
+      }
+    } else {
+      *t++ = '0';
+      *t++ = ',';
+      for (int i = 0; i < -E; ++i) *t++ = '0';
+      for (int i = 0; i < len; ++i) *t++ = digits[i];
+    }
+  } else {
+    *t++ = digits[0];
+    if (len > 1) {
+      *t++ = ',';
+      for (int i = 1; i < len; ++i) *t++ = digits[i];
+    }
+    *t++ = 'E';
+    int x = E - 1;
+    if (x < 0) {
+      *t++ = '-';
+      x = -x;
+    }
+    t = std::to_chars(t, text + sizeof text, x).ptr;
+  }
+  out.append(text, static_cast<std::size_t>(t - text));
+}
+
+}  // namespace
+
+std::string FailureMessage(FailureKind kind, std::string_view text) {
+  switch (kind) {
+    case FailureKind::Conversion:
+      return "'" + std::string(text) + "' geçerli bir kayan noktalı sayı değil";
+    case FailureKind::Integer:
+      return "'" + std::string(text) + "' geçerli bir tamsayı değil";
+    case FailureKind::ZeroDivide:
+      return "Kayan noktalı sayıda sıfıra bölme";
+    case FailureKind::Invalid:
+      return "Geçersiz kayan noktalı sayı işlemi";
+    case FailureKind::Overflow:
+      return "Kayan noktalı sayı taşması";
+  }
+  return {};
+}
+
+void Fail(FailureKind kind, std::string_view text) {
+  throw RuleFailure(kind, FailureMessage(kind, text));
+}
+
+bool TryParseNumber(std::string_view text, Real& out) noexcept {
+  if (ParseShort(text, out)) return true;
+  Scan sc = ScanNumber(text);
+  if (!sc.ok) return false;
+  try {
+    return ValueOf(sc, out);
+  } catch (...) {
+    return false;
+  }
+}
+
+Real ParseNumber(std::string_view text) {
+  Real v;
+  if (ParseShort(text, v)) return v;
+  if (!TryParseNumber(text, v)) Fail(FailureKind::Conversion, text);
+  return v;
+}
+
+void AppendNumber(std::string& out, Real value) {
+  if (value == 0 || std::isnan(value)) {
+    out.push_back('0');
+    return;
+  }
+  bool negative = value < 0;
+  Real x = negative ? -value : value;
+  if (std::isinf(x)) {  // never produced by checked arithmetic
+    if (negative) out.push_back('-');
+    out.append("INF");
+    return;
+  }
+  // Whole numbers below 10^15 print as they are. Adding 2^63 moves x's
+  // integer part into the low bits of the significand (rounded to nearest);
+  // x is whole when subtracting 2^63 again gives x back.
+  if (x < 1e15L) {
+    constexpr Real kTwo63 = 9223372036854775808.0L;
+    const Real shifted = x + kTwo63;
+    if (shifted - kTwo63 == x) {
+      const u64 whole = BitsOf(shifted).m & ~(u64{1} << 63);
+      char buf[24];
+      char* b = buf;
+      if (negative) *b++ = '-';
+      b = std::to_chars(b, buf + sizeof buf, whole).ptr;
+      out.append(buf, static_cast<std::size_t>(b - buf));
+      return;
+    }
+  }
+  Decimal15 dec;
+  if (!(x >= 1e-5L && Exact15(x, dec))) dec = Slow15(x);
+  AppendDigits15(out, dec, negative);
+}
+
+std::string FormatNumber(Real value) {
+  std::string s;
+  AppendNumber(s, value);
+  return s;
+}
+
+Real RoundHalfEven(Real value) {
+  constexpr Real kLimit = 9223372036854775808.0L;  // 2^63
+  if (!(std::fabs(value) < kLimit)) Fail(FailureKind::Invalid);
+  // The default rounding mode rounds ties to even; adding +0 turns a
+  // negative zero (from -0,5 … -0) into 0.
+  return std::rint(value) + 0.0L;
+}
+
+bool TryReadWholeNumber(std::string_view s, std::int32_t& out) noexcept {
+  std::size_t i = 0, n = s.size();
+  while (i < n && s[i] == ' ') ++i;
+  bool negative = false;
+  if (i < n && (s[i] == '+' || s[i] == '-')) {
+    negative = s[i] == '-';
+    ++i;
+  }
+  if (i == n) return false;
+  std::int64_t v = 0;
+  for (; i < n; ++i) {
+    if (!IsDigit(s[i])) return false;
+    v = v * 10 + (s[i] - '0');
+    if (v > 2147483648LL) return false;
+  }
+  if (negative) v = -v;
+  if (v > 2147483647LL || v < -2147483648LL) return false;
+  out = static_cast<std::int32_t>(v);
+  return true;
+}
+
+std::int32_t ReadWholeNumber(std::string_view text) {
+  std::int32_t v = 0;
+  if (!TryReadWholeNumber(text, v)) Fail(FailureKind::Integer, text);
+  return v;
+}
+
+void FailNotFinite(Real result) {
+  Fail(std::isnan(result) ? FailureKind::Invalid : FailureKind::Overflow);
+}
+
+void FailDivision(Real dividend) {
+  Fail(dividend == 0 || std::isnan(dividend) ? FailureKind::Invalid : FailureKind::ZeroDivide);
+}
+
+}  // namespace gh

@@ -1,0 +1,89 @@
+// Value text: the conversions between cell texts and numbers.
+//
+// Numbers are 80-bit extended (`long double` on x86-64). Texts use the decimal
+// comma and no thousands separator. A failed conversion or a failed arithmetic
+// operation throws `RuleFailure`; the write procedure catches it at the end of
+// the rule run it belongs to.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <exception>
+#include <limits>
+#include <string>
+#include <string_view>
+
+namespace gh {
+
+using Real = long double;
+
+// Kinds of failure that end a rule run.
+enum class FailureKind : std::uint8_t {
+  Conversion,  // text that is not a valid floating-point number
+  Integer,     // text that is not a valid integer (whole-number reading)
+  ZeroDivide,  // a non-zero value divided by zero
+  Invalid,     // 0/0, or rounding a value of magnitude 2^63 or more
+  Overflow,    // a result beyond the extended range
+};
+
+class RuleFailure : public std::exception {
+ public:
+  RuleFailure(FailureKind kind, std::string message)
+      : kind_(kind), message_(std::move(message)) {}
+  FailureKind kind() const noexcept { return kind_; }
+  const std::string& message() const noexcept { return message_; }
+  const char* what() const noexcept override { return message_.c_str(); }
+
+ private:
+  FailureKind kind_;
+  std::string message_;
+};
+
+// The text the error box shows for a failure of `kind`; `text` is the
+// offending cell text for the two conversion kinds and ignored otherwise.
+std::string FailureMessage(FailureKind kind, std::string_view text);
+
+[[noreturn]] void Fail(FailureKind kind, std::string_view text = {});
+
+// Reads a number; throws Conversion on any text the syntax does not accept.
+Real ParseNumber(std::string_view text);
+
+// Non-throwing form of ParseNumber: false when the text is not a number.
+bool TryParseNumber(std::string_view text, Real& out) noexcept;
+
+// General format, 15 significant digits, decimal comma.
+std::string FormatNumber(Real value);
+
+// Appends FormatNumber(value) to `out` (no allocation when `out` has room).
+void AppendNumber(std::string& out, Real value);
+
+// Nearest whole number, ties to even; throws Invalid at |value| >= 2^63.
+// Never returns negative zero.
+Real RoundHalfEven(Real value);
+
+// Whole-number reading: optional leading blanks, optional sign, digits,
+// nothing after them, within the 32-bit signed range; throws Integer.
+std::int32_t ReadWholeNumber(std::string_view text);
+bool TryReadWholeNumber(std::string_view text, std::int32_t& out) noexcept;
+
+// Checked arithmetic: a result beyond the extended range is an Overflow,
+// x/0 a ZeroDivide (x != 0), 0/0 an Invalid. Inline, so that a rule's
+// arithmetic stays in registers; only the failures are out of line.
+[[noreturn]] void FailNotFinite(Real result);  // Overflow, or Invalid for a NaN
+[[noreturn]] void FailDivision(Real dividend);  // ZeroDivide, or Invalid for 0/0
+
+inline Real Checked(Real r) {
+  if (!(std::fabs(r) <= std::numeric_limits<Real>::max())) [[unlikely]]
+    FailNotFinite(r);
+  return r;
+}
+inline Real Add(Real a, Real b) { return Checked(a + b); }
+inline Real Sub(Real a, Real b) { return Checked(a - b); }
+inline Real Mul(Real a, Real b) { return Checked(a * b); }
+inline Real Div(Real a, Real b) {
+  if (b == 0) [[unlikely]]
+    FailDivision(a);
+  return Checked(a / b);
+}
+
+}  // namespace gh

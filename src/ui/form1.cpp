@@ -1,0 +1,310 @@
+#include "ui/form1.hpp"
+
+#include <QAction>
+#include <QApplication>
+#include <QEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPainter>
+#include <QScrollArea>
+#include <qdrawutil.h>
+
+#include "ui/layout.hpp"
+#include "ui/maker.hpp"
+#include "ui/message_box.hpp"
+#include "ui/style.hpp"
+
+using gh::CellId;
+using gh::Origin;
+using gh::ui::Area;
+using gh::ui::CellComboBox;
+using gh::ui::CellEdit;
+
+TForm1* Form1 = nullptr;
+
+namespace {
+
+QString FromUtf8(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QString BannerText(gh::ui::BannerField field) {
+  namespace maker = gh::ui::maker;
+  switch (field) {
+    case gh::ui::BannerField::Name: return QString::fromUtf8(maker::kName);
+    case gh::ui::BannerField::Address: return QString::fromUtf8(maker::kAddress);
+    case gh::ui::BannerField::Phone: return QStringLiteral("Tel: ") + QString::fromUtf8(maker::kPhone);
+    case gh::ui::BannerField::Fax: return QStringLiteral("Faks: ") + QString::fromUtf8(maker::kFax);
+    case gh::ui::BannerField::Email: return QString::fromUtf8(maker::kEmail);
+    case gh::ui::BannerField::None: break;
+  }
+  return {};
+}
+
+// The header group: a captionless group box drawn as an etched line on the
+// window's silver (the platform style would shade its inside).
+class HeaderGroupBox : public QGroupBox {
+ public:
+  using QGroupBox::QGroupBox;
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    const int top = fontMetrics().height() / 2;
+    qDrawShadeRect(&painter, rect().adjusted(0, top, 0, 0), palette(), true, 1, 0);
+  }
+};
+
+}  // namespace
+
+TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
+  Form1 = this;
+  setObjectName(QStringLiteral("Form1"));
+  setWindowTitle(QString());  // the title bar stays empty
+  QPalette palette = this->palette();
+  palette.setColor(QPalette::Window, gh::ui::Silver());
+  setPalette(palette);
+  setFont(gh::ui::FaceFont(8));
+
+  BuildMenu();
+  BuildClient();
+  BuildCells();
+  BuildLabels();
+  BuildTabOrder();
+
+  // From here on the boxes mirror the engine.
+  engine_.SetHost(this);
+  for (const gh::CellInfo& info : gh::kCells) {
+    if (edits_[info.id]) edits_[info.id]->SetCellText(QString::fromStdString(engine_.Text(info.id)));
+    if (lists_[info.id]) lists_[info.id]->SetCellText(QString::fromStdString(engine_.Text(info.id)));
+  }
+
+  cells_[gh::cell::CollectorType]->setFocus();  // takes effect on activation
+  connect(qApp, &QApplication::focusChanged, this, &TForm1::FocusChanged);
+  setGeometry(gh::ui::kWindowLeft, gh::ui::kWindowTop, gh::ui::kWindowWidth,
+              gh::ui::kWindowHeight);
+}
+
+TForm1::~TForm1() {
+  disconnect(qApp, nullptr, this, nullptr);
+  engine_.SetHost(nullptr);
+  if (Form1 == this) Form1 = nullptr;
+}
+
+void TForm1::Start() {
+  showMaximized();
+  raise();
+  activateWindow();
+}
+
+void TForm1::BuildMenu() {
+  QMenuBar* bar = menuBar();
+  bar->setObjectName(QStringLiteral("MainMenu2"));
+  bar->setNativeMenuBar(false);
+  k1_ = bar->addAction(QStringLiteral("ÇIKIŞ"));
+  k1_->setObjectName(QStringLiteral("k1"));
+  connect(k1_, &QAction::triggered, this, &TForm1::k1Click);
+}
+
+void TForm1::BuildClient() {
+  scroll_ = new QScrollArea(this);
+  scroll_->setObjectName(QStringLiteral("ClientScroller"));
+  scroll_->setFrameShape(QFrame::NoFrame);
+  scroll_->setFocusPolicy(Qt::NoFocus);
+  scroll_->setWidgetResizable(true);
+
+  client_ = new QWidget;
+  client_->setObjectName(QStringLiteral("Client"));
+  client_->setMinimumSize(gh::ui::kClientWidth, gh::ui::kClientHeight);
+  client_->setAutoFillBackground(true);
+  client_->installEventFilter(this);  // keeps the header group at full width
+
+  header_ = new HeaderGroupBox(client_);
+  header_->setObjectName(QStringLiteral("HeaderGroup"));
+  header_->setGeometry(0, 0, gh::ui::kClientWidth, gh::ui::kHeaderHeight);
+
+  scroll_->setWidget(client_);
+  setCentralWidget(scroll_);
+}
+
+void TForm1::BuildLabels() {
+  for (const gh::ui::LabelPlace& place : gh::ui::kLabelPlaces) {
+    const bool inHeader = place.area == Area::Header;
+    QWidget* parent = inHeader ? static_cast<QWidget*>(header_) : client_;
+    const QString text = place.banner == gh::ui::BannerField::None ? FromUtf8(place.text)
+                                                                   : BannerText(place.banner);
+    auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    gh::ui::StyleLabel(label, place.style);
+    if (place.width > 0) {
+      label->setGeometry(place.x, place.y, place.width, place.height);
+      gh::ui::FitTextToWidth(label);
+    } else {
+      label->move(place.x, place.y);
+      label->adjustSize();
+      // A label never reaches past the extent of the controls.
+      if (!inHeader && label->geometry().right() >= gh::ui::kClientWidth) {
+        label->resize(gh::ui::kClientWidth - place.x, label->height());
+        gh::ui::FitTextToWidth(label);
+      }
+    }
+    if (place.style == gh::ui::LabelStyle::HeaderText) {
+      label->lower();  // a white label stays under the cells beside it
+    } else {
+      // The headings stand on top, so that no cell box hides a descender
+      // of the heading line just above it; clicks go through them.
+      label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+  }
+}
+
+void TForm1::BuildCells() {
+  for (const gh::ui::CellPlace& place : gh::ui::kCellPlaces) {
+    const gh::CellInfo& info = gh::Info(place.cell);
+    QWidget* parent = place.area == Area::Header ? static_cast<QWidget*>(header_) : client_;
+    QWidget* box = nullptr;
+    if (info.kind == gh::CellKind::List) {
+      auto* list = new CellComboBox(info.id, parent);
+      QStringList items;
+      items.reserve(static_cast<qsizetype>(info.items.size()));
+      for (std::string_view item : info.items) items.append(FromUtf8(item));
+      list->addItems(items);
+      list->setCurrentIndex(-1);  // no item chosen, empty text
+      connect(list, &CellComboBox::picked, this, &TForm1::UserPicked);
+      connect(list, &CellComboBox::edited, this, &TForm1::UserEdited);
+      lists_[info.id] = list;
+      box = list;
+    } else {
+      auto* edit = new CellEdit(info.id, parent);
+      connect(edit, &CellEdit::edited, this, &TForm1::UserEdited);
+      edits_[info.id] = edit;
+      box = edit;
+    }
+    box->setObjectName(FromUtf8(info.control));
+    gh::ui::StyleCell(box);
+    box->setGeometry(place.x, place.y, place.width, place.height);
+    // Computed cells take neither the focus nor typing.
+    box->setEnabled(info.entry == gh::Entry::Input);
+    cells_[info.id] = box;
+  }
+  edits_[gh::cell::Persons]->setToolTip(QStringLiteral("KİŞİ SAYISI GİRİNİZ"));
+}
+
+void TForm1::BuildTabOrder() {
+  for (std::size_t i = 1; i < gh::ui::kTabOrder.size(); ++i) {
+    QWidget::setTabOrder(cells_[gh::ui::kTabOrder[i - 1]], cells_[gh::ui::kTabOrder[i]]);
+  }
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == client_ && event->type() == QEvent::Resize) {
+    header_->setGeometry(0, 0, client_->width(), gh::ui::kHeaderHeight);
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+bool TForm1::event(QEvent* event) {
+  // FormActivate: once, when the window first becomes the active window.
+  // Coming back from a message box or another program does not run it.
+  if (event->type() == QEvent::WindowActivate && !activated_) {
+    activated_ = true;
+    Defer([this] { FormActivate(); });
+  }
+  return QMainWindow::event(event);
+}
+
+void TForm1::FormActivate() {
+  ++engine_calls_;
+  engine_.Activate();
+  --engine_calls_;
+  RunPending();
+}
+
+void TForm1::k1Click() { close(); }
+
+void TForm1::UserEdited(CellId cell, const QString& text) {
+  ++engine_calls_;
+  engine_.Edit(cell, text.toStdString());
+  --engine_calls_;
+  RunPending();
+}
+
+void TForm1::UserPicked(CellId cell, int index) {
+  ++engine_calls_;
+  engine_.Choose(cell, index);
+  --engine_calls_;
+  RunPending();
+}
+
+CellId TForm1::InputCellOf(QWidget* widget) const {
+  for (QWidget* w = widget; w && w != this; w = w->parentWidget()) {
+    if (auto* edit = qobject_cast<CellEdit*>(w)) return edit->cell();
+    if (auto* list = qobject_cast<CellComboBox*>(w)) return list->cell();
+  }
+  return 0;
+}
+
+// The focus leaving an input cell for another control of this window runs
+// the cell's exit rule (Edit5Exit for DesiredTemp). A message box taking the
+// focus, or another program, is not another control of the window. The
+// rule runs from the event loop, so that the key or click that moved the
+// focus is handled completely before a message can open.
+void TForm1::FocusChanged(QWidget* old, QWidget* now) {
+  if (!old || !now || old->window() != this || now->window() != this) return;
+  const CellId left = InputCellOf(old);
+  if (left == 0 || left == InputCellOf(now)) return;
+  Defer([this, left] {
+    ++engine_calls_;
+    engine_.Leave(left);
+    --engine_calls_;
+  });
+}
+
+void TForm1::Defer(std::function<void()> action) {
+  QMetaObject::invokeMethod(
+      this,
+      [this, action = std::move(action)] {
+        if (engine_calls_ > 0) {
+          pending_.push_back(action);
+        } else {
+          action();
+          RunPending();
+        }
+      },
+      Qt::QueuedConnection);
+}
+
+void TForm1::RunPending() {
+  while (engine_calls_ == 0 && !pending_.empty()) {
+    auto action = std::move(pending_.front());
+    pending_.erase(pending_.begin());
+    action();
+  }
+}
+
+void TForm1::CellChanged(CellId cell, const std::string& text, Origin origin) {
+  const QString shown = QString::fromStdString(text);
+  if (CellEdit* edit = edits_[cell]) {
+    edit->SetCellText(shown);
+  } else if (CellComboBox* list = lists_[cell]) {
+    list->SetCellText(shown);
+  }
+  emit cellChanged(cell, shown, origin == Origin::User);
+}
+
+void TForm1::ShowMessage(gh::MessageKind kind, std::string_view text) {
+  // An open list closes before a message takes over the screen.
+  for (int i = 0; i < 8 && QApplication::activePopupWidget(); ++i) {
+    QApplication::activePopupWidget()->close();
+  }
+  gh::ui::ShowSheetMessage(this, kind, FromUtf8(text));
+  // Back to the window, also where no window manager hands the focus back.
+  if (isVisible() && !isActiveWindow()) activateWindow();
+}
+
+void TForm1::ReturnFocus(CellId cell) {
+  activateWindow();
+  cells_[cell]->setFocus(Qt::OtherFocusReason);
+}

@@ -1,0 +1,97 @@
+// The main window: the form class TForm1 and its one instance Form1.
+//
+// The engine owns every text. A cell box shows its cell's text and reports
+// the user's changes to the engine; the engine reports every text change
+// back through SheetHost::CellChanged, and the box then shows the new text
+// without reporting anything itself.
+#pragma once
+
+#include <QMainWindow>
+#include <QString>
+#include <array>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "calc/engine.hpp"
+#include "ui/cell_widgets.hpp"
+
+class QAction;
+class QGroupBox;
+class QLabel;
+class QScrollArea;
+
+class TForm1 : public QMainWindow, public gh::SheetHost {
+  Q_OBJECT
+ public:
+  explicit TForm1(QWidget* parent = nullptr);
+  ~TForm1() override;
+
+  // Shows the window maximised and makes it the active window (a window
+  // manager may do the latter by itself; without one nothing else does).
+  void Start();
+
+  gh::Engine& engine() { return engine_; }
+  const gh::Engine& engine() const { return engine_; }
+
+  // The box of a cell; EditCell/ListCell return nullptr for the other kind.
+  QWidget* Cell(gh::CellId cell) const { return cells_[cell]; }
+  gh::ui::CellEdit* EditCell(gh::CellId cell) const { return edits_[cell]; }
+  gh::ui::CellComboBox* ListCell(gh::CellId cell) const { return lists_[cell]; }
+
+  QScrollArea* scrollArea() const { return scroll_; }
+  QWidget* client() const { return client_; }       // the scrolled client area
+  QGroupBox* headerGroup() const { return header_; }
+  QAction* k1() const { return k1_; }               // "ÇIKIŞ"
+
+  // gh::SheetHost
+  void CellChanged(gh::CellId cell, const std::string& text, gh::Origin origin) override;
+  void ShowMessage(gh::MessageKind kind, std::string_view text) override;
+  void ReturnFocus(gh::CellId cell) override;
+
+  // The rules bound to the window: the menu command and the activation.
+  void k1Click();
+  void FormActivate();
+
+ signals:
+  // Every change of a cell's text, as the engine reports it; `byUser` is
+  // true for the user's own change, false for a rule's write.
+  void cellChanged(gh::CellId cell, const QString& text, bool byUser);
+
+ protected:
+  bool event(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void BuildMenu();
+  void BuildClient();
+  void BuildLabels();
+  void BuildCells();
+  void BuildTabOrder();
+
+  void UserEdited(gh::CellId cell, const QString& text);
+  void UserPicked(gh::CellId cell, int index);
+  void FocusChanged(QWidget* old, QWidget* now);
+  gh::CellId InputCellOf(QWidget* widget) const;  // 0 when none
+
+  // Runs `action` from the event loop, after the event being handled, and
+  // never inside a cascade that a message box holds open.
+  void Defer(std::function<void()> action);
+  void RunPending();
+
+  gh::Engine engine_;
+  std::array<QWidget*, gh::kCellSlots> cells_{};
+  std::array<gh::ui::CellEdit*, gh::kCellSlots> edits_{};
+  std::array<gh::ui::CellComboBox*, gh::kCellSlots> lists_{};
+  QScrollArea* scroll_ = nullptr;
+  QWidget* client_ = nullptr;
+  QGroupBox* header_ = nullptr;
+  QAction* k1_ = nullptr;
+  bool activated_ = false;
+  int engine_calls_ = 0;  // engine calls in progress (a message box may hold one open)
+  std::vector<std::function<void()>> pending_;
+};
+
+// The program's one window.
+extern TForm1* Form1;

@@ -1,0 +1,84 @@
+#include "ui/style.hpp"
+
+#include <QFontMetrics>
+#include <QLabel>
+#include <QPalette>
+#include <QWidget>
+
+namespace gh::ui {
+
+QColor Silver() { return QColor(192, 192, 192); }
+QColor Navy() { return QColor(0, 0, 128); }
+
+QFont FaceFont(qreal points, bool bold) {
+  QFont font(QStringLiteral("Liberation Sans"));
+  font.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"),
+                    QStringLiteral("DejaVu Sans")});
+  font.setStyleHint(QFont::SansSerif);
+  font.setPointSizeF(points);
+  font.setBold(bold);
+  return font;
+}
+
+namespace {
+
+void SetForAllGroups(QPalette& palette, QPalette::ColorRole role, const QColor& colour) {
+  for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+    palette.setColor(group, role, colour);
+  }
+}
+
+}  // namespace
+
+void StyleCell(QWidget* cell) {
+  cell->setFont(FaceFont(8, true));
+  QPalette palette = cell->palette();
+  SetForAllGroups(palette, QPalette::Text, Navy());
+  SetForAllGroups(palette, QPalette::ButtonText, Navy());
+  cell->setPalette(palette);
+}
+
+void StyleLabel(QLabel* label, LabelStyle style) {
+  QColor text = Qt::black;
+  QColor background = Silver();
+  switch (style) {
+    case LabelStyle::HeaderText:
+      label->setFont(FaceFont(8));
+      background = Qt::white;
+      break;
+    case LabelStyle::Table:
+      label->setFont(FaceFont(9));
+      break;
+    case LabelStyle::TableSmall:
+      label->setFont(FaceFont(8));
+      break;
+    case LabelStyle::BannerName:
+      label->setFont(FaceFont(18, true));
+      text = Navy();
+      break;
+    case LabelStyle::BannerLine:
+      label->setFont(FaceFont(10));
+      text = Navy();
+      break;
+  }
+  QPalette palette = label->palette();
+  SetForAllGroups(palette, QPalette::WindowText, text);
+  SetForAllGroups(palette, QPalette::Window, background);
+  label->setPalette(palette);
+  // Only the header labels have a background of their own; the others
+  // show the silver beneath them.
+  label->setAutoFillBackground(style == LabelStyle::HeaderText);
+}
+
+void FitTextToWidth(QLabel* label) {
+  QFont font = label->font();
+  const int room = label->width() - 2 * label->margin();
+  if (QFontMetrics(font).horizontalAdvance(label->text()) <= room) return;
+  for (int stretch = 98; stretch >= 70; stretch -= 2) {
+    font.setStretch(stretch);
+    if (QFontMetrics(font).horizontalAdvance(label->text()) <= room) break;
+  }
+  label->setFont(font);
+}
+
+}  // namespace gh::ui

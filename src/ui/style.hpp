@@ -1,0 +1,36 @@
+// Fonts and colours of the main window.
+#pragma once
+
+#include <QColor>
+#include <QFont>
+
+#include "ui/layout.hpp"
+
+class QLabel;
+class QWidget;
+
+namespace gh::ui {
+
+// The window's title for the task bar and the message boxes.
+inline constexpr const char* kProgramTitle = "gunes-hesap";
+
+QColor Silver();  // the window's background, RGB 192, 192, 192
+QColor Navy();    // the text of every cell and of the banner, RGB 0, 0, 128
+
+// The window's face: a sans-serif with every Turkish letter, at `points`.
+// The layout was drawn for a narrow bitmap sans-serif; Liberation Sans is
+// the closest installed match in width.
+QFont FaceFont(qreal points, bool bold = false);
+
+// Every cell: 8 pt bold navy. Computed cells are disabled, and their text
+// stays navy and bold (the palette's Text colour is set for every group).
+void StyleCell(QWidget* cell);
+
+// Font, colour and background of a label of the given style.
+void StyleLabel(QLabel* label, LabelStyle style);
+
+// Narrows the label's font until its text fits its width, so that a heading
+// of fixed width never shows a cut-off text.
+void FitTextToWidth(QLabel* label);
+
+}  // namespace gh::ui

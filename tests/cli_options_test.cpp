@@ -1,0 +1,505 @@
+// The scripting tool's sizing options (--model, --city, --persons, --litres,
+// --temp, --occupancy, --month, --district) and its --csv output, run as a
+// separate process.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "support/recording_host.hpp"
+
+namespace {
+
+using namespace gh;
+
+// ---------------------------------------------------------------------------
+// Running the tool
+
+struct ToolRun {
+  int exit = -1;
+  std::string out;
+  std::string err;
+};
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+class TempDir {
+ public:
+  TempDir() {
+    std::string pattern = testing::TempDir() + "gh_cliopt_XXXXXX";
+    if (mkdtemp(pattern.data()) == nullptr) std::abort();
+    path_ = pattern;
+  }
+  ~TempDir() {
+    for (const auto& f : files_) unlink(f.c_str());
+    rmdir(path_.c_str());
+  }
+  std::string File(const std::string& name) {
+    files_.push_back(path_ + "/" + name);
+    return files_.back();
+  }
+  std::string Write(const std::string& name, std::string_view content) {
+    const std::string path = File(name);
+    std::ofstream(path, std::ios::binary)
+        .write(content.data(), static_cast<std::streamsize>(content.size()));
+    return path;
+  }
+
+ private:
+  std::string path_;
+  std::vector<std::string> files_;
+};
+
+// Runs the tool with `args`; `script`, when given, is passed as a file after
+// them; `input` is what the tool finds on standard input.
+ToolRun RunTool(std::vector<std::string> args, const std::optional<std::string>& script = {},
+                const std::string& input = {}) {
+  TempDir dir;
+  if (script) args.push_back(dir.Write("script.txt", *script));
+  const std::string inPath = dir.Write("in", input);
+  const std::string outPath = dir.File("out"), errPath = dir.File("err");
+
+  std::vector<char*> argv;
+  std::string program = GH_CLI_PATH;
+  argv.push_back(program.data());
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int in = open(inPath.c_str(), O_RDONLY);
+    const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    dup2(in, 0);
+    dup2(out, 1);
+    dup2(err, 2);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  ToolRun r;
+  r.exit = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  r.out = ReadFile(outPath);
+  r.err = ReadFile(errPath);
+  return r;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// The script lines that type `text` over an occupancy box: the first
+// character replaces the box's "1", the rest are keystrokes.
+std::string TypeOverScript(CellId cell, std::string_view text) {
+  std::string s =
+      "set " + std::string(Info(cell).control) + " " + std::string(text.substr(0, 1)) + "\n";
+  if (text.size() > 1)
+    s += "type " + std::string(Info(cell).control) + " " + std::string(text.substr(1)) + "\n";
+  return s;
+}
+
+std::string OccupancyScript(const std::vector<std::string>& ratios) {
+  std::string s;
+  for (int m = 1; m <= kMonths; ++m)
+    s += TypeOverScript(col::Occupancy[m], ratios.size() == 1 ? ratios[0] : ratios[m - 1]);
+  return s;
+}
+
+// ---------------------------------------------------------------------------
+// Each option is the user action a person makes in the window: its trace
+// (every change, every rule write, every message) is the one of the script
+// that makes that action.
+
+TEST(CliOptions, EachOptionIsThePersonsAction) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string script;
+  };
+  const std::vector<Case> cases = {
+      // List options: the exact text, a case-insensitive Turkish match with
+      // blanks trimmed, or a 0-based index.
+      {{"--model", "TORVANA S QT2"}, "choose ComboBox1 6\n"},
+      {{"--model", "  torvana s   qt2 "}, "choose ComboBox1 6\n"},
+      {{"--model=6"}, "choose ComboBox1 6\n"},
+      {{"--city", "ANKARA"}, "choose COMBOBOX2 6\n"},
+      {{"--city", " ankara"}, "choose COMBOBOX2 6\n"},
+      {{"--city", "ısparta"}, "choose COMBOBOX2 38\n"},   // dotless ı is the small of I
+      {{"--city", "istanbul"}, "choose COMBOBOX2 40\n"},  // dotted i is the small of İ
+      {{"--city", "80"}, "choose COMBOBOX2 80\n"},
+      {{"--district", "ADANA"}, "choose ComboBox5 0\n"},
+      {{"--district", "bahçesaray"}, "choose ComboBox5 895\n"},  // listed as " Bahçesaray "
+      {{"--district", "BURDUR/Kemer"}, "choose ComboBox5 208\n"},
+      {{"--district", "antalya / kemer"}, "choose ComboBox5 90\n"},
+      {{"--district", "931"}, "choose ComboBox5 931\n"},
+      // The design month: a name in any letter case, or 1 … 12.
+      {{"--month", "şubat"}, "choose ComboBox3 1\n"},
+      {{"--month", "Ekim"}, "choose ComboBox3 9\n"},
+      {{"--month", "12"}, "choose ComboBox3 11\n"},
+      {{"--month=1"}, "choose ComboBox3 0\n"},
+      // Typed inputs: one keystroke a character, decimal comma as typed.
+      {{"--persons", "12"}, "type Edit3 12\n"},
+      {{"--persons", "abc"}, "type Edit3 abc\n"},
+      {{"--litres", "47,5"}, "type Edit4 47,5\n"},
+      {{"--temp", "45"}, "type Edit5 45\nleave Edit5\n"},
+      {{"--temp", "30"}, "type Edit5 30\nleave Edit5\n"},  // the range message on leaving
+      // Occupancy: one ratio for all months, or twelve.
+      {{"--occupancy", "0,5"}, OccupancyScript({"0,5"})},
+      {{"--occupancy", "2"}, OccupancyScript({"2"})},  // the range message, twelve times
+      {{"--occupancy", "1/1/1;0,9; 0,8 /0,7/0,5/0,5/0,8/0,9/1/1"},
+       OccupancyScript({"1", "1", "1", "0,9", "0,8", "0,7", "0,5", "0,5", "0,8", "0,9", "1", "1"})},
+  };
+  for (const Case& c : cases) {
+    std::string what;
+    for (const auto& a : c.args) what += a + " ";
+    std::vector<std::string> args{"--trace"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const ToolRun byOptions = RunTool(args);
+    const ToolRun byScript = RunTool({"--trace"}, c.script);
+    ASSERT_EQ(byScript.exit, 0) << what << byScript.err;
+    EXPECT_EQ(byOptions.exit, 0) << what << byOptions.err;
+    EXPECT_EQ(byOptions.err, "") << what;
+    EXPECT_EQ(byOptions.out, byScript.out) << what;
+  }
+}
+
+// Whatever the order of the options, the actions run in the order a person
+// fills the window; a SCRIPT runs after them.
+TEST(CliOptions, ActionsRunInTheWindowsOrderThenTheScript) {
+  const std::vector<std::string> options = {
+      "--district", "VAN", "--month",   "2", "--occupancy", "0,8",   "--temp",  "50",
+      "--litres",   "45",  "--persons", "5", "--city",      "izmir", "--model", "ARVEN QR3"};
+  const std::string inWindowOrder =
+      "choose ComboBox1 2\nchoose COMBOBOX2 41\n"
+      "type Edit3 5\ntype Edit4 45\ntype Edit5 50\nleave Edit5\n" +
+      OccupancyScript({"0,8"}) + "choose ComboBox3 1\nchoose ComboBox5 894\n";
+  for (const char* mode : {"--trace", "--json"}) {
+    std::vector<std::string> args{mode};
+    args.insert(args.end(), options.begin(), options.end());
+    const ToolRun byScript = RunTool({mode}, inWindowOrder);
+    ASSERT_EQ(byScript.exit, 0) << byScript.err;
+    EXPECT_EQ(RunTool(args).out, byScript.out) << mode;
+  }
+
+  // Options, then a script that changes the province again.
+  const std::string later = "choose COMBOBOX2 0\ntype Edit3 0\n";
+  std::vector<std::string> args{"--trace"};
+  args.insert(args.end(), options.begin(), options.end());
+  const ToolRun both = RunTool(args, later);
+  EXPECT_EQ(both.exit, 0) << both.err;
+  EXPECT_EQ(both.out, RunTool({"--trace"}, inWindowOrder + later).out);
+}
+
+// With options and no SCRIPT, standard input is not read; "-" reads it.
+TEST(CliOptions, StandardInputIsReadOnlyWhenAsked) {
+  const std::string input = "choose COMBOBOX2 0\n";
+  const ToolRun without = RunTool({"--json", "--city", "VAN"}, std::nullopt, input);
+  const ToolRun dash = RunTool({"--json", "--city", "VAN", "-"}, std::nullopt, input);
+  EXPECT_EQ(without.out, RunTool({"--json"}, "choose COMBOBOX2 77\n").out);
+  EXPECT_EQ(dash.out, RunTool({"--json"}, "choose COMBOBOX2 77\nchoose COMBOBOX2 0\n").out);
+}
+
+// ---------------------------------------------------------------------------
+// Refusals: nothing runs, nothing is printed on standard output, exit 2, and
+// standard error says what is wrong, listing the items close to a wrong name.
+
+TEST(CliOptions, RefusedValues) {
+  struct Case {
+    std::vector<std::string> args;
+    std::vector<std::string> said;     // each must appear on standard error
+    std::vector<std::string> notSaid;  // none may appear
+  };
+  const std::vector<Case> cases = {
+      {{"--city", "Istanbl"},
+       {"\"Istanbl\": no such item", "40  \"İSTANBUL\"", "--list-items COMBOBOX2"},
+       {}},
+      // Turkish case: ASCII I is the capital of ı, so ISTANBUL is no item.
+      {{"--city", "ISTANBUL"}, {"no such item", "40  \"İSTANBUL\""}, {}},
+      {{"--model", "arven"},
+       {"\"ARVEN QT1\"", "\"ARVEN QT2\"", "\"ARVEN QR3\"", "\"ARVEN NV4\"", "\"ARVEN NV5\""},
+       {"TORVANA", "CERTA"}},
+      {{"--model", "TORVANA S QT7"}, {"\"TORVANA S QT1\"", "\"TORVANA S QT2\""}, {"ARVEN"}},
+      {{"--month", "subat"}, {"1  \"ŞUBAT\""}, {}},
+      {{"--city", "zzzzzz"}, {"no such item, and none is close to it"}, {"\"ADANA\""}},
+      {{"--district", "Kemerr"}, {"90  \"Kemer\"  (ANTALYA)", "208  \"Kemer\"  (BURDUR)"}, {}},
+      {{"--district", "ankara/golbasi"}, {"75  \" Gölbaşı \"  (ANKARA)"}, {"(ADIYAMAN)"}},
+      {{"--district", "K.MARAS/Elbistan"}, {"no province \"K.MARAS\"", "495  \"K.MARAŞ\""}, {}},
+      // A name for more than one item is refused with all of them.
+      {{"--district", "kemer"},
+       {"names 2 items", "90  \"Kemer\"  (ANTALYA)", "208  \"Kemer\"  (BURDUR)"},
+       {}},
+      {{"--district", "Gölbaşı"}, {"names 2 items", "(ADIYAMAN)", "(ANKARA)"}, {}},
+      {{"--model", "18"}, {"index out of range, ComboBox1 has 18 items (0 to 17)"}, {}},
+      {{"--city", "81"}, {"index out of range"}, {}},
+      {{"--month", "0"}, {"a month is 1 to 12"}, {}},
+      {{"--month", "13"}, {"a month is 1 to 12"}, {}},
+      {{"--occupancy", "1;1"}, {"one ratio for every month or twelve", "not 2"}, {}},
+      {{"--occupancy", "1/1/1/1/1/1/1/1/1/1/1/1/1"}, {"not 13"}, {}},
+      {{"--occupancy", "1;;1;1;1;1;1;1;1;1;1;1"}, {"ratio 2 is empty"}, {}},
+      {{"--occupancy", ""}, {"ratio 1 is empty"}, {}},
+      {{"--persons", "4\xff"}, {"--persons: invalid UTF-8"}, {}},
+      {{"--city", "ADANA", "--city", "VAN"}, {"--city is given twice"}, {}},
+      {{"--persons"}, {"--persons needs a value"}, {}},
+      {{"--persons", "--json"}, {"--persons needs a value"}, {}},
+      {{"--json", "--csv", "--city", "VAN"}, {"exclude each other"}, {}},
+  };
+  for (const Case& c : cases) {
+    std::string what;
+    for (const auto& a : c.args) what += a + " ";
+    const ToolRun r = RunTool(c.args);
+    EXPECT_EQ(r.exit, 2) << what;
+    EXPECT_EQ(r.out, "") << what;
+    for (const auto& s : c.said)
+      EXPECT_NE(r.err.find(s), std::string::npos) << what << "\n" << r.err;
+    for (const auto& s : c.notSaid)
+      EXPECT_EQ(r.err.find(s), std::string::npos) << what << "\n" << r.err;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// The sized installation, checked against the engine driven directly with
+// the same actions.
+
+std::vector<std::string> SplitCsvRecord(std::string_view line) {
+  std::vector<std::string> fields(1);
+  bool quoted = false;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    const char ch = line[i];
+    if (quoted) {
+      if (ch == '"' && i + 1 < line.size() && line[i + 1] == '"') {
+        fields.back() += '"';
+        ++i;
+      } else if (ch == '"') {
+        quoted = false;
+      } else {
+        fields.back() += ch;
+      }
+    } else if (ch == '"' && fields.back().empty()) {
+      quoted = true;
+    } else if (ch == ';') {
+      fields.emplace_back();
+    } else {
+      EXPECT_NE(ch, '"') << "a quote inside an unquoted field: " << line;
+      fields.back() += ch;
+    }
+  }
+  EXPECT_FALSE(quoted) << "unterminated quote: " << line;
+  return fields;
+}
+
+class SizedInstallation : public testing::Test {
+ protected:
+  const std::vector<std::string> options = {"--model",     "torvana s qt2",
+                                            "--city",      "ANKARA",
+                                            "--persons",   "4",
+                                            "--litres",    "50",
+                                            "--temp",      "45",
+                                            "--month",     "şubat",
+                                            "--occupancy", "1;1;1;1;1;0,8;0,5;0,5;1;1;1;1",
+                                            "--district",  " Bahçesaray "};
+
+  void SetUp() override {
+    sheet.Choose(cell::CollectorType, "TORVANA S QT2");
+    sheet.Choose(cell::City, "ANKARA");
+    sheet.Type(cell::Persons, "4");
+    sheet.Type(cell::UnitConsumption, "50");
+    sheet.Type(cell::DesiredTemp, "45");
+    sheet.engine.Leave(cell::DesiredTemp);
+    for (const int m : {6, 7, 8}) {
+      sheet.Set(col::Occupancy[m], "0");
+      sheet.Type(col::Occupancy[m], m == 6 ? ",8" : ",5");
+    }
+    sheet.Choose(cell::DesignMonth, "ŞUBAT");
+    sheet.Choose(cell::District, " Bahçesaray ");
+    ASSERT_EQ(sheet.host.Messages().size(), 0u);
+  }
+
+  ToolRun Run(const std::string& mode) {
+    std::vector<std::string> args;
+    if (!mode.empty()) args.push_back(mode);
+    args.insert(args.end(), options.begin(), options.end());
+    return RunTool(args);
+  }
+
+  gh::test::Fixture sheet;
+};
+
+TEST_F(SizedInstallation, CsvForATurkishSpreadsheet) {
+  const ToolRun r = Run("--csv");
+  ASSERT_EQ(r.exit, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  ASSERT_GE(r.out.size(), 2u);
+  ASSERT_EQ(r.out.substr(r.out.size() - 2), "\r\n");
+
+  std::vector<std::string> records;
+  for (std::size_t at = 0; at < r.out.size();) {
+    const std::size_t end = r.out.find("\r\n", at);
+    ASSERT_NE(end, std::string::npos);
+    records.push_back(r.out.substr(at, end - at));
+    EXPECT_EQ(records.back().find('\n'), std::string::npos) << "a bare LF: " << records.back();
+    at = end + 2;
+  }
+  ASSERT_GT(records.size(), 15u);
+
+  const std::size_t columns = kColumns.size();
+  const auto heading = SplitCsvRecord(records[0]);
+  ASSERT_EQ(heading.size(), columns + 1);
+  EXPECT_EQ(heading[0], "AYLAR");
+  EXPECT_EQ(heading[1], "ŞEBEKE SUYU (°C)");
+  EXPECT_EQ(heading[3], "DOLULUK ORANI 0-1");
+  // A heading shared with the column to the left is repeated in full.
+  EXPECT_EQ(heading[6], "BİR KOLLEKTÖRÜN ÜRETTİĞİ ENERJİ (kcal/kollek.)");
+  EXPECT_EQ(heading[7], "BİR KOLLEKTÖRÜN ÜRETTİĞİ SU MİKTARI (lt/kollek.)");
+
+  // Twelve month rows, each cell as the engine holds it (decimal comma).
+  bool sawComma = false;
+  for (int m = 1; m <= kMonths; ++m) {
+    const auto row = SplitCsvRecord(records[static_cast<std::size_t>(m)]);
+    ASSERT_EQ(row.size(), columns + 1) << records[static_cast<std::size_t>(m)];
+    EXPECT_EQ(row[0], kMonthNames[static_cast<std::size_t>(m - 1)]);
+    for (std::size_t c = 0; c < columns; ++c) {
+      const std::string& text = sheet.Text(kColumns[c].column[m]);
+      EXPECT_EQ(row[c + 1], text) << kMonthNames[static_cast<std::size_t>(m - 1)] << " "
+                                  << kColumns[c].name;
+      EXPECT_FALSE(text.empty()) << kColumns[c].name << " " << m;
+      EXPECT_EQ(text.find('.'), std::string::npos);
+      sawComma = sawComma || text.find(',') != std::string::npos;
+    }
+  }
+  EXPECT_TRUE(sawComma);
+  EXPECT_EQ(SplitCsvRecord(records[6])[3], "0,8");  // HAZİRAN occupancy
+
+  // The totals row under its columns.
+  const auto totals = SplitCsvRecord(records[13]);
+  ASSERT_EQ(totals.size(), columns + 1);
+  EXPECT_EQ(totals[0], "TOPLAM");
+  for (std::size_t c = 0; c < columns; ++c) {
+    const CellId first = kColumns[c].column.first;
+    const std::string expected =
+        first == col::SystemEnergy.first  ? sheet.Text(cell::SystemEnergyTotal)
+        : first == col::SystemWater.first ? sheet.Text(cell::SystemWaterTotal)
+                                          : std::string();
+    EXPECT_EQ(totals[c + 1], expected) << kColumns[c].name;
+  }
+  EXPECT_FALSE(sheet.Text(cell::SystemEnergyTotal).empty());
+
+  // An empty line, then a label and a text per figure.
+  EXPECT_EQ(records[14], "");
+  std::vector<std::pair<std::string, std::string>> figures;
+  for (std::size_t i = 15; i < records.size(); ++i) {
+    const auto f = SplitCsvRecord(records[i]);
+    ASSERT_EQ(f.size(), 2u) << records[i];
+    figures.emplace_back(f[0], f[1]);
+  }
+  const std::vector<std::pair<std::string, CellId>> expected = {
+      {"KOLLEKTÖR TİPİ", cell::CollectorType},
+      {"ŞEHİR", cell::City},
+      {"KİŞİ SAYISI", cell::Persons},
+      {"BİRİM SU TÜKETİMİ (lt)", cell::UnitConsumption},
+      {"İSTENİLEN SU SICAKLIĞI (°C)", cell::DesiredTemp},
+      {"HESAP YAPILAN AY", cell::DesignMonth},
+      {"KOLLEKTÖR ADET", cell::DesignCount},
+      {"KOLLEKTÖR VERİM", cell::Efficiency},
+      {"KOLLEKTÖR NET ALAN", cell::NetArea},
+      {"KOLLEKTÖR BRÜT ALAN", cell::GrossArea},
+      {"KOLLEKTÖR TOPLAM NET ALAN", cell::TotalNetArea},
+      {"KOLLEKTÖR TOPLAM BRÜT ALAN", cell::TotalGrossArea},
+      {"İL/İLÇE", cell::District},
+      {"ANTİFİRİZ ORAN %", cell::AntifreezeRatio},
+      {"DEPOLAMA HACMİ (m³)", cell::StorageVolume},
+      {"POMPA DEBİSİ (m³/saat)", cell::PumpFlow},
+      {"ANA GİDİŞ-DÖNÜŞ BORU ÇAPI", cell::PipeSize},
+  };
+  ASSERT_EQ(figures.size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(figures[i].first, expected[i].first);
+    EXPECT_EQ(figures[i].second, sheet.Text(expected[i].second)) << expected[i].first;
+  }
+
+  // Quoting: the pipe size holds an inch sign, the district blanks at its
+  // ends; numbers stand bare.
+  std::string pipe = sheet.Text(cell::PipeSize);
+  ASSERT_NE(pipe.find('"'), std::string::npos);
+  for (std::size_t at = 0; (at = pipe.find('"', at)) != std::string::npos; at += 2)
+    pipe.insert(at, 1, '"');
+  EXPECT_NE(r.out.find("ANA GİDİŞ-DÖNÜŞ BORU ÇAPI;\"" + pipe + "\"\r\n"), std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("İL/İLÇE;\" Bahçesaray \"\r\n"), std::string::npos);
+  EXPECT_NE(r.out.find("\r\nKOLLEKTÖR VERİM;0,60\r\n"), std::string::npos);
+}
+
+TEST_F(SizedInstallation, ReadableTableThenFigures) {
+  const ToolRun r = Run("");
+  ASSERT_EQ(r.exit, 0) << r.err;
+  const auto lines = Lines(r.out);
+  ASSERT_GT(lines.size(), 17u);
+  EXPECT_EQ(lines[0].rfind("AYLAR", 0), 0u);
+  for (int m = 1; m <= kMonths; ++m) {
+    const std::string& line = lines[static_cast<std::size_t>(m + 2)];
+    EXPECT_EQ(line.rfind(std::string(kMonthNames[static_cast<std::size_t>(m - 1)]) + " ", 0), 0u)
+        << line;
+    // The row ends with the month's last column.
+    const std::string& last = sheet.Text(kColumns.back().column[m]);
+    EXPECT_EQ(line.substr(line.size() - last.size() - 1), " " + last) << line;
+  }
+  EXPECT_NE(lines[15].find("TOPLAM"), std::string::npos);
+  EXPECT_NE(lines[15].find(sheet.Text(cell::SystemEnergyTotal)), std::string::npos);
+
+  const auto figure = [&](std::string_view label) -> std::string {
+    for (const auto& line : lines) {
+      const std::size_t at = line.find_first_not_of(' ');
+      if (at != std::string::npos && line.compare(at, label.size(), label) == 0) {
+        const std::size_t value = line.find_first_not_of(' ', at + label.size());
+        return value == std::string::npos ? std::string() : line.substr(value);
+      }
+    }
+    return "(missing)";
+  };
+  EXPECT_EQ(figure("ADET"), sheet.Text(cell::DesignCount));
+  EXPECT_EQ(figure("TOPLAM NET ALAN"), sheet.Text(cell::TotalNetArea));
+  EXPECT_EQ(figure("DEPOLAMA HACMİ (m³)"), sheet.Text(cell::StorageVolume));
+  EXPECT_EQ(figure("ANA GİDİŞ-DÖNÜŞ BORU ÇAPI"), sheet.Text(cell::PipeSize));
+  EXPECT_EQ(figure("ANTİFİRİZ ORAN %"), "80");
+}
+
+// Messages of the cascade go to standard error, the sized installation to
+// standard output, with the default output and --csv alike.
+TEST(CliOptions, MessagesGoToStandardError) {
+  for (const char* mode : {"--csv", ""}) {
+    std::vector<std::string> args{"--city", "ANKARA", "--temp", "30"};
+    if (*mode != '\0') args.insert(args.begin(), mode);
+    const ToolRun r = RunTool(args);
+    EXPECT_EQ(r.exit, 0);
+    EXPECT_EQ(Lines(r.err),
+              std::vector<std::string>{"temperature: Lütfen 35 ile 100 arası bir değer giriniz"})
+        << mode;
+    EXPECT_EQ(r.out.find("Lütfen"), std::string::npos);
+  }
+}
+
+TEST(CliOptions, HelpNamesEveryOption) {
+  const ToolRun help = RunTool({"--help"});
+  EXPECT_EQ(help.exit, 0);
+  for (const char* option : {"--model", "--city", "--persons", "--litres", "--temp", "--occupancy",
+                             "--month", "--district", "--csv"})
+    EXPECT_NE(help.out.find(option), std::string::npos) << option;
+}
+
+}  // namespace

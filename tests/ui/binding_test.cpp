@@ -1,0 +1,333 @@
+// The window bound to the engine: which user actions start which rules, the
+// modal messages inside a cascade, the temperature check on leaving
+// DesiredTemp, the activation rule and the tab order.
+#include <QClipboard>
+#include <QLineEdit>
+
+#include "gui_test.hpp"
+#include "sheet/value_text.hpp"
+
+namespace gh::ui::testing {
+namespace {
+
+using Binding = WindowTest;
+using Texts = std::vector<QString>;
+
+QString Formatted(Real value) { return Q(FormatNumber(value)); }
+
+// Every change the user makes to an edit cell's text runs its rule once,
+// with the text as it then stands.
+TEST_F(Binding, EveryUserChangeOfAnEditCellRunsItsRuleOnce) {
+  Type(cell::UnitConsumption, "50");
+  Click(cell::Persons);
+  ForgetChanges();
+
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    QString text;
+  };
+  const Step steps[] = {
+      {"type 4", [&] { QTest::keyClicks(Focus(), "4"); }, "4"},
+      {"type 5", [&] { QTest::keyClicks(Focus(), "5"); }, "45"},
+      {"Backspace", [&] { Key(Qt::Key_Backspace); }, "4"},
+      {"select all, Delete", [&] { Key(Qt::Key_A, Qt::ControlModifier); Key(Qt::Key_Delete); }, ""},
+      {"paste", [&] { QApplication::clipboard()->setText("12"); Key(Qt::Key_V, Qt::ControlModifier); }, "12"},
+      {"undo", [&] { Key(Qt::Key_Z, Qt::ControlModifier); }, ""},
+      {"redo", [&] { Key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier); }, "12"},
+      {"cut", [&] { Key(Qt::Key_A, Qt::ControlModifier); Key(Qt::Key_X, Qt::ControlModifier); }, ""},
+      {"type 3", [&] { QTest::keyClicks(Focus(), "3"); }, "3"},
+  };
+  QString daily;
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    ForgetChanges();
+    step.act();
+    EXPECT_EQ(UserChangesOf(cell::Persons), Texts{step.text});
+    EXPECT_EQ(Text(cell::Persons), step.text);
+    // The demand rule ran with this text: DailyWater follows, or keeps its
+    // last value when Persons is empty.
+    if (!step.text.isEmpty()) daily = Formatted(ParseNumber(step.text.toStdString()) * 50);
+    EXPECT_EQ(Text(col::DailyWater[1]), daily);
+    EXPECT_EQ(form().EditCell(col::DailyWater[1])->text(), daily);
+  }
+}
+
+// "45" typed into DesiredTemp computes the table for 4, then for 45.
+TEST_F(Binding, TypingADesiredTemperatureComputesEveryIntermediateText) {
+  Pick(cell::City, 5);
+  Type(cell::Persons, "3");
+  Type(cell::UnitConsumption, "45");
+  ForgetChanges();
+  Type(cell::DesiredTemp, "45");
+
+  EXPECT_EQ(UserChangesOf(cell::DesiredTemp), (Texts{"4", "45"}));
+  const Real mains = ParseNumber(engine().Text(col::MainsTemp[1]));
+  const Real daily = ParseNumber(engine().Text(col::DailyWater[1]));
+  EXPECT_EQ(RuleWritesOf(col::RequiredEnergy[1]),
+            (Texts{Formatted(RoundHalfEven(daily * (4 - mains))),
+                   Formatted(RoundHalfEven(daily * (45 - mains)))}));
+}
+
+TEST_F(Binding, PickingAListItemRunsItsRuleOnceWithTheItemsIndex) {
+  Pick(cell::DesignMonth, 2);
+  EXPECT_EQ(UserChangesOf(cell::DesignMonth), Texts{"MART"});
+  EXPECT_EQ(Text(cell::DesignMonth), "MART");
+  EXPECT_EQ(engine().Selected(cell::DesignMonth), 2);
+
+  // The arrow key picks the next item.
+  ForgetChanges();
+  Key(Qt::Key_Down);
+  EXPECT_EQ(UserChangesOf(cell::DesignMonth), Texts{"NİSAN"});
+  EXPECT_EQ(engine().Selected(cell::DesignMonth), 3);
+
+  // District's rule writes the antifreeze ratio of the picked entry.
+  ForgetChanges();
+  Pick(cell::District, 3);
+  EXPECT_EQ(engine().Selected(cell::District), 3);
+  EXPECT_EQ(UserChangesOf(cell::District), Texts{Q(Info(cell::District).items[3])});
+  EXPECT_EQ(RuleWritesOf(cell::AntifreezeRatio).size(), 1u);
+  EXPECT_FALSE(Text(cell::AntifreezeRatio).isEmpty());
+}
+
+// Typed text in a list cell runs the rule once per change, with no item
+// chosen; the box neither completes the text nor inserts it as an item, and
+// leaving the box with a text that matches an item is no choice.
+TEST_F(Binding, TypingInAListRunsItsRuleWithNoItemChosen) {
+  Pick(cell::City, 5);
+  const QString mains = Text(col::MainsTemp[1]);
+  ASSERT_FALSE(mains.isEmpty());
+  CellComboBox* city = form().ListCell(cell::City);
+  const QString first = city->itemText(0);
+
+  Key(Qt::Key_A, Qt::ControlModifier);
+  ForgetChanges();
+  QTest::keyClicks(Focus(), first.left(2));
+  EXPECT_EQ(UserChangesOf(cell::City), (Texts{first.left(1), first.left(2)}));
+  EXPECT_EQ(city->currentText(), first.left(2));
+  EXPECT_EQ(engine().Selected(cell::City), -1);
+
+  QTest::keyClicks(Focus(), first.mid(2));  // now the text is item 0's
+  EXPECT_EQ(Text(cell::City), first);
+  EXPECT_EQ(engine().Selected(cell::City), -1);
+  ForgetChanges();
+  Key(Qt::Key_Return);
+  Key(Qt::Key_Tab);
+  QTest::qWait(20);
+  EXPECT_TRUE(userChanges_.empty());
+  EXPECT_TRUE(ruleWrites_.empty());
+  EXPECT_EQ(engine().Selected(cell::City), -1);
+  EXPECT_EQ(Text(col::MainsTemp[1]), mains);  // position -1 reads no row
+  EXPECT_EQ(city->count(), 81);
+  EXPECT_EQ(Focus(), form().Cell(cell::Persons));
+}
+
+// The program's own writes change what a box shows and report nothing back.
+TEST_F(Binding, AProgramWriteNotifiesNothing) {
+  Pick(cell::City, 5);
+  ForgetChanges();
+  form().CellChanged(cell::Persons, "7", Origin::Rule);
+  form().CellChanged(cell::City, "X", Origin::Rule);
+  form().CellChanged(col::Occupancy[4], "0,5", Origin::Rule);
+  QApplication::processEvents();
+  EXPECT_EQ(form().EditCell(cell::Persons)->text(), "7");
+  EXPECT_EQ(form().ListCell(cell::City)->currentText(), "X");
+  EXPECT_EQ(Text(cell::Persons), "");  // the engine was not told
+  EXPECT_EQ(Text(col::Occupancy[4]), "1");
+  EXPECT_EQ(engine().Selected(cell::City), 5);
+  EXPECT_TRUE(userChanges_.empty());
+}
+
+// A range message opens in the middle of the cascade, which waits for OK and
+// then goes on: October computes with the rejected ratio first.
+TEST_F(Binding, RangeMessageHoldsTheCascadeUntilOk) {
+  Type(cell::Persons, "3");
+  Type(cell::UnitConsumption, "45");
+  Click(col::Occupancy[10]);
+  Key(Qt::Key_A, Qt::ControlModifier);
+
+  QString ratioWhileOpen, dailyWhileOpen;
+  MessageWatcher watcher([&](const SeenBox&) {
+    ratioWhileOpen = Text(col::Occupancy[10]);
+    dailyWhileOpen = Text(col::DailyWater[10]);
+  });
+  ForgetChanges();
+  QTest::keyClicks(Focus(), "2");
+
+  ASSERT_EQ(watcher.seen().size(), 1u);
+  const SeenBox& box = watcher.seen().front();
+  EXPECT_EQ(box.name, "RangeMessage");
+  EXPECT_EQ(box.text, "Lütfen 0-1 arası bir değer giriniz");
+  EXPECT_EQ(box.title, "gunes-hesap");
+  EXPECT_EQ(box.icon, QMessageBox::NoIcon);
+  EXPECT_EQ(box.buttons, 1);
+  EXPECT_EQ(box.standardButtons, QMessageBox::Ok);
+  EXPECT_TRUE(box.modal);
+  const QPoint screenCentre = form().screen()->geometry().center();
+  EXPECT_LE((box.frame.center() - screenCentre).manhattanLength(), 2);
+
+  EXPECT_EQ(ratioWhileOpen, "2");
+  EXPECT_EQ(dailyWhileOpen, "270");
+  EXPECT_EQ(Text(col::Occupancy[10]), "1");
+  EXPECT_EQ(form().EditCell(col::Occupancy[10])->text(), "1");
+  EXPECT_EQ(Text(col::DailyWater[10]), "135");
+  EXPECT_EQ(UserChangesOf(col::Occupancy[10]), Texts{"2"});
+  EXPECT_EQ(RuleWritesOf(col::Occupancy[10]), Texts{"1"});
+  EXPECT_TRUE(QTest::qWaitFor([&] { return Focus() == form().Cell(col::Occupancy[10]); }));
+}
+
+TEST_F(Binding, FailureShowsTheErrorBox) {
+  Type(cell::UnitConsumption, "45");
+  MessageWatcher watcher;
+  Type(cell::Persons, "a");
+  ASSERT_EQ(watcher.seen().size(), 1u);
+  const SeenBox& box = watcher.seen().front();
+  EXPECT_EQ(box.name, "ErrorBox");
+  EXPECT_EQ(box.icon, QMessageBox::Critical);
+  EXPECT_EQ(box.title, "gunes-hesap");
+  EXPECT_EQ(box.text, Q(FailureMessage(FailureKind::Conversion, "a")));
+  EXPECT_EQ(box.buttons, 1);
+  EXPECT_TRUE(box.modal);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return Focus() == form().Cell(cell::Persons); }));
+}
+
+// Leaving DesiredTemp for another control checks the range 35 to 100; after
+// its message the focus is back in DesiredTemp.
+TEST_F(Binding, LeavingDesiredTempChecksItsRange) {
+  struct Case {
+    const char* text;
+    const char* how;
+    std::function<void()> leave;
+    bool rejected;
+    CellId landsIn;
+  };
+  const Case cases[] = {
+      {"34,9", "Tab", [&] { Key(Qt::Key_Tab); }, true, cell::DesiredTemp},
+      {"100,5", "Shift+Tab", [&] { Key(Qt::Key_Backtab, Qt::ShiftModifier); }, true, cell::DesiredTemp},
+      {"34,9", "click", [&] { Click(cell::District); }, true, cell::DesiredTemp},
+      {"35", "Tab", [&] { Key(Qt::Key_Tab); }, false, cell::DesignMonth},
+      {"100", "click", [&] { Click(cell::Persons); }, false, cell::Persons},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.text) + " left by " + c.how);
+    Click(cell::DesiredTemp);
+    Key(Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(Focus(), c.text);
+    MessageWatcher watcher;
+    c.leave();
+    QTest::qWait(50);
+    ASSERT_EQ(watcher.seen().size(), c.rejected ? 1u : 0u);
+    if (c.rejected) {
+      EXPECT_EQ(watcher.seen().front().text, "Lütfen 35 ile 100 arası bir değer giriniz");
+      EXPECT_EQ(watcher.seen().front().icon, QMessageBox::NoIcon);
+    }
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Focus() == form().Cell(c.landsIn); }))
+        << "focus in " << (Focus() ? Focus()->objectName().toStdString() : "nothing");
+    EXPECT_EQ(Text(cell::DesiredTemp), c.text);
+  }
+}
+
+// A message box taking the focus from DesiredTemp is not the user leaving it.
+TEST_F(Binding, MessageBoxOpeningFromACascadeDoesNotRunTheCheck) {
+  Pick(cell::City, 5);
+  Type(cell::Persons, "3");
+  Type(cell::UnitConsumption, "45");
+  MessageWatcher watcher;
+  Type(cell::DesiredTemp, "a");  // the temperature rule fails on "a"
+  QTest::qWait(50);
+  ASSERT_EQ(watcher.seen().size(), 1u);
+  EXPECT_EQ(watcher.seen().front().name, "ErrorBox");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Focus() == form().Cell(cell::DesiredTemp); }));
+
+  // Likewise a range message shown while DesiredTemp holds a rejected value.
+  Key(Qt::Key_Backspace);
+  QTest::keyClicks(Focus(), "20");
+  form().ShowMessage(MessageKind::Occupancy, "Lütfen 0-1 arası bir değer giriniz");
+  QTest::qWait(50);
+  EXPECT_EQ(watcher.seen().size(), 2u);
+  EXPECT_EQ(watcher.seen().back().name, "RangeMessage");
+  EXPECT_TRUE(QTest::qWaitFor([&] { return Focus() == form().Cell(cell::DesiredTemp); }));
+}
+
+// Another program taking the focus neither checks DesiredTemp nor, on
+// coming back, runs the activation rule again.
+TEST_F(Binding, SwitchingToAnotherWindowAndBackChangesNothing) {
+  Pick(cell::CollectorType, 0);
+  const QString model = Text(cell::CollectorType);
+  const QString efficiency = Text(cell::Efficiency);
+  ASSERT_FALSE(efficiency.isEmpty());
+  Type(cell::DesiredTemp, "20");
+  MessageWatcher watcher;
+
+  QWidget other;
+  other.setGeometry(50, 50, 200, 100);
+  other.show();
+  other.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+  form().activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form()));
+  QTest::qWait(50);
+
+  EXPECT_TRUE(watcher.seen().empty());
+  EXPECT_EQ(Focus(), form().Cell(cell::DesiredTemp));
+  EXPECT_EQ(Text(cell::CollectorType), model);
+  EXPECT_EQ(Text(cell::Efficiency), efficiency);
+}
+
+// FormActivate runs once, when the window first becomes active, before the
+// user can act; messages and other windows do not run it again.
+TEST(Activation, RunsOnceWhenTheWindowFirstBecomesActive) {
+  TForm1 form;
+  form.engine().sheet().Write(cell::CollectorType, "X");
+  form.engine().sheet().Write(cell::NetArea, "Y");
+  EXPECT_EQ(form.ListCell(cell::CollectorType)->currentText(), "X");
+  form.Start();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  QApplication::processEvents();
+  EXPECT_EQ(form.engine().Text(cell::CollectorType), "");
+  EXPECT_EQ(form.ListCell(cell::CollectorType)->currentText(), "");
+  EXPECT_EQ(form.EditCell(cell::NetArea)->text(), "");
+  EXPECT_EQ(QApplication::focusWidget(), form.Cell(cell::CollectorType));
+
+  form.engine().sheet().Write(cell::CollectorType, "X");
+  {
+    MessageWatcher watcher;
+    form.ShowMessage(MessageKind::Occupancy, "Lütfen 0-1 arası bir değer giriniz");
+    EXPECT_EQ(watcher.seen().size(), 1u);
+  }
+  QWidget other;
+  other.show();
+  other.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+  form.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  QTest::qWait(20);
+  EXPECT_EQ(form.engine().Text(cell::CollectorType), "X");
+}
+
+// Tab visits the input cells only, in the window's order, and wraps around.
+TEST_F(Binding, TabVisitsTheInputCellsInOrderAndWraps) {
+  Type(cell::DesiredTemp, "50");  // so that leaving it raises no message
+  MessageWatcher watcher;
+  Click(cell::CollectorType);
+  ASSERT_EQ(Focus(), form().Cell(cell::CollectorType));
+
+  std::vector<CellId> expected = {cell::City, cell::Persons, cell::UnitConsumption,
+                                  cell::DesiredTemp, cell::DesignMonth, cell::District};
+  for (int m = 1; m <= kMonths; ++m) expected.push_back(col::Occupancy[m]);
+  expected.push_back(cell::CollectorType);
+  for (CellId next : expected) {
+    Key(Qt::Key_Tab);
+    ASSERT_EQ(Focus(), form().Cell(next)) << "expected " << Info(next).control << ", got "
+                                          << (Focus() ? Focus()->objectName().toStdString() : "none");
+  }
+  Key(Qt::Key_Backtab, Qt::ShiftModifier);
+  EXPECT_EQ(Focus(), form().Cell(col::Occupancy[12]));
+  QTest::qWait(20);
+  EXPECT_TRUE(watcher.seen().empty());
+}
+
+}  // namespace
+}  // namespace gh::ui::testing
+
+int main(int argc, char** argv) { return gh::ui::testing::RunGuiTests(argc, argv); }

@@ -1,0 +1,207 @@
+// Shared pieces of the window tests: the program's main() on the offscreen
+// platform with a 1920 × 1080 screen, a fixture with a started window, and
+// helpers that act as the user would (keys, clicks, closing message boxes).
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "ui/form1.hpp"
+
+namespace gh::ui::testing {
+
+// The offscreen platform's screen is 800 × 800 unless configured; the
+// window is drawn for a 1920 × 1080 screen at 96 dpi.
+inline std::string WriteScreenConfig() {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::path(GH_BINARY_DIR) / "tests" / "ui";
+  fs::create_directories(dir);
+  const fs::path file = dir / "offscreen-1920x1080.json";
+  // Written under a private name and renamed: test programs run in parallel.
+  const fs::path scratch = dir / ("offscreen-" + std::to_string(::getpid()) + ".json");
+  {
+    std::ofstream out(scratch);
+    out << R"({ "synchronousWindowSystemEvents": false, "windowFrameMargins": false,)"
+        << R"( "screens": [ { "name": "screen-1920x1080", "x": 0, "y": 0,)"
+        << R"( "width": 1920, "height": 1080, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1 } ] })";
+  }
+  fs::rename(scratch, file);
+  return file.string();
+}
+
+// The offscreen platform warns about every window feature it lacks.
+inline void QuietPlatformWarnings(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  if (message.startsWith(QLatin1String("This plugin does not support"))) return;
+  std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+}
+
+inline int RunGuiTests(int argc, char** argv) {
+  qInstallMessageHandler(QuietPlatformWarnings);
+  const std::string config = WriteScreenConfig();
+  // GH_UI_TEST_PLATFORM=xcb runs the tests on an X server instead, e.g.
+  // under xvfb-run -s "-screen 0 1920x1080x24".
+  const QByteArray platform = qgetenv("GH_UI_TEST_PLATFORM");
+  qputenv("QT_QPA_PLATFORM", platform.isEmpty() ? QByteArray("offscreen:configfile=") + config.c_str() : platform);
+  QApplication app(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("gunes-hesap"));
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
+
+inline QString Q(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// What a message box showed.
+struct SeenBox {
+  QString name;  // "ErrorBox" or "RangeMessage"
+  QString title;
+  QString text;
+  QMessageBox::Icon icon = QMessageBox::NoIcon;
+  int buttons = 0;
+  QMessageBox::StandardButtons standardButtons;
+  bool modal = false;
+  QRect frame;
+  QWidget* focusBefore = nullptr;  // the focus widget of the window below
+};
+
+// Answers every modal message box with OK, as a user would, and records it.
+// `whileOpen` runs before OK is pressed, while the cascade waits.
+class MessageWatcher {
+ public:
+  explicit MessageWatcher(std::function<void(const SeenBox&)> whileOpen = {})
+      : whileOpen_(std::move(whileOpen)) {
+    QObject::connect(&timer_, &QTimer::timeout, [this] { Poll(); });
+    timer_.start(5);
+  }
+
+  const std::vector<SeenBox>& seen() const { return seen_; }
+
+ private:
+  void Poll() {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box || !box->isVisible() || box == last_) return;
+    last_ = box;
+    SeenBox seen;
+    seen.name = box->objectName();
+    seen.title = box->windowTitle();
+    seen.text = box->text();
+    seen.icon = box->icon();
+    seen.buttons = static_cast<int>(box->buttons().size());
+    seen.standardButtons = box->standardButtons();
+    seen.modal = box->isModal();
+    seen.frame = box->frameGeometry();
+    seen_.push_back(seen);
+    if (whileOpen_) whileOpen_(seen);
+    if (QAbstractButton* ok = box->button(QMessageBox::Ok)) {
+      QTest::mouseClick(ok, Qt::LeftButton);
+    } else {
+      box->reject();
+    }
+  }
+
+  QTimer timer_;
+  QMessageBox* last_ = nullptr;
+  std::vector<SeenBox> seen_;
+  std::function<void(const SeenBox&)> whileOpen_;
+};
+
+// A started window: maximised, active, the activation rule has run.
+class WindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    form_ = std::make_unique<TForm1>();
+    form_->Start();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
+    QApplication::processEvents();
+    QObject::connect(form_.get(), &TForm1::cellChanged,
+                     [this](CellId cell, const QString& text, bool byUser) {
+                       if (byUser) userChanges_.push_back({cell, text});
+                       else ruleWrites_.push_back({cell, text});
+                     });
+  }
+  void TearDown() override {
+    form_.reset();
+    QApplication::processEvents();
+  }
+
+  TForm1& form() { return *form_; }
+  Engine& engine() { return form_->engine(); }
+  QString Text(CellId cell) const { return Q(form_->engine().Text(cell)); }
+  QWidget* Focus() const { return QApplication::focusWidget(); }
+
+  // The user's keys and clicks. Type replaces the box's text, key by key.
+  void Type(CellId cell, const QString& text) {
+    QWidget* box = form_->Cell(cell);
+    if (QApplication::focusWidget() != box) Click(cell);
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(box, text);
+  }
+  void Click(CellId cell) {
+    QWidget* box = form_->Cell(cell);
+    QWidget* target = box;
+    if (auto* list = form_->ListCell(cell)) target = list->lineEdit();
+    QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(5, target->height() / 2));
+    QApplication::processEvents();
+  }
+  void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
+    QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+    QApplication::processEvents();
+  }
+  // Opens the list and clicks item `index`.
+  void Pick(CellId cell, int index) {
+    CellComboBox* list = form_->ListCell(cell);
+    if (QApplication::focusWidget() != list) Click(cell);
+    list->showPopup();
+    QAbstractItemView* view = list->view();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->isVisible(); }));
+    const QModelIndex item = view->model()->index(index, 0);
+    view->scrollTo(item);
+    const QPoint at = view->visualRect(item).center();
+    QTest::mousePress(view->viewport(), Qt::LeftButton, {}, at);
+    QTest::qWait(QApplication::doubleClickInterval() + 50);  // a release this early only closes the list
+    QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, at);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !view->isVisible(); }));
+    QApplication::processEvents();
+  }
+
+  // The user-origin changes reported for `cell`, in order.
+  std::vector<QString> UserChangesOf(CellId cell) const {
+    std::vector<QString> texts;
+    for (const auto& [c, text] : userChanges_) {
+      if (c == cell) texts.push_back(text);
+    }
+    return texts;
+  }
+  std::vector<QString> RuleWritesOf(CellId cell) const {
+    std::vector<QString> texts;
+    for (const auto& [c, text] : ruleWrites_) {
+      if (c == cell) texts.push_back(text);
+    }
+    return texts;
+  }
+  void ForgetChanges() {
+    userChanges_.clear();
+    ruleWrites_.clear();
+  }
+
+  std::unique_ptr<TForm1> form_;
+  std::vector<std::pair<CellId, QString>> userChanges_;
+  std::vector<std::pair<CellId, QString>> ruleWrites_;
+};
+
+}  // namespace gh::ui::testing

@@ -1,0 +1,190 @@
+// Reading and writing value texts: decimal comma, 15 significant digits,
+// ties to even, 80-bit extended precision.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "sheet/value_text.hpp"
+
+namespace gh {
+namespace {
+
+struct ParseCase {
+  const char* text;
+  Real value;
+};
+
+TEST(ParseNumber, AcceptsTheNumberSyntax) {
+  const ParseCase cases[] = {
+      {"12", 12},      {" 12 ", 12},       {"+1,5", 1.5L},     {"-0,5", -0.5L},
+      {",5", 0.5L},    {"5,", 5},          {",", 0},           {"1E3", 1000},
+      {"1,5e-2", 0.015L}, {"1E", 1},       {"1e+2", 100},      {"  -3", -3},
+      {"007", 7},      {"0,53", 0.53L},    {"14,5", 14.5L},    {"1E0000000005", 1e5L},
+      {"1E500", 1e500L}, {"1E-500", 1e-500L}, {"123456789012345678901234", 123456789012345678901234.0L},
+      {"0,1", 0.1L},   {"-0", 0},          {"1E999", 1e999L}, {",E", 0}, {"1 ", 1},
+  };
+  for (const auto& c : cases) {
+    Real v = 0;
+    ASSERT_TRUE(TryParseNumber(c.text, v)) << '"' << c.text << '"';
+    EXPECT_EQ(v, c.value) << '"' << c.text << '"';
+    EXPECT_EQ(ParseNumber(c.text), c.value);
+  }
+}
+
+TEST(ParseNumber, RejectsEverythingElseAsConversionFailure) {
+  const char* cases[] = {"", " ", "-", "+", "1.5", "1.000", "1 2", "abc", "E5", "e",
+                         "1,5,", "1E5000", "1E-5000", "1E4999", "--1", "1e5x", "\t1"};
+  for (const char* text : cases) {
+    Real v = 0;
+    EXPECT_FALSE(TryParseNumber(text, v)) << '"' << text << '"';
+    try {
+      ParseNumber(text);
+      ADD_FAILURE() << "accepted \"" << text << '"';
+    } catch (const RuleFailure& f) {
+      EXPECT_EQ(f.kind(), FailureKind::Conversion);
+      EXPECT_NE(f.message().find("'" + std::string(text) + "'"), std::string::npos) << f.message();
+    }
+  }
+}
+
+TEST(ParseNumber, ExponentDigitsStopAtFiveHundred) {
+  // "1E5000": the exponent reads 500 after three digits; the fourth digit is
+  // left over, so the text is not a number. "1E0500" reads 1E500.
+  Real v = 0;
+  EXPECT_FALSE(TryParseNumber("1E5000", v));
+  EXPECT_TRUE(TryParseNumber("1E0500", v));
+  EXPECT_EQ(v, 1e500L);
+  EXPECT_TRUE(TryParseNumber("1E499", v));
+  EXPECT_EQ(v, 1e499L);
+}
+
+struct FormatCase {
+  Real value;
+  const char* text;
+};
+
+TEST(FormatNumber, GeneralFormatWithFifteenDigits) {
+  const FormatCase cases[] = {
+      {0, "0"},
+      {-0.0L, "0"},
+      {2 * 1.6L, "3,2"},
+      {7 * 1.6L, "11,2"},
+      {0.53L * 1.6L, "0,848"},
+      {1e15L, "1E15"},
+      {1e14L, "100000000000000"},
+      {1.5e-6L, "1,5E-6"},
+      {160, "160"},
+      {136.5L, "136,5"},
+      {-2100, "-2100"},
+      {0.05L, "0,05"},
+      {0.0001L, "0,0001"},
+      {0.00001L, "1E-5"},
+      {123456789012345.0L, "123456789012345"},
+      {1.0L / 3, "0,333333333333333"},
+      {2.0L / 3, "0,666666666666667"},
+      {17.4, "17,4"},  // a double table value
+      {29.0, "29"},
+      {0.999999999999999949L, "1"},
+      {1234567890123455.0L, "1,23456789012346E15"},
+      {1234567890123445.0L, "1,23456789012345E15"},
+      {-1.5e300L, "-1,5E300"},
+      {1e-300L, "1E-300"},
+      {99999.99999999999L, "100000"},
+      {0.001L, "0,001"},
+      {static_cast<Real>(5e-324), "4,94065645841247E-324"}, {5e-324L, "5E-324"},
+      {std::numeric_limits<Real>::max(), "1,18973149535723E4932"},
+      {2e19L, "2E19"},
+      {1e15L + 0.5L, "1E15"},
+      {123.456L, "123,456"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FormatNumber(c.value), c.text) << static_cast<double>(c.value);
+}
+
+TEST(FormatNumber, RoundTripsThroughParseNumber) {
+  const Real values[] = {0.53L * 1.6L * 1806 * 0.95L, 1.0L / 7, 6862.5L, 1e-7L / 3, 3e20L / 7, 47.7L};
+  for (Real x : values) {
+    std::string once = FormatNumber(x);
+    EXPECT_EQ(FormatNumber(ParseNumber(once)), once);
+  }
+}
+
+struct RoundCase {
+  Real value;
+  Real rounded;
+};
+
+TEST(RoundHalfEven, TiesGoToEven) {
+  const RoundCase cases[] = {{5147.78L, 5148}, {2.5L, 2}, {3.5L, 4}, {-2.5L, -2}, {0.5L, 0},
+                             {-0.4L, 0},       {6862.5L, 6862}, {4117.5L, 4118}, {-1417.5L, -1418},
+                             {1.5L, 2}};
+  for (const auto& c : cases) {
+    Real r = RoundHalfEven(c.value);
+    EXPECT_EQ(r, c.rounded) << static_cast<double>(c.value);
+    EXPECT_FALSE(std::signbit(r) && r == 0) << "negative zero for " << static_cast<double>(c.value);
+  }
+  EXPECT_EQ(FormatNumber(RoundHalfEven(-0.4L)), "0");
+}
+
+TEST(RoundHalfEven, FailsFromTwoToTheSixtyThree) {
+  const Real limit = 9223372036854775808.0L;
+  EXPECT_EQ(RoundHalfEven(limit - 1), limit - 1);
+  for (Real x : {limit, -limit, limit * 4, 1e4000L}) {
+    try {
+      RoundHalfEven(x);
+      ADD_FAILURE() << "rounded " << static_cast<double>(x);
+    } catch (const RuleFailure& f) {
+      EXPECT_EQ(f.kind(), FailureKind::Invalid);
+    }
+  }
+}
+
+TEST(WholeNumberReading, AcceptsOnlyPlainIntegers) {
+  struct Case {
+    const char* text;
+    bool ok;
+    std::int32_t value;
+  };
+  const Case cases[] = {{"5", true, 5},           {"  12", true, 12},       {"-1", true, -1},
+                        {"+7", true, 7},          {"2147483647", true, 2147483647},
+                        {"-2147483648", true, INT32_MIN},
+                        {"2147483648", false, 0}, {"", false, 0},           {"5 ", false, 0},
+                        {"1,0", false, 0},        {"-", false, 0},          {"abc", false, 0},
+                        {"99999999999999999999", false, 0}};
+  for (const auto& c : cases) {
+    std::int32_t v = 0;
+    EXPECT_EQ(TryReadWholeNumber(c.text, v), c.ok) << '"' << c.text << '"';
+    if (c.ok) {
+      EXPECT_EQ(v, c.value);
+    } else {
+      try {
+        ReadWholeNumber(c.text);
+        ADD_FAILURE() << "accepted \"" << c.text << '"';
+      } catch (const RuleFailure& f) {
+        EXPECT_EQ(f.kind(), FailureKind::Integer);
+      }
+    }
+  }
+}
+
+TEST(CheckedArithmetic, ReportsTheFailureKinds) {
+  auto kindOf = [](auto f) {
+    try {
+      f();
+    } catch (const RuleFailure& e) {
+      return e.kind();
+    }
+    return FailureKind::Conversion;  // no failure: marks the case wrong
+  };
+  const Real big = std::numeric_limits<Real>::max();
+  EXPECT_EQ(kindOf([] { Div(1, 0); }), FailureKind::ZeroDivide);
+  EXPECT_EQ(kindOf([] { Div(-5, 0); }), FailureKind::ZeroDivide);
+  EXPECT_EQ(kindOf([] { Div(0, 0); }), FailureKind::Invalid);
+  EXPECT_EQ(kindOf([&] { Mul(big, 2); }), FailureKind::Overflow);
+  EXPECT_EQ(kindOf([&] { Add(big, big); }), FailureKind::Overflow);
+  EXPECT_EQ(kindOf([&] { Sub(-big, big); }), FailureKind::Overflow);
+  EXPECT_EQ(Mul(1e-4000L, 1e-4000L), 0);  // underflow is silent
+}
+
+}  // namespace
+}  // namespace gh
