@@ -5,9 +5,15 @@
 
 #include "ui/form1.hpp"
 
-int main(int argc, char* argv[]) {
-  QApplication app(argc, argv);
-  QApplication::setApplicationName(QStringLiteral("gunes-hesap"));
+int main(int /*argc*/, char* argv[]) {
+  // Command-line arguments are not taken, not even Qt's own options.
+  int qtArgc = 1;
+  char* qtArgv[] = {argv[0], nullptr};
+  QApplication app(qtArgc, qtArgv);
+  // The title bar stays empty: with an application name Qt would put it
+  // there in place of the empty title. The desktop entry names the program.
+  QApplication::setApplicationName(QString());
+  QGuiApplication::setDesktopFileName(QStringLiteral("gunes-hesap"));
   TForm1 form;
   form.Start();
   return app.exec();
