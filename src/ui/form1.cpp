@@ -7,7 +7,9 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QPainter>
+#include <QScreen>
 #include <QScrollArea>
+#include <QWindow>
 #include <qdrawutil.h>
 
 #include "ui/layout.hpp"
@@ -210,32 +212,47 @@ bool TForm1::event(QEvent* event) {
   // Coming back from a message box or another program does not run it.
   if (event->type() == QEvent::WindowActivate && !activated_) {
     activated_ = true;
-    Defer([this] { FormActivate(); });
+    Defer([this] {
+      FillScreenIfNotMaximised();
+      FormActivate();
+    });
   }
   return QMainWindow::event(event);
 }
 
-void TForm1::FormActivate() {
+// A window manager maximises the window before it first becomes active.
+// Without one (a bare X server) nothing acts on the maximised state, and the
+// window fills the screen itself.
+void TForm1::FillScreenIfNotMaximised() {
+  if (isMaximized() && geometry() == normalGeometry() && screen() && windowHandle()) {
+    // Through the platform window: QWidget::setGeometry would end the
+    // maximised state and forget the restored geometry.
+    windowHandle()->setGeometry(screen()->availableGeometry());
+  }
+}
+
+// Every call into the engine goes through here: while one runs (a message
+// box may hold it open), deferred actions wait for it to end.
+template <typename F>
+void TForm1::Drive(F&& call) {
   ++engine_calls_;
-  engine_.Activate();
+  call();
   --engine_calls_;
   RunPending();
+}
+
+void TForm1::FormActivate() {
+  Drive([this] { engine_.Activate(); });
 }
 
 void TForm1::k1Click() { close(); }
 
 void TForm1::UserEdited(CellId cell, const QString& text) {
-  ++engine_calls_;
-  engine_.Edit(cell, text.toStdString());
-  --engine_calls_;
-  RunPending();
+  Drive([&] { engine_.Edit(cell, text.toStdString()); });
 }
 
 void TForm1::UserPicked(CellId cell, int index) {
-  ++engine_calls_;
-  engine_.Choose(cell, index);
-  --engine_calls_;
-  RunPending();
+  Drive([&] { engine_.Choose(cell, index); });
 }
 
 CellId TForm1::InputCellOf(QWidget* widget) const {
@@ -255,11 +272,7 @@ void TForm1::FocusChanged(QWidget* old, QWidget* now) {
   if (!old || !now || old->window() != this || now->window() != this) return;
   const CellId left = InputCellOf(old);
   if (left == 0 || left == InputCellOf(now)) return;
-  Defer([this, left] {
-    ++engine_calls_;
-    engine_.Leave(left);
-    --engine_calls_;
-  });
+  Defer([this, left] { Drive([&] { engine_.Leave(left); }); });
 }
 
 void TForm1::Defer(std::function<void()> action) {
@@ -270,7 +283,6 @@ void TForm1::Defer(std::function<void()> action) {
           pending_.push_back(action);
         } else {
           action();
-          RunPending();
         }
       },
       Qt::QueuedConnection);
@@ -295,10 +307,6 @@ void TForm1::CellChanged(CellId cell, const std::string& text, Origin origin) {
 }
 
 void TForm1::ShowMessage(gh::MessageKind kind, std::string_view text) {
-  // An open list closes before a message takes over the screen.
-  for (int i = 0; i < 8 && QApplication::activePopupWidget(); ++i) {
-    QApplication::activePopupWidget()->close();
-  }
   gh::ui::ShowSheetMessage(this, kind, FromUtf8(text));
   // Back to the window, also where no window manager hands the focus back.
   if (isVisible() && !isActiveWindow()) activateWindow();

@@ -69,12 +69,15 @@ class TForm1 : public QMainWindow, public gh::SheetHost {
   void BuildLabels();
   void BuildCells();
   void BuildTabOrder();
+  void FillScreenIfNotMaximised();
 
   void UserEdited(gh::CellId cell, const QString& text);
   void UserPicked(gh::CellId cell, int index);
   void FocusChanged(QWidget* old, QWidget* now);
   gh::CellId InputCellOf(QWidget* widget) const;  // 0 when none
 
+  template <typename F>
+  void Drive(F&& call);
   // Runs `action` from the event loop, after the event being handled, and
   // never inside a cascade that a message box holds open.
   void Defer(std::function<void()> action);

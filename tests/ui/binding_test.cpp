@@ -2,7 +2,9 @@
 // modal messages inside a cascade, the temperature check on leaving
 // DesiredTemp, the activation rule and the tab order.
 #include <QClipboard>
+#include <QDropEvent>
 #include <QLineEdit>
+#include <QMimeData>
 
 #include "gui_test.hpp"
 #include "sheet/value_text.hpp"
@@ -14,6 +16,19 @@ using Binding = WindowTest;
 using Texts = std::vector<QString>;
 
 QString Formatted(Real value) { return Q(FormatNumber(value)); }
+
+// Text dragged from elsewhere and dropped at the right end of a box.
+void DropText(QLineEdit* box, const QString& text) {
+  QMimeData data;
+  data.setText(text);
+  const QPointF at(box->width() - 4, box->height() / 2);
+  QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, {});
+  QApplication::sendEvent(box, &enter);
+  QDragMoveEvent move(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, {});
+  QApplication::sendEvent(box, &move);
+  QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+  QApplication::sendEvent(box, &drop);
+}
 
 // Every change the user makes to an edit cell's text runs its rule once,
 // with the text as it then stands.
@@ -37,6 +52,7 @@ TEST_F(Binding, EveryUserChangeOfAnEditCellRunsItsRuleOnce) {
       {"redo", [&] { Key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier); }, "12"},
       {"cut", [&] { Key(Qt::Key_A, Qt::ControlModifier); Key(Qt::Key_X, Qt::ControlModifier); }, ""},
       {"type 3", [&] { QTest::keyClicks(Focus(), "3"); }, "3"},
+      {"drop 7 after it", [&] { DropText(form().EditCell(cell::Persons), "7"); }, "37"},
   };
   QString daily;
   for (const Step& step : steps) {
@@ -194,6 +210,10 @@ TEST_F(Binding, FailureShowsTheErrorBox) {
 // Leaving DesiredTemp for another control checks the range 35 to 100; after
 // its message the focus is back in DesiredTemp.
 TEST_F(Binding, LeavingDesiredTempChecksItsRange) {
+  auto ClickArrow = [&](CellId list) {
+    QWidget* box = form().Cell(list);
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() - 8, box->height() / 2));
+  };
   struct Case {
     const char* text;
     const char* how;
@@ -205,6 +225,7 @@ TEST_F(Binding, LeavingDesiredTempChecksItsRange) {
       {"34,9", "Tab", [&] { Key(Qt::Key_Tab); }, true, cell::DesiredTemp},
       {"100,5", "Shift+Tab", [&] { Key(Qt::Key_Backtab, Qt::ShiftModifier); }, true, cell::DesiredTemp},
       {"34,9", "click", [&] { Click(cell::District); }, true, cell::DesiredTemp},
+      {"34,9", "click on a list's arrow", [&] { ClickArrow(cell::DesignMonth); }, true, cell::DesiredTemp},
       {"35", "Tab", [&] { Key(Qt::Key_Tab); }, false, cell::DesignMonth},
       {"100", "click", [&] { Click(cell::Persons); }, false, cell::Persons},
   };
@@ -224,6 +245,7 @@ TEST_F(Binding, LeavingDesiredTempChecksItsRange) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return Focus() == form().Cell(c.landsIn); }))
         << "focus in " << (Focus() ? Focus()->objectName().toStdString() : "nothing");
     EXPECT_EQ(Text(cell::DesiredTemp), c.text);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);  // no list left open
   }
 }
 
