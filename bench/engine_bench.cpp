@@ -11,8 +11,9 @@
 //   DesiredTempKeystroke DesiredTemp "45" <-> "4"
 //
 // Reported per action: the time of the action (the benchmark's own time),
-// `floor` the time of its conversions alone, `x_floor` their ratio, and the
-// number of rule runs, ParseNumber and FormatNumber calls.
+// `floor_us` the time of its conversions alone, `x_floor` their ratio, and
+// the number of rule runs, changing writes, ParseNumber and FormatNumber
+// calls. Targets: the province change under 50 µs and within 3× its floor.
 //
 // How the conversions are recorded: this program is linked with
 // --wrap for gh::ParseNumber and gh::AppendNumber (see CMakeLists.txt), so
@@ -152,6 +153,10 @@ void Replay(const ConversionLog& log, std::string& scratch) {
 void RunAction(benchmark::State& state, Step step) {
   Engine engine;
   Fill(engine);
+  if (engine.Text(gh::col::SystemEnergy[1]).empty()) {
+    state.SkipWithError("the sheet is not filled");
+    return;
+  }
   const Recording recording = Record(engine, step);
   const auto& logs = recording.logs;
   if (logs[0].parsed.empty() && logs[0].formatted.empty()) {

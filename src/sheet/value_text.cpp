@@ -258,19 +258,15 @@ Decimal15 Slow15(Real x) {
   int count = 0;
   const char* p = buf;
   int nextDigit = 0;
-  bool restNonZero = false;
   for (; *p && *p != 'e'; ++p) {
     if (!IsDigit(*p)) continue;
     if (count < 15) {
       d = d * 10 + static_cast<u64>(*p - '0');
     } else if (count == 15) {
       nextDigit = *p - '0';
-    } else if (*p != '0') {
-      restNonZero = true;
     }
     ++count;
   }
-  (void)restNonZero;
   int exp10 = std::atoi(p + 1);
   int E = exp10 + 1;
   if (nextDigit >= 5) ++d;

@@ -72,18 +72,18 @@ bool TryReadWholeNumber(std::string_view text, std::int32_t& out) noexcept;
 [[noreturn]] void FailNotFinite(Real result);  // Overflow, or Invalid for a NaN
 [[noreturn]] void FailDivision(Real dividend);  // ZeroDivide, or Invalid for 0/0
 
-inline Real Checked(Real r) {
+inline Real CheckFinite(Real r) {
   if (!(std::fabs(r) <= std::numeric_limits<Real>::max())) [[unlikely]]
     FailNotFinite(r);
   return r;
 }
-inline Real Add(Real a, Real b) { return Checked(a + b); }
-inline Real Sub(Real a, Real b) { return Checked(a - b); }
-inline Real Mul(Real a, Real b) { return Checked(a * b); }
+inline Real Add(Real a, Real b) { return CheckFinite(a + b); }
+inline Real Sub(Real a, Real b) { return CheckFinite(a - b); }
+inline Real Mul(Real a, Real b) { return CheckFinite(a * b); }
 inline Real Div(Real a, Real b) {
   if (b == 0) [[unlikely]]
     FailDivision(a);
-  return Checked(a / b);
+  return CheckFinite(a / b);
 }
 
 }  // namespace gh
