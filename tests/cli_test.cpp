@@ -20,93 +20,22 @@
 #include <gtest/gtest.h>
 
 #include "sheet/value_text.hpp"
+#include "support/tool_run.hpp"
 
 namespace {
 
+using gh::test::Lines;
+using gh::test::RunTool;
+using gh::test::TempDir;
+using gh::test::ToolRun;
+
 // ---------------------------------------------------------------------------
 // Running the tool
-
-struct ToolRun {
-  int exit = -1;
-  std::string out;
-  std::string err;
-};
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = testing::TempDir() + "gh_cli_XXXXXX";
-    if (mkdtemp(pattern.data()) == nullptr) std::abort();
-    path_ = pattern;
-  }
-  ~TempDir() {
-    for (const auto& f : files_) unlink(f.c_str());
-    rmdir(path_.c_str());
-  }
-  std::string File(const std::string& name) {
-    files_.push_back(path_ + "/" + name);
-    return files_.back();
-  }
-  std::string Write(const std::string& name, std::string_view content) {
-    const std::string path = File(name);
-    std::ofstream(path, std::ios::binary).write(content.data(), static_cast<std::streamsize>(content.size()));
-    return path;
-  }
-
- private:
-  std::string path_;
-  std::vector<std::string> files_;
-};
-
-// Runs the tool with `args`; the script, when given, is passed as a file.
-ToolRun RunTool(std::vector<std::string> args, const std::optional<std::string>& script = std::nullopt) {
-  TempDir dir;
-  if (script) args.push_back(dir.Write("script.txt", *script));
-  const std::string outPath = dir.File("out"), errPath = dir.File("err");
-
-  std::vector<char*> argv;
-  std::string program = GH_CLI_PATH;
-  argv.push_back(program.data());
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-
-  const pid_t pid = fork();
-  if (pid == 0) {
-    const int in = open("/dev/null", O_RDONLY);
-    const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    dup2(in, 0);
-    dup2(out, 1);
-    dup2(err, 2);
-    execv(argv[0], argv.data());
-    _exit(127);
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  ToolRun r;
-  r.exit = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  r.out = ReadFile(outPath);
-  r.err = ReadFile(errPath);
-  return r;
-}
 
 ToolRun RunScript(const std::string& script, const std::string& mode = {}) {
   return RunTool(mode.empty() ? std::vector<std::string>{} : std::vector<std::string>{mode}, script);
 }
 
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
 
 // ---------------------------------------------------------------------------
 // A strict JSON reader: whatever the tool prints must pass it.

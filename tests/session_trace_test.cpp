@@ -3,12 +3,11 @@
 // made each block of writes).
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
+
+#include "support/tool_run.hpp"
 
 namespace {
 
@@ -21,17 +20,9 @@ std::vector<std::string> FixtureLines(const std::string& path) {
 }
 
 std::vector<std::string> TraceOf(const std::string& script) {
-  std::string command = std::string(GH_CLI_PATH) + " --trace " + script;
-  FILE* pipe = popen(command.c_str(), "r");
-  std::vector<std::string> lines;
-  if (pipe == nullptr) return lines;
-  std::string all;
-  std::array<char, 65536> buf;
-  for (std::size_t n; (n = fread(buf.data(), 1, buf.size(), pipe)) > 0;) all.append(buf.data(), n);
-  EXPECT_EQ(pclose(pipe), 0);
-  std::istringstream in(all);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
+  gh::test::ToolRun run = gh::test::RunTool({"--trace", script});
+  EXPECT_EQ(run.exit, 0) << run.err;
+  return gh::test::Lines(run.out);
 }
 
 TEST(SessionTrace, MatchesTheCheckedFixture) {

@@ -1,7 +1,10 @@
 #include "ui/form1.hpp"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
@@ -15,6 +18,7 @@
 #include "ui/layout.hpp"
 #include "ui/maker.hpp"
 #include "ui/message_box.hpp"
+#include "ui/sheet_text.hpp"
 #include "ui/style.hpp"
 
 using gh::CellId;
@@ -74,6 +78,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
   BuildCells();
   BuildLabels();
   BuildTabOrder();
+  BuildCopyCommand();
 
   // From here on the boxes mirror the engine.
   engine_.SetHost(this);
@@ -140,6 +145,15 @@ void TForm1::BuildLabels() {
     label->setTextFormat(Qt::PlainText);
     label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     gh::ui::StyleLabel(label, place.style);
+    // A label that names one cell is that cell's buddy: screen readers on
+    // Linux announce a list box by the label it is labelled by.
+    const auto names = [&](const gh::CellInfo& info) {
+      return !place.text.empty() && info.label == place.text;
+    };
+    const auto named = std::find_if(gh::kCells.begin(), gh::kCells.end(), names);
+    if (named != gh::kCells.end() && std::count_if(gh::kCells.begin(), gh::kCells.end(), names) == 1) {
+      label->setBuddy(cells_[named->id]);
+    }
     if (place.width > 0) {
       label->setGeometry(place.x, place.y, place.width, place.height);
       gh::ui::FitTextToWidth(label);
@@ -185,6 +199,11 @@ void TForm1::BuildCells() {
       box = edit;
     }
     box->setObjectName(FromUtf8(info.control));
+    // A screen reader names the box by its label (and month), then reads
+    // its text: "ŞUBAT GEREKLİ ENERJİ 4118".
+    const QString title = QString::fromStdString(gh::ui::CellTitle(info.id));
+    box->setAccessibleName(title);
+    if (auto* list = lists_[info.id]) list->lineEdit()->setAccessibleName(title);
     gh::ui::StyleCell(box);
     box->setGeometry(place.x, place.y, place.width, place.height);
     // Computed cells take neither the focus nor typing.
@@ -198,6 +217,25 @@ void TForm1::BuildTabOrder() {
   for (std::size_t i = 1; i < gh::ui::kTabOrder.size(); ++i) {
     QWidget::setTabOrder(cells_[gh::ui::kTabOrder[i - 1]], cells_[gh::ui::kTabOrder[i]]);
   }
+}
+
+// The copy command is an action of the client area: its shortcut works in
+// the whole window, also while a box has the focus (no box uses
+// Ctrl+Shift+C), and a right click on the background, the header group, a
+// label or a computed cell (a disabled box passes the click on) offers it.
+// The input boxes keep their own editing menus.
+void TForm1::BuildCopyCommand() {
+  copySheet_ = new QAction(QStringLiteral("Tabloyu kopyala"), this);
+  copySheet_->setObjectName(QStringLiteral("CopySheet"));
+  copySheet_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
+  copySheet_->setShortcutContext(Qt::WindowShortcut);
+  connect(copySheet_, &QAction::triggered, this, &TForm1::CopySheet);
+  client_->addAction(copySheet_);
+  client_->setContextMenuPolicy(Qt::ActionsContextMenu);
+}
+
+void TForm1::CopySheet() {
+  QApplication::clipboard()->setText(QString::fromStdString(gh::ui::SheetAsTabText(engine_)));
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
@@ -268,8 +306,22 @@ CellId TForm1::InputCellOf(QWidget* widget) const {
 // focus, or another program, is not another control of the window. The
 // rule runs from the event loop, so that the key or click that moved the
 // focus is handled completely before a message can open.
+//
+// The menu bar takes the focus only from the keyboard (Alt), and gives it
+// back on Escape; that is no move to another control. The check waits until
+// the focus goes from the menu bar to a control other than the one it came
+// from.
 void TForm1::FocusChanged(QWidget* old, QWidget* now) {
   if (!old || !now || old->window() != this || now->window() != this) return;
+  if (now == menuBar()) {
+    focusBeforeMenu_ = old;
+    return;
+  }
+  if (old == menuBar()) {
+    old = focusBeforeMenu_;
+    focusBeforeMenu_ = nullptr;
+    if (!old) return;
+  }
   const CellId left = InputCellOf(old);
   if (left == 0 || left == InputCellOf(now)) return;
   Defer([this, left] { Drive([&] { engine_.Leave(left); }); });

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QString>
 #include <array>
 #include <functional>
@@ -44,6 +45,9 @@ class TForm1 : public QMainWindow, public gh::SheetHost {
   QWidget* client() const { return client_; }       // the scrolled client area
   QGroupBox* headerGroup() const { return header_; }
   QAction* k1() const { return k1_; }               // "ÇIKIŞ"
+  // "Tabloyu kopyala": Ctrl+Shift+C anywhere in the window, and the context
+  // menu of the window's background.
+  QAction* copySheetAction() const { return copySheet_; }
 
   // gh::SheetHost
   void CellChanged(gh::CellId cell, const std::string& text, gh::Origin origin) override;
@@ -53,6 +57,9 @@ class TForm1 : public QMainWindow, public gh::SheetHost {
   // The rules bound to the window: the menu command and the activation.
   void k1Click();
   void FormActivate();
+
+  // Puts the whole sheet on the clipboard as tab-separated text.
+  void CopySheet();
 
  signals:
   // Every change of a cell's text, as the engine reports it; `byUser` is
@@ -69,6 +76,7 @@ class TForm1 : public QMainWindow, public gh::SheetHost {
   void BuildLabels();
   void BuildCells();
   void BuildTabOrder();
+  void BuildCopyCommand();
   void FillScreenIfNotMaximised();
 
   void UserEdited(gh::CellId cell, const QString& text);
@@ -91,6 +99,8 @@ class TForm1 : public QMainWindow, public gh::SheetHost {
   QWidget* client_ = nullptr;
   QGroupBox* header_ = nullptr;
   QAction* k1_ = nullptr;
+  QAction* copySheet_ = nullptr;
+  QPointer<QWidget> focusBeforeMenu_;  // where the focus was when the menu bar took it
   bool activated_ = false;
   int engine_calls_ = 0;  // engine calls in progress (a message box may hold one open)
   std::vector<std::function<void()>> pending_;

@@ -17,7 +17,7 @@ constexpr LabelPlace kLabels[] = {
     {"BİRİM SU TÜKETİMİ (lt)", Header, 5, 149, 0, 0, HeaderText},
     {"İSTENİLEN SU SICAKLIĞI (°C)", Header, 5, 191, 0, 0, HeaderText},
     {"HESAP YAPILAN AY       ", Header, 5, 232, 0, 0, HeaderText},
-    {"KOLLEKTÖR", Header, 636, 16, 0, 0, HeaderText},
+    {kCollectorHeading, Header, 636, 16, 0, 0, HeaderText},
     {"ADET", Header, 473, 40, 0, 0, HeaderText},
     {"VERİM", Header, 473, 68, 0, 0, HeaderText},
     {"NET ALAN", Header, 473, 97, 0, 0, HeaderText},
@@ -33,7 +33,7 @@ constexpr LabelPlace kLabels[] = {
     {"", Header, 773, 195, 120, 16, BannerLine, BannerField::Fax},
     {"", Header, 773, 224, 138, 16, BannerLine, BannerField::Email},
     // Monthly table headings, column by column, top line first.
-    {"AYLAR", Client, 6, 280, 0, 0, Table},
+    {kMonthsHeading, Client, 6, 280, 0, 0, Table},
     {"ŞEBEKE ", Client, 84, 280, 0, 0, Table},
     {"SUYU", Client, 90, 299, 0, 0, Table},
     {"(°C)", Client, 95, 315, 0, 0, Table},

@@ -1,0 +1,157 @@
+#include "ui/sheet_text.hpp"
+
+#include <span>
+#include <string>
+#include <tuple>
+#include <string_view>
+
+#include "ui/layout.hpp"
+
+namespace gh::ui {
+
+namespace {
+
+// The header figures in reading order: the left block, the collector block
+// (under its heading), the district block.
+struct Figure {
+  CellId cell;
+  bool underCollectorHeading;
+};
+constexpr Figure kHeaderFigures[] = {
+    {cell::CollectorType, false},  {cell::City, false},
+    {cell::Persons, false},        {cell::UnitConsumption, false},
+    {cell::DesiredTemp, false},    {cell::DesignMonth, false},
+    {cell::DesignCount, true},     {cell::Efficiency, true},
+    {cell::NetArea, true},         {cell::GrossArea, true},
+    {cell::TotalNetArea, true},    {cell::TotalGrossArea, true},
+    {cell::District, false},       {cell::AntifreezeRatio, false},
+};
+constexpr Figure kFooterFigures[] = {
+    {cell::StorageVolume, false}, {cell::PumpFlow, false}, {cell::PipeSize, false}};
+
+// The totals row: each total stands under its column.
+struct Total {
+  CellId cell;
+  Column column;
+};
+constexpr Total kTotals[] = {{cell::SystemEnergyTotal, col::SystemEnergy},
+                             {cell::SystemWaterTotal, col::SystemWater}};
+
+// Appends the words of `text`, one blank between them and before them when
+// `out` is not empty.
+void AppendWords(std::string& out, std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size()) {
+    while (i < text.size() && text[i] == ' ') ++i;
+    std::size_t end = i;
+    while (end < text.size() && text[end] != ' ') ++end;
+    if (end > i) {
+      if (!out.empty()) out += ' ';
+      out.append(text, i, end - i);
+    }
+    i = end;
+  }
+}
+
+// A column's heading lines from the top, `lines` of them; a line left empty
+// is the half of a heading shared with the column to the left.
+std::string ColumnHeading(std::size_t index, std::size_t lines) {
+  std::string heading;
+  for (std::size_t l = 0; l < lines; ++l) {
+    std::size_t owner = index;
+    while (owner > 0 && kColumns[owner].heading[l].empty()) --owner;
+    AppendWords(heading, kColumns[owner].heading[l]);
+  }
+  return heading;
+}
+
+constexpr std::size_t kLinesWithoutUnit = std::tuple_size_v<decltype(ColumnInfo::heading)> - 1;
+constexpr std::size_t kAllLines = kLinesWithoutUnit + 1;
+
+std::size_t ColumnIndexOf(Column column) {
+  for (std::size_t c = 0; c < kColumns.size(); ++c) {
+    if (kColumns[c].column.first == column.first) return c;
+  }
+  return kColumns.size();
+}
+
+std::string FigureTitle(const Figure& figure) {
+  std::string title;
+  if (figure.underCollectorHeading) AppendWords(title, kCollectorHeading);
+  AppendWords(title, Info(figure.cell).label);
+  return title;
+}
+
+void AppendField(std::string& out, std::string_view text) {
+  for (const char ch : text) out += (ch == '\t' || ch == '\n' || ch == '\r') ? ' ' : ch;
+}
+
+void AppendFigures(std::string& out, const Engine& engine, std::span<const Figure> figures) {
+  for (const Figure& figure : figures) {
+    out += FigureTitle(figure);
+    out += '\t';
+    AppendField(out, engine.Text(figure.cell));
+    out += '\n';
+  }
+}
+
+}  // namespace
+
+std::string CellTitle(CellId cell) {
+  for (std::span<const Figure> figures : {std::span<const Figure>(kHeaderFigures),
+                                          std::span<const Figure>(kFooterFigures)}) {
+    for (const Figure& figure : figures) {
+      if (figure.cell == cell) return FigureTitle(figure);
+    }
+  }
+  for (const Total& total : kTotals) {
+    if (total.cell == cell) {
+      std::string title(Info(cell).label);
+      AppendWords(title, ColumnHeading(ColumnIndexOf(total.column), kLinesWithoutUnit));
+      return title;
+    }
+  }
+  for (std::size_t c = 0; c < kColumns.size(); ++c) {
+    if (kColumns[c].column.Contains(cell)) {
+      std::string title(kMonthNames[static_cast<std::size_t>(kColumns[c].column.MonthOf(cell) - 1)]);
+      AppendWords(title, ColumnHeading(c, kLinesWithoutUnit));
+      return title;
+    }
+  }
+  return std::string(Info(cell).label);
+}
+
+std::string SheetAsTabText(const Engine& engine) {
+  std::string out;
+  AppendFigures(out, engine, kHeaderFigures);
+  out += '\n';
+
+  out += kMonthsHeading;
+  for (std::size_t c = 0; c < kColumns.size(); ++c) {
+    out += '\t';
+    out += ColumnHeading(c, kAllLines);
+  }
+  out += '\n';
+  for (int m = 1; m <= kMonths; ++m) {
+    out += kMonthNames[static_cast<std::size_t>(m - 1)];
+    for (const ColumnInfo& column : kColumns) {
+      out += '\t';
+      AppendField(out, engine.Text(column.column[m]));
+    }
+    out += '\n';
+  }
+  out += Info(kTotals[0].cell).label;  // "TOPLAM"
+  for (const ColumnInfo& column : kColumns) {
+    out += '\t';
+    for (const Total& total : kTotals) {
+      if (total.column.first == column.column.first) AppendField(out, engine.Text(total.cell));
+    }
+  }
+  out += '\n';
+  out += '\n';
+
+  AppendFigures(out, engine, kFooterFigures);
+  return out;
+}
+
+}  // namespace gh::ui
