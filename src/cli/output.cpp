@@ -345,23 +345,6 @@ void AppendMonthTable(std::string& out, const Engine& engine) {
   EndLine(out);
 }
 
-// The whole heading of a column on one line: its heading lines without edge
-// blanks, a line shared with the column to the left taken from there.
-std::string ColumnHeading(std::size_t c) {
-  std::string heading;
-  for (std::size_t l = 0; l < kColumns[c].heading.size(); ++l) {
-    std::size_t owner = c;
-    while (owner > 0 && kColumns[owner].heading[l].empty()) --owner;
-    std::string_view line = kColumns[owner].heading[l];
-    const std::size_t first = line.find_first_not_of(' ');
-    if (first == std::string_view::npos) continue;
-    line = line.substr(first, line.find_last_not_of(' ') - first + 1);
-    if (!heading.empty()) heading += ' ';
-    heading += line;
-  }
-  return heading;
-}
-
 // One CSV field: quoted, with its quotes doubled, when it holds the
 // separator, a quote or a line break, or begins or ends with a blank (which
 // a spreadsheet would otherwise drop).

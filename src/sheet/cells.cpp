@@ -148,6 +148,27 @@ const CellInfo* FindCell(CellId id) { return IsCell(id) ? &kCells[kIndexOfId[id]
 
 const CellInfo& Info(CellId id) { return kCells[kIndexOfId[id]]; }
 
+std::string ColumnHeading(std::size_t column, bool withUnit) {
+  const std::size_t lines = kColumns[column].heading.size() - (withUnit ? 0 : 1);
+  std::string heading;
+  for (std::size_t l = 0; l < lines; ++l) {
+    std::size_t owner = column;
+    while (owner > 0 && kColumns[owner].heading[l].empty()) --owner;
+    std::string_view line = kColumns[owner].heading[l];
+    for (std::size_t i = 0; i < line.size();) {
+      while (i < line.size() && line[i] == ' ') ++i;
+      std::size_t end = line.find(' ', i);
+      if (end == std::string_view::npos) end = line.size();
+      if (end > i) {
+        if (!heading.empty()) heading += ' ';
+        heading.append(line.substr(i, end - i));
+      }
+      i = end;
+    }
+  }
+  return heading;
+}
+
 std::optional<CellId> CellByControl(std::string_view control) {
   for (const auto& c : kCells)
     if (c.control == control) return c.id;

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace gh {
@@ -132,6 +133,12 @@ struct ColumnInfo {
 
 // The monthly columns in the window's left-to-right order.
 extern const std::array<ColumnInfo, 12> kColumns;
+
+// The heading of kColumns[column] on one line, its words separated by single
+// blanks; a heading line shared with the column to the left is taken from
+// there ("BİR KOLLEKTÖRÜN ÜRETTİĞİ SU MİKTARI (lt/kollek.)"). Without the
+// unit line when `withUnit` is false.
+std::string ColumnHeading(std::size_t column, bool withUnit = true);
 
 // All 163 cells: header cells, then the twelve columns month by month in
 // window order, then the totals row and the footer.

@@ -2,7 +2,6 @@
 
 #include <span>
 #include <string>
-#include <tuple>
 #include <string_view>
 
 #include "ui/layout.hpp"
@@ -53,20 +52,6 @@ void AppendWords(std::string& out, std::string_view text) {
   }
 }
 
-// A column's heading lines from the top, `lines` of them; a line left empty
-// is the half of a heading shared with the column to the left.
-std::string ColumnHeading(std::size_t index, std::size_t lines) {
-  std::string heading;
-  for (std::size_t l = 0; l < lines; ++l) {
-    std::size_t owner = index;
-    while (owner > 0 && kColumns[owner].heading[l].empty()) --owner;
-    AppendWords(heading, kColumns[owner].heading[l]);
-  }
-  return heading;
-}
-
-constexpr std::size_t kLinesWithoutUnit = std::tuple_size_v<decltype(ColumnInfo::heading)> - 1;
-constexpr std::size_t kAllLines = kLinesWithoutUnit + 1;
 
 std::size_t ColumnIndexOf(Column column) {
   for (std::size_t c = 0; c < kColumns.size(); ++c) {
@@ -107,14 +92,14 @@ std::string CellTitle(CellId cell) {
   for (const Total& total : kTotals) {
     if (total.cell == cell) {
       std::string title(Info(cell).label);
-      AppendWords(title, ColumnHeading(ColumnIndexOf(total.column), kLinesWithoutUnit));
+      AppendWords(title, ColumnHeading(ColumnIndexOf(total.column), false));
       return title;
     }
   }
   for (std::size_t c = 0; c < kColumns.size(); ++c) {
     if (kColumns[c].column.Contains(cell)) {
       std::string title(kMonthNames[static_cast<std::size_t>(kColumns[c].column.MonthOf(cell) - 1)]);
-      AppendWords(title, ColumnHeading(c, kLinesWithoutUnit));
+      AppendWords(title, ColumnHeading(c, false));
       return title;
     }
   }
@@ -129,7 +114,7 @@ std::string SheetAsTabText(const Engine& engine) {
   out += kMonthsHeading;
   for (std::size_t c = 0; c < kColumns.size(); ++c) {
     out += '\t';
-    out += ColumnHeading(c, kAllLines);
+    out += ColumnHeading(c);
   }
   out += '\n';
   for (int m = 1; m <= kMonths; ++m) {
