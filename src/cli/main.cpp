@@ -343,9 +343,11 @@ int RunScript(Mode mode, const SizingOptions& options, const char* path, bool re
                  refusal->reason.c_str());
     return kExitRefused;
   }
-  const auto& scriptActions = std::get<std::vector<Action>>(parsed);
-  actions.insert(actions.end(), scriptActions.begin(), scriptActions.end());
-  return RunActions(mode, options.Any(), actions);
+  auto& scriptActions = std::get<std::vector<Action>>(parsed);
+  if (actions.empty()) return RunActions(mode, options.Any(), scriptActions);
+  // The options' actions come first; the script is not copied a second time.
+  scriptActions.insert(scriptActions.begin(), actions.begin(), actions.end());
+  return RunActions(mode, options.Any(), scriptActions);
 }
 
 int Main(int argc, char** argv) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,6 +23,7 @@ struct ToolRun {
   int exit = -1;
   std::string out;
   std::string err;
+  long maxRssKb = 0;  // peak resident memory of the tool
 };
 
 inline std::string ReadFile(const std::string& path) {
@@ -94,8 +96,10 @@ inline ToolRun RunProgram(const std::string& program, std::vector<std::string> a
     _exit(127);
   }
   int status = 0;
-  waitpid(pid, &status, 0);
+  rusage usage{};
+  wait4(pid, &status, 0, &usage);
   ToolRun r;
+  r.maxRssKb = usage.ru_maxrss;
   r.exit = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   r.out = ReadFile(outPath);
   r.err = ReadFile(errPath);
