@@ -14,10 +14,6 @@ namespace {
 constexpr std::array<CellId, 4> kListCells{cell::CollectorType, cell::City, cell::DesignMonth,
                                            cell::District};
 
-// Window labels that belong to no cell.
-constexpr std::string_view kCollectorHeading = "KOLLEKTÖR";  // over ADET … TOPLAM BRÜT ALAN
-constexpr std::string_view kMonthsHeading = "AYLAR";
-
 // Texts longer than this do not widen their column; they overflow it.
 constexpr std::size_t kWidestAligned = 40;
 
@@ -150,34 +146,29 @@ struct Line {
   CellId cell;  // 0: a heading without a cell, or an empty line
 };
 
-std::array<Line, 17> HeaderLines() {
-  return {{
-      {Info(cell::CollectorType).label, 0, cell::CollectorType},
-      {Info(cell::City).label, 0, cell::City},
-      {Info(cell::Persons).label, 0, cell::Persons},
-      {Info(cell::UnitConsumption).label, 0, cell::UnitConsumption},
-      {Info(cell::DesiredTemp).label, 0, cell::DesiredTemp},
-      {Info(cell::DesignMonth).label, 0, cell::DesignMonth},
-      {{}, 0, 0},
-      {kCollectorHeading, 0, 0},
-      {Info(cell::DesignCount).label, 2, cell::DesignCount},
-      {Info(cell::Efficiency).label, 2, cell::Efficiency},
-      {Info(cell::NetArea).label, 2, cell::NetArea},
-      {Info(cell::GrossArea).label, 2, cell::GrossArea},
-      {Info(cell::TotalNetArea).label, 2, cell::TotalNetArea},
-      {Info(cell::TotalGrossArea).label, 2, cell::TotalGrossArea},
-      {{}, 0, 0},
-      {Info(cell::District).label, 0, cell::District},
-      {Info(cell::AntifreezeRatio).label, 0, cell::AntifreezeRatio},
-  }};
+// The header figures a block after another, an empty line between blocks
+// and the collector block under its heading; then the footer figures.
+std::vector<Line> HeaderLines() {
+  std::vector<Line> lines;
+  FigureBlock block = FigureBlock::Choices;
+  for (const Figure& f : kFigures) {
+    if (f.block == FigureBlock::Footer) break;
+    if (f.block != block) {
+      lines.push_back({{}, 0, 0});
+      if (f.block == FigureBlock::Collector) lines.push_back({kCollectorHeading, 0, 0});
+      block = f.block;
+    }
+    const int indent = f.block == FigureBlock::Collector ? 2 : 0;
+    lines.push_back({Info(f.cell).label, indent, f.cell});
+  }
+  return lines;
 }
 
-std::array<Line, 3> FooterLines() {
-  return {{
-      {Info(cell::StorageVolume).label, 0, cell::StorageVolume},
-      {Info(cell::PumpFlow).label, 0, cell::PumpFlow},
-      {Info(cell::PipeSize).label, 0, cell::PipeSize},
-  }};
+std::vector<Line> FooterLines() {
+  std::vector<Line> lines;
+  for (const Figure& f : kFigures)
+    if (f.block == FigureBlock::Footer) lines.push_back({Info(f.cell).label, 0, f.cell});
+  return lines;
 }
 
 // The header and footer figures with their labels, values in one column.
@@ -244,8 +235,8 @@ class Figures {
     EndLine(out);
   }
 
-  std::array<Line, 17> header_;
-  std::array<Line, 3> footer_;
+  std::vector<Line> header_;
+  std::vector<Line> footer_;
   std::size_t width_ = 0;
 };
 

@@ -140,6 +140,32 @@ extern const std::array<ColumnInfo, 12> kColumns;
 // unit line when `withUnit` is false.
 std::string ColumnHeading(std::size_t column, bool withUnit = true);
 
+// Window labels that belong to no cell: the heading over the collector
+// figures of the header group (ADET … TOPLAM BRÜT ALAN) and the heading over
+// the month names.
+inline constexpr std::string_view kCollectorHeading = "KOLLEKTÖR";
+inline constexpr std::string_view kMonthsHeading = "AYLAR";
+
+// The labelled figures outside the monthly table, in reading order: the
+// header group's choices, its collector block (under kCollectorHeading), its
+// district block, then the footer.
+enum class FigureBlock : std::uint8_t { Choices, Collector, District, Footer };
+struct Figure {
+  CellId cell;
+  FigureBlock block;
+};
+inline constexpr std::array<Figure, 17> kFigures{{
+    {cell::CollectorType, FigureBlock::Choices},    {cell::City, FigureBlock::Choices},
+    {cell::Persons, FigureBlock::Choices},          {cell::UnitConsumption, FigureBlock::Choices},
+    {cell::DesiredTemp, FigureBlock::Choices},      {cell::DesignMonth, FigureBlock::Choices},
+    {cell::DesignCount, FigureBlock::Collector},    {cell::Efficiency, FigureBlock::Collector},
+    {cell::NetArea, FigureBlock::Collector},        {cell::GrossArea, FigureBlock::Collector},
+    {cell::TotalNetArea, FigureBlock::Collector},   {cell::TotalGrossArea, FigureBlock::Collector},
+    {cell::District, FigureBlock::District},        {cell::AntifreezeRatio, FigureBlock::District},
+    {cell::StorageVolume, FigureBlock::Footer},     {cell::PumpFlow, FigureBlock::Footer},
+    {cell::PipeSize, FigureBlock::Footer},
+}};
+
 // All 163 cells: header cells, then the twelve columns month by month in
 // window order, then the totals row and the footer.
 extern const std::array<CellInfo, kCellCount> kCells;

@@ -41,12 +41,6 @@ struct LabelPlace {
   BannerField banner = BannerField::None;
 };
 
-// Labels that belong to no cell: the heading over the collector figures of
-// the header group (ADET … TOPLAM BRÜT ALAN) and the heading over the month
-// names.
-inline constexpr std::string_view kCollectorHeading = "KOLLEKTÖR";
-inline constexpr std::string_view kMonthsHeading = "AYLAR";
-
 inline constexpr int kHeaderHeight = 273;
 // The extent of all controls; the client area scrolls when it is smaller.
 inline constexpr int kClientWidth = 1112;

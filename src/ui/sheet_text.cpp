@@ -1,6 +1,5 @@
 #include "ui/sheet_text.hpp"
 
-#include <span>
 #include <string>
 #include <string_view>
 
@@ -9,24 +8,6 @@
 namespace gh::ui {
 
 namespace {
-
-// The header figures in reading order: the left block, the collector block
-// (under its heading), the district block.
-struct Figure {
-  CellId cell;
-  bool underCollectorHeading;
-};
-constexpr Figure kHeaderFigures[] = {
-    {cell::CollectorType, false},  {cell::City, false},
-    {cell::Persons, false},        {cell::UnitConsumption, false},
-    {cell::DesiredTemp, false},    {cell::DesignMonth, false},
-    {cell::DesignCount, true},     {cell::Efficiency, true},
-    {cell::NetArea, true},         {cell::GrossArea, true},
-    {cell::TotalNetArea, true},    {cell::TotalGrossArea, true},
-    {cell::District, false},       {cell::AntifreezeRatio, false},
-};
-constexpr Figure kFooterFigures[] = {
-    {cell::StorageVolume, false}, {cell::PumpFlow, false}, {cell::PipeSize, false}};
 
 // The totals row: each total stands under its column.
 struct Total {
@@ -62,7 +43,7 @@ std::size_t ColumnIndexOf(Column column) {
 
 std::string FigureTitle(const Figure& figure) {
   std::string title;
-  if (figure.underCollectorHeading) AppendWords(title, kCollectorHeading);
+  if (figure.block == FigureBlock::Collector) AppendWords(title, kCollectorHeading);
   AppendWords(title, Info(figure.cell).label);
   return title;
 }
@@ -71,8 +52,9 @@ void AppendField(std::string& out, std::string_view text) {
   for (const char ch : text) out += (ch == '\t' || ch == '\n' || ch == '\r') ? ' ' : ch;
 }
 
-void AppendFigures(std::string& out, const Engine& engine, std::span<const Figure> figures) {
-  for (const Figure& figure : figures) {
+void AppendFigures(std::string& out, const Engine& engine, bool footer) {
+  for (const Figure& figure : kFigures) {
+    if ((figure.block == FigureBlock::Footer) != footer) continue;
     out += FigureTitle(figure);
     out += '\t';
     AppendField(out, engine.Text(figure.cell));
@@ -83,11 +65,8 @@ void AppendFigures(std::string& out, const Engine& engine, std::span<const Figur
 }  // namespace
 
 std::string CellTitle(CellId cell) {
-  for (std::span<const Figure> figures : {std::span<const Figure>(kHeaderFigures),
-                                          std::span<const Figure>(kFooterFigures)}) {
-    for (const Figure& figure : figures) {
-      if (figure.cell == cell) return FigureTitle(figure);
-    }
+  for (const Figure& figure : kFigures) {
+    if (figure.cell == cell) return FigureTitle(figure);
   }
   for (const Total& total : kTotals) {
     if (total.cell == cell) {
@@ -108,7 +87,7 @@ std::string CellTitle(CellId cell) {
 
 std::string SheetAsTabText(const Engine& engine) {
   std::string out;
-  AppendFigures(out, engine, kHeaderFigures);
+  AppendFigures(out, engine, false);
   out += '\n';
 
   out += kMonthsHeading;
@@ -135,7 +114,7 @@ std::string SheetAsTabText(const Engine& engine) {
   out += '\n';
   out += '\n';
 
-  AppendFigures(out, engine, kFooterFigures);
+  AppendFigures(out, engine, true);
   return out;
 }
 
