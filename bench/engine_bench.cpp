@@ -126,14 +126,14 @@ Recording Record(Engine& e, Step step) {
   Recording r;
   WriteCounter counter;
   e.SetHost(&counter);
-  const std::uint64_t runsBefore = e.sheet().rule_runs();
+  const std::uint64_t runsBefore = e.rule_runs();
   for (int i = 0; i < 2; ++i) {
     g_log = &r.logs[static_cast<std::size_t>(i)];
     step(e, i == 1);
     g_log = nullptr;
   }
   e.SetHost(nullptr);
-  r.ruleRuns = static_cast<double>(e.sheet().rule_runs() - runsBefore) / 2;
+  r.ruleRuns = static_cast<double>(e.rule_runs() - runsBefore) / 2;
   r.writes = static_cast<double>(counter.writes) / 2;
   return r;
 }

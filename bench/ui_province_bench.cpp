@@ -52,7 +52,7 @@ void FillSheet() {
 template <bool kFullRepaint>
 void ProvinceChange(benchmark::State& state) {
   QWidget* city = form->Cell(gh::cell::City);
-  const auto runsBefore = form->engine().sheet().rule_runs();
+  const auto runsBefore = form->engine().rule_runs();
   bool down = true;
   for (auto _ : state) {
     QTest::keyClick(city, down ? Qt::Key_Down : Qt::Key_Up);
@@ -64,7 +64,7 @@ void ProvinceChange(benchmark::State& state) {
     }
   }
   state.counters["rule_runs"] = benchmark::Counter(
-      static_cast<double>(form->engine().sheet().rule_runs() - runsBefore),
+      static_cast<double>(form->engine().rule_runs() - runsBefore),
       benchmark::Counter::kAvgIterations);
   if (form->engine().Text(gh::col::SystemEnergy[1]).empty()) state.SkipWithError("sheet not filled");
 }

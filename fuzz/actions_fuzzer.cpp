@@ -203,7 +203,7 @@ class Runner {
   void Step(F&& action) {
     if (exhausted()) return;
     ++g_trace.action;
-    engine_.sheet().ResetDepthRecord();
+    engine_.ResetDepthRecord();
     action();
     CheckSheet(engine_.sheet());
   }

@@ -238,7 +238,7 @@ TEST(Cascade, RandomScriptsEndAndStayShallow) {
   std::mt19937 rng(20261215);
   for (int script = 0; script < 2000; ++script) {
     Fixture f;
-    f.engine.sheet().ResetDepthRecord();
+    f.engine.ResetDepthRecord();
     for (int action = 0; action < 12; ++action) {
       switch (rng() % 5) {
         case 0: {

@@ -1,10 +1,11 @@
 #include "calc/engine.hpp"
 
+#include "calc/rules.hpp"
 #include "calc/steps.hpp"
 
 namespace gh {
 
-Engine::Engine(SheetHost* host) : sheet_(&RunCellRule, host) {}
+Engine::Engine(SheetHost* host) : sheet_(&RuleBindings(), host) {}
 
 void Engine::Activate() {
   sheet_.RunContained([&] { ActivationReset(sheet_); });

@@ -3,6 +3,7 @@
 // through this class.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -10,16 +11,12 @@
 
 namespace gh {
 
-// Runs the on-change rule of `changed` (the trigger table, calc/rules.cpp).
-void RunCellRule(Sheet& sheet, CellId changed);
-
 class Engine {
  public:
   explicit Engine(SheetHost* host = nullptr);
 
   void SetHost(SheetHost* host) { sheet_.SetHost(host); }
 
-  Sheet& sheet() { return sheet_; }
   const Sheet& sheet() const { return sheet_; }
   const std::string& Text(CellId c) const { return sheet_.Text(c); }
   int Selected(CellId list) const { return sheet_.Selected(list); }
@@ -37,6 +34,13 @@ class Engine {
   // The input focus leaves `input` for another control of the window
   // (Edit5Exit for DesiredTemp; nothing for the other cells).
   void Leave(CellId input);
+
+  // Rule runs since the engine was made, the nesting of the runs in
+  // progress, and the deepest nesting since the last ResetDepthRecord().
+  std::uint64_t rule_runs() const { return sheet_.rule_runs(); }
+  int depth() const { return sheet_.depth(); }
+  int max_depth() const { return sheet_.max_depth(); }
+  void ResetDepthRecord() { sheet_.ResetDepthRecord(); }
 
  private:
   Sheet sheet_;

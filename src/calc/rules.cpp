@@ -1,9 +1,14 @@
-// The trigger table: which steps each on-change rule runs, in order.
+// The trigger table: what runs when each cell changes, and the steps of every
+// rule in their order.
 //
 // A write that changes a cell runs that cell's rule here, nested inside the
 // writer, before the writer's next step (Sheet::Write). Every step re-reads
 // the cells it needs, so each sees what the nested cascades left behind.
-#include "calc/engine.hpp"
+// A rule is named after the control and event that run it; a family bound
+// to a column of the monthly table is one procedure for the month m of the
+// cell that changed.
+#include "calc/rules.hpp"
+
 #include "calc/steps.hpp"
 
 namespace gh {
@@ -15,8 +20,8 @@ void ForEachMonth(Step step) {
   for (int m = 1; m <= kMonths; ++m) step(m);
 }
 
-// ComboBox1Change: the user chooses or types a collector model.
-void CollectorTypeRule(Sheet& s) {
+// CollectorType: the user chooses or types a collector model.
+void ComboBox1Change(Sheet& s, int) {
   CatalogueLookup(s);
   ForEachMonth([&](int m) { CollectorEnergyStep(s, m, EnergyGuard::SolarAndCollector); });
   ForEachMonth([&](int m) { CollectorWaterStep(s, m); });
@@ -24,8 +29,8 @@ void CollectorTypeRule(Sheet& s) {
   ForEachMonth([&](int m) { SystemWaterStep(s, m); });
 }
 
-// COMBOBOX2Change: the user chooses or types a province.
-void CityRule(Sheet& s) {
+// City: the user chooses or types a province.
+void COMBOBOX2Change(Sheet& s, int) {
   ClimateLookup(s);  // each changed MainsTemp[m] runs its required-energy rule
   ForEachMonth([&](int m) { CollectorEnergyStep(s, m, EnergyGuard::CollectorOnly); });
   ForEachMonth([&](int m) {
@@ -35,14 +40,14 @@ void CityRule(Sheet& s) {
   UpdateDesignCount(s);
 }
 
-// Edit3Change, Edit4Change: Persons or UnitConsumption changes.
-void DemandRule(Sheet& s) {
+// Persons or UnitConsumption changes: the demand rule.
+void Edit3Change(Sheet& s, int) {
   DailyWaterPass(s);
   UpdateDesignCount(s);
 }
 
-// Edit5Change: DesiredTemp changes.
-void TemperatureRule(Sheet& s) {
+// DesiredTemp changes: the temperature rule.
+void Edit5Change(Sheet& s, int) {
   ForEachMonth([&](int m) { RequiredEnergyStep(s, m); });
   ForEachMonth([&](int m) {
     CollectorWaterStep(s, m);
@@ -51,20 +56,33 @@ void TemperatureRule(Sheet& s) {
   UpdateDesignCount(s);
 }
 
-// Edit54Change … Edit65Change: RequiredEnergy[m] changes.
-void RequiredEnergyChanged(Sheet& s, int m) {
+// Occupancy[m] changes: the range check and DailyWater[m] (October checks
+// after computing).
+void Edit30Change(Sheet& s, int m) { OccupancyRule(s, m); }
+
+// MainsTemp[m] or DailyWater[m] changes: the required-energy rule.
+void Edit6Change(Sheet& s, int m) { RequiredEnergyStep(s, m); }
+
+// RequiredEnergy[m] changes.
+void Edit54Change(Sheet& s, int m) {
   CountStep(s, m);
   CoverageStep(s, m);
 }
 
-// ComboBox3Change: the user chooses or types the design month.
-void DesignMonthRule(Sheet& s) {
+// CollectorEnergy[m] changes.
+void Edit66Change(Sheet& s, int m) { CountStep(s, m); }
+
+// CollectorCount[m] changes.
+void Edit90Change(Sheet& s, int) { UpdateDesignCount(s); }
+
+// DesignMonth: the user chooses or types the design month.
+void ComboBox3Change(Sheet& s, int) {
   UpdateDesignCount(s);
   ForEachMonth([&](int m) { SystemWaterStep(s, m); });
 }
 
-// Edit168Change: DesignCount changes (the design-count rule).
-void DesignCountRule(Sheet& s) {
+// DesignCount changes: the design-count rule.
+void Edit168Change(Sheet& s, int) {
   TotalAreaSteps(s);
   ForEachMonth([&](int m) {
     CollectorEnergyStep(s, m, EnergyGuard::None);
@@ -73,42 +91,79 @@ void DesignCountRule(Sheet& s) {
   StorageVolumeStep(s);
 }
 
-// Edit165Change: TotalNetArea changes (the total-area rule).
-void TotalNetAreaRule(Sheet& s) {
+// TotalNetArea changes: the total-area rule.
+void Edit165Change(Sheet& s, int) {
   PumpFlowStep(s);
   PipeSizeStep(s);
 }
 
-// Edit148Change … Edit159Change: SystemEnergy[m] changes.
-void SystemEnergyChanged(Sheet& s, int m) {
+// SystemEnergy[m] changes.
+void Edit148Change(Sheet& s, int m) {
   CoverageStep(s, m);
   FlowTempStep(s, m);
   UpdateTotals(s);
 }
 
+// SystemWater[m] changes.
+void Edit136Change(Sheet& s, int) { UpdateTotals(s); }
+
+// District: the user chooses or types a place.
+void ComboBox5Change(Sheet& s, int) { DistrictLookup(s); }
+
+// One row of the trigger table: a cell, or a column of twelve cells (then
+// `cell` is 0), the rule's names and its procedure.
+struct Trigger {
+  CellId cell;
+  Column column;
+  std::string_view rule;
+  void (*run)(Sheet&, int);
+};
+
+// Every cell with an on-change rule; a write to any other cell runs nothing.
+constexpr Trigger kTriggers[] = {
+    {cell::CollectorType, {}, "ComboBox1Change", ComboBox1Change},
+    {cell::City, {}, "COMBOBOX2Change", COMBOBOX2Change},
+    {cell::Persons, {}, "Edit3Change", Edit3Change},
+    {cell::UnitConsumption, {}, "Edit4Change", Edit3Change},  // the demand rule too
+    {cell::DesiredTemp, {}, "Edit5Change", Edit5Change},
+    {0, col::Occupancy, "Edit30Change … Edit41Change", Edit30Change},
+    {0, col::MainsTemp, "Edit6Change … Edit17Change", Edit6Change},
+    {0, col::DailyWater, "Edit42Change … Edit53Change", Edit6Change},  // as MainsTemp[m]
+    {0, col::RequiredEnergy, "Edit54Change … Edit65Change", Edit54Change},
+    {0, col::CollectorEnergy, "Edit66Change … Edit77Change", Edit66Change},
+    {0, col::CollectorCount, "Edit90Change … Edit101Change", Edit90Change},
+    {cell::DesignMonth, {}, "ComboBox3Change", ComboBox3Change},
+    {cell::DesignCount, {}, "Edit168Change", Edit168Change},
+    {cell::TotalNetArea, {}, "Edit165Change", Edit165Change},
+    {0, col::SystemEnergy, "Edit148Change … Edit159Change", Edit148Change},
+    {0, col::SystemWater, "Edit136Change … Edit147Change", Edit136Change},
+    {cell::District, {}, "ComboBox5Change", ComboBox5Change},
+};
+
+constexpr Bindings MakeBindings() {
+  Bindings bindings{};
+  for (const Trigger& t : kTriggers) {
+    if (t.cell != 0) {
+      bindings[t.cell] = {t.run, 0};
+    } else {
+      for (int m = 1; m <= kMonths; ++m) bindings[t.column[m]] = {t.run, m};
+    }
+  }
+  return bindings;
+}
+
+constexpr Bindings kBindings = MakeBindings();
+
 }  // namespace
 
-void RunCellRule(Sheet& s, CellId changed) {
-  const CellInfo& info = Info(changed);
-  const int m = info.month;
-  switch (info.rule) {
-    case Rule::None: return;
-    case Rule::ComboBox1Change: return CollectorTypeRule(s);
-    case Rule::COMBOBOX2Change: return CityRule(s);
-    case Rule::Demand: return DemandRule(s);
-    case Rule::Edit5Change: return TemperatureRule(s);
-    case Rule::OccupancyChange: return OccupancyRule(s, m);
-    case Rule::RequiredEnergyRule: return RequiredEnergyStep(s, m);  // MainsTemp[m], DailyWater[m]
-    case Rule::RequiredEnergyChange: return RequiredEnergyChanged(s, m);
-    case Rule::CollectorEnergyChange: return CountStep(s, m);
-    case Rule::CollectorCountChange: return UpdateDesignCount(s);
-    case Rule::ComboBox3Change: return DesignMonthRule(s);
-    case Rule::Edit168Change: return DesignCountRule(s);
-    case Rule::Edit165Change: return TotalNetAreaRule(s);
-    case Rule::SystemEnergyChange: return SystemEnergyChanged(s, m);
-    case Rule::SystemWaterChange: return UpdateTotals(s);
-    case Rule::ComboBox5Change: return DistrictLookup(s);
+const Bindings& RuleBindings() { return kBindings; }
+
+std::string RuleName(CellId c) {
+  for (const Trigger& t : kTriggers) {
+    if (t.cell != 0 && t.cell == c) return std::string(t.rule);
+    if (t.cell == 0 && t.column.Contains(c)) return std::string(Info(c).control) + "Change";
   }
+  return {};
 }
 
 }  // namespace gh

@@ -8,7 +8,7 @@
 
 namespace gh {
 
-// Reference lookups (data/lookups.cpp).
+// Reference lookups (calc/lookups.cpp).
 void CatalogueLookup(Sheet& s);   // Efficiency, NetArea emptied, then the chosen model's figures
 void ClimateLookup(Sheet& s);     // MainsTemp[m], SolarEnergy[m] of the chosen province, alternating
 void DistrictLookup(Sheet& s);    // AntifreezeRatio of the chosen place

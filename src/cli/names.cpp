@@ -4,7 +4,7 @@
 #include <numeric>
 #include <tuple>
 
-#include "cli/utf8.hpp"
+#include "sheet/text.hpp"
 
 namespace gh::cli {
 

@@ -3,7 +3,7 @@
 #include <span>
 
 #include "cli/names.hpp"
-#include "cli/utf8.hpp"
+#include "sheet/text.hpp"
 #include "sheet/cells.hpp"
 
 namespace gh::cli {
@@ -16,26 +16,6 @@ constexpr std::array<std::string_view, kSizingInputs> kOptionNames{
 constexpr std::size_t kCloseShown = 8;
 constexpr std::string_view kRatioSeparators = ";/";
 constexpr char kProvinceSeparator = '/';  // --district PROVINCE/District
-
-std::string Quoted(std::string_view text) { return "\"" + Quote(text) + "\""; }
-
-std::string_view TrimBlanks(std::string_view s) {
-  const std::size_t first = s.find_first_not_of(" \t");
-  if (first == std::string_view::npos) return {};
-  return s.substr(first, s.find_last_not_of(" \t") - first + 1);
-}
-
-// A decimal number of digits only; values too large for 64 bits saturate.
-std::optional<std::uint64_t> Digits(std::string_view word) {
-  if (word.empty()) return std::nullopt;
-  std::uint64_t value = 0;
-  for (const char ch : word) {
-    if (ch < '0' || ch > '9') return std::nullopt;
-    const auto digit = static_cast<std::uint64_t>(ch - '0');
-    value = value > (UINT64_MAX - digit) / 10 ? UINT64_MAX : value * 10 + digit;
-  }
-  return value;
-}
 
 // For each entry of the district list, the position of the province header
 // it stands under (a header is an entry without lower-case letters and
@@ -58,8 +38,8 @@ class ItemFinder {
       : option_(SizingOptionName(input)), list_(list), items_(Info(list).items) {}
 
   std::variant<std::size_t, std::string> Find(std::string_view value) const {
-    if (const auto index = Digits(TrimBlanks(value))) {
-      if (*index < items_.size()) return static_cast<std::size_t>(*index);
+    if (std::uint64_t index = 0; ReadDigits(TrimBlanks(value), index)) {
+      if (index < items_.size()) return static_cast<std::size_t>(index);
       return Head(value) + "index out of range, " + std::string(Info(list_).control) + " has " +
              std::to_string(items_.size()) + " items (0 to " + std::to_string(items_.size() - 1) +
              ")\n";
@@ -193,9 +173,8 @@ void Choose(std::vector<Action>& actions, CellId list, std::size_t index) {
 
 std::variant<std::size_t, std::string> FindMonth(std::string_view value) {
   const std::string_view trimmed = TrimBlanks(value);
-  if (!trimmed.empty() && trimmed.find_first_not_of("0123456789") == std::string_view::npos) {
-    const auto month = Digits(trimmed);
-    if (*month >= 1 && *month <= kMonths) return static_cast<std::size_t>(*month - 1);
+  if (std::uint64_t month = 0; ReadDigits(trimmed, month)) {
+    if (month >= 1 && month <= kMonths) return static_cast<std::size_t>(month - 1);
     return "--month " + Quoted(value) + ": a month is 1 to 12 or a month name\n";
   }
   return ItemFinder(SizingInput::Month, cell::DesignMonth).Find(value);

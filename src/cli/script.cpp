@@ -1,9 +1,9 @@
 #include "cli/script.hpp"
 
+#include <algorithm>
 #include <array>
-#include <cstdio>
 
-#include "cli/utf8.hpp"
+#include "sheet/text.hpp"
 
 namespace gh::cli {
 
@@ -52,24 +52,6 @@ class Words {
   std::string_view rest_;
 };
 
-// A decimal integer of digits only; values beyond the 64-bit range saturate.
-bool ReadDecimal(std::string_view word, std::uint64_t& out) {
-  if (word.empty()) return false;
-  std::uint64_t value = 0;
-  for (const char ch : word) {
-    if (ch < '0' || ch > '9') return false;
-    const auto digit = static_cast<std::uint64_t>(ch - '0');
-    if (value > (UINT64_MAX - digit) / 10)
-      value = UINT64_MAX;
-    else
-      value = value * 10 + digit;
-  }
-  out = value;
-  return true;
-}
-
-std::string Quoted(std::string_view text) { return "\"" + Quote(text) + "\""; }
-
 // Checks one action line; returns an empty string when it is well-formed.
 std::string ParseLine(std::string_view line, Action& action) {
   Words words(line);
@@ -98,10 +80,10 @@ std::string ParseLine(std::string_view line, Action& action) {
       return "choose: " + std::string(info.control) + " is not a list cell";
     const std::string_view index = words.Next();
     if (index.empty()) return "choose: missing INDEX";
-    if (!ReadDecimal(index, action.number))
+    if (!ReadDigits(index, action.number))
       return "choose: INDEX " + Quoted(index) + " is not a decimal integer";
     if (action.number >= info.items.size()) {
-      return "choose: INDEX " + Quote(index) + " is out of range, " +
+      return "choose: INDEX " + Escaped(index, {.quoted = true, .limit = 40}) + " is out of range, " +
              std::string(info.control) + " has " + std::to_string(info.items.size()) +
              " items" +
              (info.items.empty() ? std::string()
@@ -122,7 +104,7 @@ std::string ParseLine(std::string_view line, Action& action) {
     case Verb::Erase: {
       action.number = 1;
       const std::string_view count = words.Next();
-      if (!count.empty() && !ReadDecimal(count, action.number))
+      if (!count.empty() && !ReadDigits(count, action.number))
         return "erase: N " + Quoted(count) + " is not a decimal integer";
       if (!words.AtEnd()) return "erase: unexpected argument after N";
       return {};
@@ -136,50 +118,6 @@ std::string ParseLine(std::string_view line, Action& action) {
 }
 
 }  // namespace
-
-std::string Quote(std::string_view text, std::size_t limit) {
-  std::string out;
-  std::size_t count = 0;
-  std::size_t i = 0;
-  while (i < text.size()) {
-    if (count == limit) {
-      out += "…";
-      break;
-    }
-    const auto b = static_cast<unsigned char>(text[i]);
-    if (b < 0x20 || b == 0x7F || b == '\\' || b == '"') {
-      switch (b) {
-        case '\t': out += "\\t"; break;
-        case '\r': out += "\\r"; break;
-        case '\n': out += "\\n"; break;
-        case '\\': out += "\\\\"; break;
-        case '"': out += "\\\""; break;
-        default: {
-          char buf[8];
-          std::snprintf(buf, sizeof buf, "\\x%02X", b);
-          out += buf;
-        }
-      }
-      ++i;
-    } else if (b < 0x80) {
-      out += static_cast<char>(b);
-      ++i;
-    } else {
-      std::size_t len = SequenceLength(text.substr(i));
-      if (len == 0) {  // not expected after validation; shown as a byte
-        char buf[8];
-        std::snprintf(buf, sizeof buf, "\\x%02X", b);
-        out += buf;
-        len = 1;
-      } else {
-        out.append(text.substr(i, len));
-      }
-      i += len;
-    }
-    ++count;
-  }
-  return out;
-}
 
 std::variant<std::vector<Action>, Refusal> ParseScript(std::string_view script) {
   if (script.substr(0, kByteOrderMark.size()) == kByteOrderMark)

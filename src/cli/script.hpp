@@ -18,19 +18,9 @@
 #include <variant>
 #include <vector>
 
-#include "sheet/cells.hpp"
+#include "cli/action.hpp"
 
 namespace gh::cli {
-
-enum class Verb : std::uint8_t { Activate, Choose, Set, Type, Erase, Leave };
-
-struct Action {
-  Verb verb = Verb::Activate;
-  CellId cell = 0;
-  std::uint64_t number = 0;  // the item index of choose, the presses of erase
-  std::string_view text;     // set and type: a view into the script
-  std::size_t line = 0;      // 1-based line of the script
-};
 
 struct Refusal {
   std::size_t line = 0;
@@ -40,9 +30,5 @@ struct Refusal {
 // Reads a whole script. The actions' texts point into `script`, which must
 // outlive them.
 std::variant<std::vector<Action>, Refusal> ParseScript(std::string_view script);
-
-// A text as it can stand inside a one-line diagnostic: control characters
-// escaped, long texts cut after `limit` code points and marked with "…".
-std::string Quote(std::string_view text, std::size_t limit = 40);
 
 }  // namespace gh::cli

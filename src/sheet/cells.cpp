@@ -3,6 +3,7 @@
 #include "data/catalogue.hpp"
 #include "data/climate.hpp"
 #include "data/districts.hpp"
+#include "sheet/text.hpp"
 
 namespace gh {
 
@@ -16,7 +17,6 @@ struct FixedCell {
   std::string_view unit;
   CellKind kind;
   Entry entry;
-  Rule rule;
 };
 
 using enum CellKind;
@@ -24,29 +24,29 @@ using enum Entry;
 
 // Header group, in the window's order.
 constexpr FixedCell kHeaderCells[] = {
-    {cell::CollectorType, "ComboBox1", "CollectorType", "KOLLEKTÖR   TİPİ", "model name", List, Input, Rule::ComboBox1Change},
-    {cell::Efficiency, "Edit1", "Efficiency", "VERİM", "fraction", Edit, Computed, Rule::None},
-    {cell::NetArea, "Edit2", "NetArea", "NET ALAN", "m² per collector", Edit, Computed, Rule::None},
-    {cell::GrossArea, "Edit164", "GrossArea", "BRÜT ALAN", "m² per collector", Edit, Computed, Rule::None},
-    {cell::City, "COMBOBOX2", "City", "ŞEHİR", "province name", List, Input, Rule::COMBOBOX2Change},
-    {cell::Persons, "Edit3", "Persons", "KİŞİ SAYISI", "persons", Edit, Input, Rule::Demand},
-    {cell::UnitConsumption, "Edit4", "UnitConsumption", "BİRİM SU TÜKETİMİ (lt)", "litres per person and day", Edit, Input, Rule::Demand},
-    {cell::DesiredTemp, "Edit5", "DesiredTemp", "İSTENİLEN SU SICAKLIĞI (°C)", "°C", Edit, Input, Rule::Edit5Change},
-    {cell::DesignMonth, "ComboBox3", "DesignMonth", "HESAP YAPILAN AY       ", "month name", List, Input, Rule::ComboBox3Change},
-    {cell::DesignCount, "Edit168", "DesignCount", "ADET", "collectors", Edit, Computed, Rule::Edit168Change},
-    {cell::TotalNetArea, "Edit165", "TotalNetArea", "TOPLAM NET ALAN", "m²", Edit, Computed, Rule::Edit165Change},
-    {cell::TotalGrossArea, "Edit166", "TotalGrossArea", "TOPLAM BRÜT ALAN", "m²", Edit, Computed, Rule::None},
-    {cell::District, "ComboBox5", "District", "İL/İLÇE", "province or district name", List, Input, Rule::ComboBox5Change},
-    {cell::AntifreezeRatio, "Edit167", "AntifreezeRatio", "ANTİFİRİZ ORAN %", "percent", Edit, Computed, Rule::None},
+    {cell::CollectorType, "ComboBox1", "CollectorType", "KOLLEKTÖR   TİPİ", "model name", List, Input},
+    {cell::Efficiency, "Edit1", "Efficiency", "VERİM", "fraction", Edit, Computed},
+    {cell::NetArea, "Edit2", "NetArea", "NET ALAN", "m² per collector", Edit, Computed},
+    {cell::GrossArea, "Edit164", "GrossArea", "BRÜT ALAN", "m² per collector", Edit, Computed},
+    {cell::City, "COMBOBOX2", "City", "ŞEHİR", "province name", List, Input},
+    {cell::Persons, "Edit3", "Persons", "KİŞİ SAYISI", "persons", Edit, Input},
+    {cell::UnitConsumption, "Edit4", "UnitConsumption", "BİRİM SU TÜKETİMİ (lt)", "litres per person and day", Edit, Input},
+    {cell::DesiredTemp, "Edit5", "DesiredTemp", "İSTENİLEN SU SICAKLIĞI (°C)", "°C", Edit, Input},
+    {cell::DesignMonth, "ComboBox3", "DesignMonth", "HESAP YAPILAN AY       ", "month name", List, Input},
+    {cell::DesignCount, "Edit168", "DesignCount", "ADET", "collectors", Edit, Computed},
+    {cell::TotalNetArea, "Edit165", "TotalNetArea", "TOPLAM NET ALAN", "m²", Edit, Computed},
+    {cell::TotalGrossArea, "Edit166", "TotalGrossArea", "TOPLAM BRÜT ALAN", "m²", Edit, Computed},
+    {cell::District, "ComboBox5", "District", "İL/İLÇE", "province or district name", List, Input},
+    {cell::AntifreezeRatio, "Edit167", "AntifreezeRatio", "ANTİFİRİZ ORAN %", "percent", Edit, Computed},
 };
 
 // Totals row and footer.
 constexpr FixedCell kFooterCells[] = {
-    {cell::SystemEnergyTotal, "Edit160", "SystemEnergyTotal", "TOPLAM", "kcal", Edit, Computed, Rule::None},
-    {cell::SystemWaterTotal, "Edit163", "SystemWaterTotal", "TOPLAM", "litres", Edit, Computed, Rule::None},
-    {cell::StorageVolume, "Edit126", "StorageVolume", "DEPOLAMA HACMİ (m³)", "m³", Edit, Computed, Rule::None},
-    {cell::PumpFlow, "Edit127", "PumpFlow", "POMPA DEBİSİ (m³/saat)", "m³ per hour", Edit, Computed, Rule::None},
-    {cell::PipeSize, "Edit128", "PipeSize", "ANA GİDİŞ-DÖNÜŞ BORU ÇAPI", "inch size text", Edit, Computed, Rule::None},
+    {cell::SystemEnergyTotal, "Edit160", "SystemEnergyTotal", "TOPLAM", "kcal", Edit, Computed},
+    {cell::SystemWaterTotal, "Edit163", "SystemWaterTotal", "TOPLAM", "litres", Edit, Computed},
+    {cell::StorageVolume, "Edit126", "StorageVolume", "DEPOLAMA HACMİ (m³)", "m³", Edit, Computed},
+    {cell::PumpFlow, "Edit127", "PumpFlow", "POMPA DEBİSİ (m³/saat)", "m³ per hour", Edit, Computed},
+    {cell::PipeSize, "Edit128", "PipeSize", "ANA GİDİŞ-DÖNÜŞ BORU ÇAPI", "inch size text", Edit, Computed},
 };
 
 // Control names "Edit1" … "Edit168", kept as static storage for string_views.
@@ -84,7 +84,6 @@ constexpr CellInfo FromFixed(const FixedCell& f) {
   c.unit = f.unit;
   c.kind = f.kind;
   c.entry = f.entry;
-  c.rule = f.rule;
   c.items = ItemsOf(f.id);
   return c;
 }
@@ -95,18 +94,18 @@ constexpr CellInfo FromFixed(const FixedCell& f) {
 // line is the unit label. "" marks the half of a heading shared with the
 // column to the left.
 constexpr std::array<ColumnInfo, 12> kColumns{{
-    {"MainsTemp", col::MainsTemp, {"ŞEBEKE ", "SUYU", "(°C)"}, "°C", Computed, "", Rule::RequiredEnergyRule},
-    {"SolarEnergy", col::SolarEnergy, {"SOLAR", "ENERJİ", "(kcal/m²)"}, "kcal per m²", Computed, "", Rule::None},
-    {"Occupancy", col::Occupancy, {"DOLULUK ", "ORANI", "0-1"}, "ratio 0 to 1", Input, "1", Rule::OccupancyChange},
-    {"DailyWater", col::DailyWater, {"GÜNLÜK SU ", "TÜKETİMİ", "(lt/gün)"}, "litres per day", Computed, "", Rule::RequiredEnergyRule},
-    {"RequiredEnergy", col::RequiredEnergy, {"GEREKLİ ", "ENERJİ", "(kcal/gün)"}, "kcal per day", Computed, "", Rule::RequiredEnergyChange},
-    {"CollectorEnergy", col::CollectorEnergy, {"BİR KOLLEKTÖRÜN ÜRETTİĞİ", "      ENERJİ", "(kcal/kollek.)"}, "kcal per collector", Computed, "", Rule::CollectorEnergyChange},
-    {"CollectorWater", col::CollectorWater, {"", "SU MİKTARI", "(lt/kollek.)"}, "litres per collector", Computed, "", Rule::None},
-    {"CollectorCount", col::CollectorCount, {"KOLLEKTÖR", "SAYISI", "Adet"}, "collectors", Computed, "", Rule::CollectorCountChange},
-    {"SystemEnergy", col::SystemEnergy, {"SİSTEMİN TOPLAM ÜRETTİĞİ", "ENERJİ", "kcal/gün"}, "kcal per day", Computed, "", Rule::SystemEnergyChange},
-    {"SystemWater", col::SystemWater, {"", "SU MiKTARI", "(lt)"}, "litres", Computed, "", Rule::SystemWaterChange},
-    {"Coverage", col::Coverage, {"KARŞILAMA ", "ORANI", "%"}, "percent", Computed, "", Rule::None},
-    {"FlowTemp", col::FlowTemp, {"SABİT DEBİDE", "SU SICAKLIĞI", "°C"}, "°C", Computed, "", Rule::None},
+    {"MainsTemp", col::MainsTemp, {"ŞEBEKE ", "SUYU", "(°C)"}, "°C", Computed, ""},
+    {"SolarEnergy", col::SolarEnergy, {"SOLAR", "ENERJİ", "(kcal/m²)"}, "kcal per m²", Computed, ""},
+    {"Occupancy", col::Occupancy, {"DOLULUK ", "ORANI", "0-1"}, "ratio 0 to 1", Input, "1"},
+    {"DailyWater", col::DailyWater, {"GÜNLÜK SU ", "TÜKETİMİ", "(lt/gün)"}, "litres per day", Computed, ""},
+    {"RequiredEnergy", col::RequiredEnergy, {"GEREKLİ ", "ENERJİ", "(kcal/gün)"}, "kcal per day", Computed, ""},
+    {"CollectorEnergy", col::CollectorEnergy, {"BİR KOLLEKTÖRÜN ÜRETTİĞİ", "      ENERJİ", "(kcal/kollek.)"}, "kcal per collector", Computed, ""},
+    {"CollectorWater", col::CollectorWater, {"", "SU MİKTARI", "(lt/kollek.)"}, "litres per collector", Computed, ""},
+    {"CollectorCount", col::CollectorCount, {"KOLLEKTÖR", "SAYISI", "Adet"}, "collectors", Computed, ""},
+    {"SystemEnergy", col::SystemEnergy, {"SİSTEMİN TOPLAM ÜRETTİĞİ", "ENERJİ", "kcal/gün"}, "kcal per day", Computed, ""},
+    {"SystemWater", col::SystemWater, {"", "SU MiKTARI", "(lt)"}, "litres", Computed, ""},
+    {"Coverage", col::Coverage, {"KARŞILAMA ", "ORANI", "%"}, "percent", Computed, ""},
+    {"FlowTemp", col::FlowTemp, {"SABİT DEBİDE", "SU SICAKLIĞI", "°C"}, "°C", Computed, ""},
 }};
 
 constexpr std::array<CellInfo, kCellCount> kCells = [] {
@@ -125,7 +124,6 @@ constexpr std::array<CellInfo, kCellCount> kCells = [] {
       c.kind = CellKind::Edit;
       c.entry = column.entry;
       c.startText = column.startText;
-      c.rule = column.rule;
       cells[i++] = c;
     }
   }
@@ -154,17 +152,7 @@ std::string ColumnHeading(std::size_t column, bool withUnit) {
   for (std::size_t l = 0; l < lines; ++l) {
     std::size_t owner = column;
     while (owner > 0 && kColumns[owner].heading[l].empty()) --owner;
-    std::string_view line = kColumns[owner].heading[l];
-    for (std::size_t i = 0; i < line.size();) {
-      while (i < line.size() && line[i] == ' ') ++i;
-      std::size_t end = line.find(' ', i);
-      if (end == std::string_view::npos) end = line.size();
-      if (end > i) {
-        if (!heading.empty()) heading += ' ';
-        heading.append(line.substr(i, end - i));
-      }
-      i = end;
-    }
+    AppendWords(heading, kColumns[owner].heading[l]);
   }
   return heading;
 }

@@ -83,27 +83,6 @@ constexpr Column SystemEnergy{148};
 enum class CellKind : std::uint8_t { Edit, List };
 enum class Entry : std::uint8_t { Input, Computed };
 
-// The on-change procedures. A family bound to a column is one procedure
-// applied to the month of the cell that changed.
-enum class Rule : std::uint8_t {
-  None,
-  ComboBox1Change,      // CollectorType
-  COMBOBOX2Change,      // City
-  Demand,               // Edit3Change, Edit4Change: Persons, UnitConsumption
-  Edit5Change,          // DesiredTemp: the temperature rule
-  OccupancyChange,      // Edit30Change … Edit41Change
-  RequiredEnergyRule,   // Edit6Change … Edit17Change, Edit42Change … Edit53Change
-  RequiredEnergyChange, // Edit54Change … Edit65Change
-  CollectorEnergyChange,// Edit66Change … Edit77Change
-  CollectorCountChange, // Edit90Change … Edit101Change
-  ComboBox3Change,      // DesignMonth
-  Edit168Change,        // DesignCount: the design-count rule
-  Edit165Change,        // TotalNetArea: the total-area rule
-  SystemEnergyChange,   // Edit148Change … Edit159Change
-  SystemWaterChange,    // Edit136Change … Edit147Change
-  ComboBox5Change,      // District
-};
-
 struct CellInfo {
   CellId id = 0;
   std::string_view control;    // control name, e.g. "Edit54", "COMBOBOX2"
@@ -115,7 +94,6 @@ struct CellInfo {
   Entry entry = Entry::Computed;
   std::string_view startText;
   std::span<const std::string_view> items;  // list cells only, in stored order
-  Rule rule = Rule::None;
 };
 
 // A column of the monthly table with its heading lines (top line first; the
@@ -128,7 +106,6 @@ struct ColumnInfo {
   std::string_view unit;
   Entry entry;
   std::string_view startText;
-  Rule rule;
 };
 
 // The monthly columns in the window's left-to-right order.
@@ -165,6 +142,10 @@ inline constexpr std::array<Figure, 17> kFigures{{
     {cell::StorageVolume, FigureBlock::Footer},     {cell::PumpFlow, FigureBlock::Footer},
     {cell::PipeSize, FigureBlock::Footer},
 }};
+
+// The four list cells, in the window's order.
+inline constexpr std::array<CellId, 4> kListCells{cell::CollectorType, cell::City,
+                                                  cell::DesignMonth, cell::District};
 
 // All 163 cells: header cells, then the twelve columns month by month in
 // window order, then the totals row and the footer.

@@ -30,11 +30,8 @@ bool IsErrorMessage(MessageKind kind) {
   return kind != MessageKind::Occupancy && kind != MessageKind::Temperature;
 }
 
-Sheet::Sheet(RuleRunner runner, SheetHost* host) : runner_(runner), host_(host) {
-  for (const auto& c : kCells) {
-    rule_[c.id] = c.rule;
-    is_list_[c.id] = c.kind == CellKind::List;
-  }
+Sheet::Sheet(const Bindings* bindings, SheetHost* host) : bindings_(bindings), host_(host) {
+  for (const auto& c : kCells) is_list_[c.id] = c.kind == CellKind::List;
   Reset();
 }
 
@@ -57,7 +54,7 @@ void Sheet::Write(CellId c, std::string_view text) {
   // A program write to a list cell runs no rule and leaves its selected
   // position as it is.
   if (is_list_[c]) return;
-  if (rule_[c] != Rule::None) RunRule(c);
+  RunRule(c);
 }
 
 void Sheet::WriteNumber(CellId c, Real value) {
@@ -86,8 +83,10 @@ void Sheet::UserChoose(CellId list, int index) {
 }
 
 void Sheet::RunRule(CellId c) {
-  if (runner_ == nullptr || rule_[c] == Rule::None) return;
-  RunContained([&] { runner_(*this, c); });
+  if (bindings_ == nullptr) return;
+  const OnChange& onChange = (*bindings_)[c];
+  if (onChange.run == nullptr) return;
+  RunContained([&] { onChange.run(*this, onChange.month); });
 }
 
 void Sheet::Report(const RuleFailure& failure) {

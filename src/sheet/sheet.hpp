@@ -1,6 +1,6 @@
 // The sheet: the texts of all cells, the write procedure and failure
-// containment. The rules themselves live in calc/; the sheet only knows that
-// a cell has one and asks the installed runner to run it.
+// containment. The rules themselves live in calc/; the sheet is handed a
+// table of what runs when each cell changes and knows nothing else of them.
 #pragma once
 
 #include <array>
@@ -45,16 +45,24 @@ class SheetHost {
   virtual void ReturnFocus(CellId /*cell*/) {}
 };
 
+class Sheet;
+
+// What runs when a cell's text changes: a procedure and the month of the
+// cell's row it runs for (0 outside the monthly table). Failures inside it
+// propagate as RuleFailure and are contained by the sheet.
+struct OnChange {
+  void (*run)(Sheet& sheet, int month) = nullptr;
+  int month = 0;
+};
+using Bindings = std::array<OnChange, kCellSlots>;
+
 class Sheet {
  public:
-  // Runs the on-change rule bound to `changed`; failures propagate as
-  // RuleFailure and are contained by the sheet.
-  using RuleRunner = void (*)(Sheet& sheet, CellId changed);
-
-  explicit Sheet(RuleRunner runner = nullptr, SheetHost* host = nullptr);
+  // `bindings` (which must outlive the sheet) says what runs when each cell
+  // changes; without it no write runs anything.
+  explicit Sheet(const Bindings* bindings = nullptr, SheetHost* host = nullptr);
 
   void SetHost(SheetHost* host) { host_ = host; }
-  SheetHost* host() const { return host_; }
 
   // Every cell back to its start text, every list cell to position -1.
   void Reset();
@@ -86,15 +94,15 @@ class Sheet {
   void RunRule(CellId c);
 
   // Runs any procedure as a contained unit (activation, the exit check).
+  // The nesting count is restored however the procedure ends.
   template <typename F>
   void RunContained(F&& f) {
-    Enter();
+    const Nesting nesting(*this);
     try {
       f();
     } catch (const RuleFailure& failure) {
       Report(failure);
     }
-    Leave();
   }
 
   // Shows a range message through the host.
@@ -109,19 +117,27 @@ class Sheet {
   std::uint64_t rule_runs() const { return rule_runs_; }
 
  private:
-  void Enter() {
-    ++rule_runs_;
-    if (++depth_ > max_depth_) max_depth_ = depth_;
-  }
-  void Leave() { --depth_; }
+  class Nesting {
+   public:
+    explicit Nesting(Sheet& sheet) : sheet_(sheet) {
+      ++sheet_.rule_runs_;
+      if (++sheet_.depth_ > sheet_.max_depth_) sheet_.max_depth_ = sheet_.depth_;
+    }
+    ~Nesting() { --sheet_.depth_; }
+    Nesting(const Nesting&) = delete;
+    Nesting& operator=(const Nesting&) = delete;
+
+   private:
+    Sheet& sheet_;
+  };
+
   void Report(const RuleFailure& failure);
   void Changed(CellId c, Origin origin);
 
   std::array<std::string, kCellSlots> text_{};
   std::array<int, kCellSlots> selected_{};
-  std::array<Rule, kCellSlots> rule_{};
   std::array<bool, kCellSlots> is_list_{};
-  RuleRunner runner_ = nullptr;
+  const Bindings* bindings_ = nullptr;
   SheetHost* host_ = nullptr;
   int depth_ = 0;
   int max_depth_ = 0;

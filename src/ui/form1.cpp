@@ -15,10 +15,10 @@
 #include <QWindow>
 #include <qdrawutil.h>
 
+#include "sheet/report.hpp"
 #include "ui/layout.hpp"
 #include "ui/maker.hpp"
 #include "ui/message_box.hpp"
-#include "ui/sheet_text.hpp"
 #include "ui/style.hpp"
 
 using gh::CellId;
@@ -201,7 +201,7 @@ void TForm1::BuildCells() {
     box->setObjectName(FromUtf8(info.control));
     // A screen reader names the box by its label (and month), then reads
     // its text: "ŞUBAT GEREKLİ ENERJİ 4118".
-    const QString title = QString::fromStdString(gh::ui::CellTitle(info.id));
+    const QString title = QString::fromStdString(gh::CellTitle(info.id));
     box->setAccessibleName(title);
     if (auto* list = lists_[info.id]) list->lineEdit()->setAccessibleName(title);
     gh::ui::StyleCell(box);
@@ -235,7 +235,7 @@ void TForm1::BuildCopyCommand() {
 }
 
 void TForm1::CopySheet() {
-  QApplication::clipboard()->setText(QString::fromStdString(gh::ui::SheetAsTabText(engine_)));
+  QApplication::clipboard()->setText(QString::fromStdString(gh::WriteTabText(gh::MakeReport(engine_.sheet()))));
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {

@@ -5,7 +5,7 @@
 #include <set>
 
 #include "gui_test.hpp"
-#include "ui/sheet_text.hpp"
+#include "sheet/report.hpp"
 
 namespace gh::ui::testing {
 namespace {

@@ -300,9 +300,9 @@ TEST_F(Binding, SwitchingToAnotherWindowAndBackChangesNothing) {
 // user can act; messages and other windows do not run it again.
 TEST(Activation, RunsOnceWhenTheWindowFirstBecomesActive) {
   TForm1 form;
-  form.engine().sheet().Write(cell::CollectorType, "X");
-  form.engine().sheet().Write(cell::NetArea, "Y");
-  EXPECT_EQ(form.ListCell(cell::CollectorType)->currentText(), "X");
+  form.engine().Choose(cell::CollectorType, 0);  // before activation: fills NetArea too
+  ASSERT_EQ(form.engine().Text(cell::NetArea), "1,6");
+  EXPECT_EQ(form.ListCell(cell::CollectorType)->currentText(), "ARVEN QT1");
   form.Start();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
   QApplication::processEvents();
@@ -311,7 +311,7 @@ TEST(Activation, RunsOnceWhenTheWindowFirstBecomesActive) {
   EXPECT_EQ(form.EditCell(cell::NetArea)->text(), "");
   EXPECT_EQ(QApplication::focusWidget(), form.Cell(cell::CollectorType));
 
-  form.engine().sheet().Write(cell::CollectorType, "X");
+  form.engine().Choose(cell::CollectorType, 0);
   {
     MessageWatcher watcher;
     form.ShowMessage(MessageKind::Occupancy, "Lütfen 0-1 arası bir değer giriniz");
@@ -324,7 +324,7 @@ TEST(Activation, RunsOnceWhenTheWindowFirstBecomesActive) {
   form.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
   QTest::qWait(20);
-  EXPECT_EQ(form.engine().Text(cell::CollectorType), "X");
+  EXPECT_EQ(form.engine().Text(cell::CollectorType), "ARVEN QT1");
 }
 
 // Tab visits the input cells only, in the window's order, and wraps around.

@@ -7,12 +7,14 @@
 #include <QMenu>
 
 #include "gui_test.hpp"
-#include "ui/sheet_text.hpp"
+#include "sheet/report.hpp"
 
 namespace gh::ui::testing {
 namespace {
 
 using Fields = std::vector<std::string>;
+
+std::string TabText(const Engine& engine) { return WriteTabText(MakeReport(engine.sheet())); }
 
 std::vector<Fields> Lines(const std::string& text) {
   std::vector<Fields> lines;
@@ -115,7 +117,7 @@ TEST(SheetText, HoldsEveryCellInItsPlace) {
   engine.Activate();
   FillSheet(engine);
   ExpectFilled(engine);
-  const std::string copied = SheetAsTabText(engine);
+  const std::string copied = TabText(engine);
   ExpectSheet(copied, engine);
   // Texts as the cells hold them: decimal comma, no rounding.
   EXPECT_NE(engine.Text(cell::Efficiency).find(','), std::string::npos);
@@ -126,7 +128,7 @@ TEST(SheetText, HoldsEveryCellInItsPlace) {
 TEST(SheetText, EmptySheetKeepsItsShape) {
   Engine engine;
   engine.Activate();
-  ExpectSheet(SheetAsTabText(engine), engine);
+  ExpectSheet(TabText(engine), engine);
 }
 
 // A tab or line break typed or pasted into a box would break the table.
@@ -135,11 +137,11 @@ TEST(SheetText, TabsAndLineBreaksInsideATextBecomeBlanks) {
   engine.Activate();
   engine.Edit(cell::Persons, "4\t5");
   engine.Edit(col::Occupancy[3], "0,5\r\n1");
-  const std::string copied = SheetAsTabText(engine);
+  const std::string copied = TabText(engine);
   const std::vector<Fields> lines = Lines(copied);
   EXPECT_NE(copied.find("KİŞİ SAYISI\t4 5\n"), std::string::npos);
   EXPECT_NE(copied.find("MART\t\t\t0,5  1\t"), std::string::npos);
-  EXPECT_EQ(lines.size(), Lines(SheetAsTabText(Engine())).size());
+  EXPECT_EQ(lines.size(), Lines(TabText(Engine())).size());
 }
 
 using Copy = WindowTest;
@@ -178,7 +180,7 @@ TEST_F(Copy, ShortcutCopiesTheSheetFromAnywhereInTheWindow) {
     QTest::qWait(20);
 
     const std::string copied = QApplication::clipboard()->text().toStdString();
-    EXPECT_EQ(copied, SheetAsTabText(engine()));
+    EXPECT_EQ(copied, TabText(engine()));
     ExpectSheet(copied, engine());
     EXPECT_EQ(Focus(), form().Cell(place.cell));
     EXPECT_EQ(box->text(), text);
@@ -249,7 +251,7 @@ TEST_F(Copy, BackgroundMenuCopiesTheSheet) {
     });
     EXPECT_EQ(shown, QStringList{"Tabloyu kopyala"});
     const std::string copied = QApplication::clipboard()->text().toStdString();
-    EXPECT_EQ(copied, SheetAsTabText(engine()));
+    EXPECT_EQ(copied, TabText(engine()));
     ExpectSheet(copied, engine());
     EXPECT_EQ(Focus(), form().Cell(cell::DesiredTemp));
     EXPECT_TRUE(userChanges_.empty());

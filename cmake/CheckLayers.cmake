@@ -1,0 +1,52 @@
+# The source folders are layers, lowest first. A file of a layer may include
+# the headers of its own layer and of the layers below it, never of one
+# above; only the window and its program include Qt. Run at configure time
+# (a back-edge stops the build) and as a test:
+#
+#   cmake -DGH_SOURCE_ROOT=<dir holding the layer folders> -P cmake/CheckLayers.cmake
+set(GH_LAYERS data sheet calc cli ui app)
+set(GH_QT_LAYERS ui app)
+
+function(gh_check_layers root)
+  set(problems "")
+  set(edges "")
+  set(below "")
+  foreach(layer IN LISTS GH_LAYERS)
+    file(GLOB_RECURSE files "${root}/${layer}/*.cpp" "${root}/${layer}/*.hpp" "${root}/${layer}/*.in"
+         "${root}/${layer}/*.h" "${root}/${layer}/*.c")
+    foreach(file IN LISTS files)
+      file(STRINGS "${file}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
+      file(RELATIVE_PATH shown "${root}" "${file}")
+      foreach(line IN LISTS includes)
+        if(line MATCHES "#[ \t]*include[ \t]*\"([A-Za-z_]+)/")
+          set(target "${CMAKE_MATCH_1}")
+          list(FIND GH_LAYERS "${target}" known)
+          if(known GREATER -1 AND NOT target STREQUAL layer)
+            list(APPEND edges "${layer}->${target}")
+            list(FIND below "${target}" allowed)
+            if(allowed EQUAL -1)
+              list(APPEND problems "${shown}: ${layer} includes ${target}, a layer above it: ${line}")
+            endif()
+          endif()
+        elseif(line MATCHES "#[ \t]*include[ \t]*<(Q[A-Za-z0-9]*|q[a-z0-9_]+\\.h)[>/]")
+          list(FIND GH_QT_LAYERS "${layer}" qt)
+          if(qt EQUAL -1)
+            list(APPEND problems "${shown}: ${layer} includes Qt: ${line}")
+          endif()
+        endif()
+      endforeach()
+    endforeach()
+    list(APPEND below "${layer}")
+  endforeach()
+  list(REMOVE_DUPLICATES edges)
+  if(problems)
+    list(JOIN problems "\n  " text)
+    message(FATAL_ERROR "Layer check failed (lower layers never include higher ones):\n  ${text}")
+  endif()
+  list(JOIN edges " " shownEdges)
+  message(STATUS "Layers ${GH_LAYERS}: edges ${shownEdges}")
+endfunction()
+
+if(CMAKE_SCRIPT_MODE_FILE AND DEFINED GH_SOURCE_ROOT)
+  gh_check_layers("${GH_SOURCE_ROOT}")
+endif()

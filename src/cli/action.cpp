@@ -1,0 +1,45 @@
+#include "cli/action.hpp"
+
+#include "sheet/text.hpp"
+
+namespace gh::cli {
+
+void Perform(Engine& engine, const Action& action, std::string& scratch) {
+  switch (action.verb) {
+    case Verb::Activate:
+      engine.Activate();
+      break;
+    case Verb::Choose:
+      engine.Choose(action.cell, static_cast<int>(action.number));
+      break;
+    case Verb::Set:
+      engine.Edit(action.cell, action.text);
+      break;
+    case Verb::Type: {
+      std::string_view rest = action.text;
+      while (!rest.empty()) {
+        const std::size_t len = SequenceLength(rest);  // the script is valid UTF-8
+        // The rule of the previous keystroke may have rewritten the cell, so
+        // each character goes at the end of the text as it now stands.
+        scratch.assign(engine.Text(action.cell));
+        scratch.append(rest.substr(0, len == 0 ? 1 : len));
+        rest.remove_prefix(len == 0 ? 1 : len);
+        engine.Edit(action.cell, scratch);
+      }
+      break;
+    }
+    case Verb::Erase:
+      for (std::uint64_t press = 0; press < action.number; ++press) {
+        const std::string& now = engine.Text(action.cell);
+        if (now.empty()) break;  // a press on an empty text does nothing, now or later
+        scratch.assign(now, 0, LastCodePointStart(now));
+        engine.Edit(action.cell, scratch);
+      }
+      break;
+    case Verb::Leave:
+      engine.Leave(action.cell);
+      break;
+  }
+}
+
+}  // namespace gh::cli

@@ -1,0 +1,31 @@
+// A user action on the sheet, as the tool's scripts and sizing options (and
+// an opened sizing file) describe it, and performing it on the engine the
+// way a person does it in the window.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "calc/engine.hpp"
+
+namespace gh::cli {
+
+enum class Verb : std::uint8_t { Activate, Choose, Set, Type, Erase, Leave };
+
+struct Action {
+  Verb verb = Verb::Activate;
+  CellId cell = 0;
+  std::uint64_t number = 0;  // the item index of choose, the presses of erase
+  std::string_view text;     // set and type: a view into the script
+  std::size_t line = 0;      // 1-based line of the script
+};
+
+// Performs one action: activate the window, pick an item, replace a box's
+// text, type the text's characters one keystroke each at the end of the
+// box's text as it then stands, press Backspace, leave a box. `scratch`
+// holds the text of a keystroke; it never points into the sheet.
+void Perform(Engine& engine, const Action& action, std::string& scratch);
+
+}  // namespace gh::cli

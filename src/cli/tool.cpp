@@ -1,0 +1,365 @@
+#include "cli/tool.hpp"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "calc/engine.hpp"
+#include "cli/options.hpp"
+#include "cli/output.hpp"
+#include "cli/script.hpp"
+#include "sheet/report.hpp"
+#include "sheet/text.hpp"
+
+namespace gh::cli {
+
+namespace {
+
+constexpr std::string_view kProgram = "gunes-hesap-cli";
+
+constexpr std::string_view kUsage =
+    R"(Usage: gunes-hesap-cli [--json | --trace | --csv] [SIZING-OPTION...] [SCRIPT]
+       gunes-hesap-cli --list-items CELL
+       gunes-hesap-cli --help | --version
+
+Runs a solar hot-water sizing without the window. The sheet starts with every
+cell at its start text, the window's activation runs once, then the actions of
+the sizing options run, then the actions of SCRIPT (a file, or standard input
+when SCRIPT is "-", or when SCRIPT is absent and no sizing option is given).
+Message boxes are not shown: each counts as closed with OK at once.
+
+Sizing options (each at most once, as "--option VALUE" or "--option=VALUE"):
+  --model M       collector model (KOLLEKTÖR TİPİ, list ComboBox1)
+  --city C        province (ŞEHİR, list COMBOBOX2)
+  --persons N     number of persons (KİŞİ SAYISI), typed
+  --litres L      litres per person and day (BİRİM SU TÜKETİMİ), typed
+  --temp T        desired water temperature in °C, typed, then the focus
+                  leaves the box (the 35-100 check)
+  --occupancy R   occupancy ratios (DOLULUK ORANI): one ratio for all twelve
+                  months, or twelve, January first, separated by ';' or '/'
+                  ("1/1/1/0,8/0,8/0,5/0,5/0,5/0,8/1/1/1"; quote ';' from
+                  the shell), blanks around them ignored; each typed into
+                  its month's box
+  --month M       design month (HESAP YAPILAN AY): a month name or 1 to 12
+  --district D    province or district (İL/İLÇE, list ComboBox5); a name
+                  found in several provinces is written PROVINCE/District
+                  ("BURDUR/Kemer")
+Whatever their order, they act as a person filling the window: model,
+province, persons, litres, temperature (leaving the box), occupancy, design
+month, district. A list option takes an item's text or its 0-based index
+(see --list-items); a text also names the item it equals when blanks at its
+ends are dropped and letter case is ignored, Turkish style (I/ı, İ/i),
+provided only one item matches. A name that is no item is refused with the
+items close to it. Typed values are written as a person types them, decimal
+comma included ("0,8"): the first character replaces the box's text, each
+further character is one more keystroke, and each keystroke runs the box's
+rule as in the window.
+
+Script (UTF-8), one action a line; blank lines and lines starting with "#"
+are skipped:
+  activate              the window becomes active again
+  choose CELL INDEX     pick item INDEX (0-based) of list cell CELL
+  set CELL TEXT         replace the whole text of input cell CELL by TEXT
+  type CELL TEXT        type TEXT at the end of CELL, one character at a time
+  erase CELL [N]        press Backspace N times (default 1) at the end of CELL
+  leave CELL            the input focus leaves CELL (Edit5: temperature check)
+CELL is a control name as the sheet spells it (Edit3, COMBOBOX2, ...). TEXT is
+everything after the single blank that follows CELL; it may be empty and may
+begin or end with blanks. A line ending in CR LF loses the CR.
+
+Output:
+  (default)   for a script alone, the sheet: header figures, the monthly table
+              with its totals row, the footer; with sizing options, the sized
+              installation: the monthly table with its totals row first, then
+              the header figures and the footer
+  --json      one JSON object: {"cells": {...}, "selected": {...}, "messages": [...]}
+  --trace     JSON Lines, one event per line: user, write, message, focus,
+              and last a "final" event with all cells and selections
+  --csv       the sized installation for a spreadsheet: UTF-8, fields
+              separated by ';', numbers with the decimal comma as the sheet
+              shows them, CR LF line ends, quotes as in RFC 4180; a heading
+              row, the twelve month rows, the totals row, an empty line, then
+              one "label;text" row for each header and footer figure
+  --list-items CELL
+              the items of list cell CELL, one a line, in stored order
+Messages go to standard error as "KIND: TEXT" with the default output and
+--csv; --json lists them under "messages", --trace shows them as events.
+
+Message kinds: conversion, integer, zerodivide, invalid, overflow, occupancy,
+temperature.
+
+Exit status: 0 when the script ran (failures inside rules are messages),
+2 when the script was refused (one line on standard error names the script
+line), a sizing option was refused (nothing runs) or the arguments were
+wrong.
+)";
+
+// A failed write of standard output ends the run (exit status 1).
+struct WriteFailed {};
+
+// Standard output, buffered in large blocks.
+class Output {
+ public:
+  explicit Output(ToolIo& io) : io_(io) {}
+  ToolIo& io() { return io_; }
+  std::string& buffer() { return buffer_; }
+  void MaybeFlush() {
+    if (buffer_.size() >= kBlock) Flush();
+  }
+  void Flush() {
+    if (buffer_.empty()) return;
+    if (!io_.Write(buffer_)) throw WriteFailed{};
+    buffer_.clear();
+  }
+
+ private:
+  static constexpr std::size_t kBlock = 1 << 20;
+  ToolIo& io_;
+  std::string buffer_;
+};
+
+enum class Mode { Sheet, Json, Trace, Csv };
+
+// Records what the engine reports, in the form the chosen output wants.
+class Host final : public SheetHost {
+ public:
+  Host(Mode mode, Output& out) : mode_(mode), out_(out) {}
+
+  void CellChanged(CellId cell, const std::string& text, Origin origin) override {
+    if (mode_ != Mode::Trace) return;
+    std::string& b = out_.buffer();
+    b += origin == Origin::User ? R"({"event":"user","cell":)" : R"({"event":"write","cell":)";
+    AppendJsonString(b, Info(cell).control);
+    b += R"(,"text":)";
+    AppendJsonString(b, text);
+    b += "}\n";
+    out_.MaybeFlush();
+  }
+
+  void ShowMessage(MessageKind kind, std::string_view text) override {
+    switch (mode_) {
+      case Mode::Trace: {
+        std::string& b = out_.buffer();
+        b += R"({"event":"message","kind":)";
+        AppendJsonString(b, MessageKindName(kind));
+        b += R"(,"text":)";
+        AppendJsonString(b, text);
+        b += "}\n";
+        out_.MaybeFlush();
+        break;
+      }
+      case Mode::Json:
+        if (!messages_.empty()) messages_ += ',';
+        messages_ += R"({"kind":)";
+        AppendJsonString(messages_, MessageKindName(kind));
+        messages_ += R"(,"text":)";
+        AppendJsonString(messages_, text);
+        messages_ += '}';
+        break;
+      case Mode::Sheet:
+      case Mode::Csv: {
+        std::string line(MessageKindName(kind));
+        line += ": ";
+        AppendEscaped(line, text);
+        line += '\n';
+        out_.io().WriteError(line);
+        break;
+      }
+    }
+  }
+
+  void ReturnFocus(CellId cell) override {
+    if (mode_ != Mode::Trace) return;
+    std::string& b = out_.buffer();
+    b += R"({"event":"focus","cell":)";
+    AppendJsonString(b, Info(cell).control);
+    b += "}\n";
+    out_.MaybeFlush();
+  }
+
+  // The recorded messages as the elements of a JSON array.
+  const std::string& messages() const { return messages_; }
+
+ private:
+  Mode mode_;
+  Output& out_;
+  std::string messages_;
+};
+
+int BadArguments(ToolIo& io, const std::string& what) {
+  io.WriteError(std::string(kProgram) + ": " + what + "\nTry '" + std::string(kProgram) +
+                " --help'.\n");
+  return kExitRefused;
+}
+
+int ListItems(ToolIo& io, std::string_view name) {
+  const auto cell = CellByControl(name);
+  if (!cell) return BadArguments(io, "unknown cell " + Quoted(name));
+  const CellInfo& info = Info(*cell);
+  if (info.kind != CellKind::List)
+    return BadArguments(io, std::string(info.control) + " is not a list cell");
+  Output out(io);
+  for (const std::string_view item : info.items) {
+    out.buffer() += item;
+    out.buffer() += '\n';
+  }
+  out.Flush();
+  return kExitOk;
+}
+
+// Runs the actions from a fresh, activated sheet and prints the outcome; the
+// default output is the sized installation when `sizing` is set, else the
+// sheet.
+int RunActions(ToolIo& io, Mode mode, bool sizing, const std::vector<Action>& actions) {
+  Output out(io);
+  Host host(mode, out);
+  Engine engine(&host);
+  engine.Activate();
+  std::string scratch;
+  for (const Action& action : actions) Perform(engine, action, scratch);
+
+  std::string& b = out.buffer();
+  switch (mode) {
+    case Mode::Sheet:
+      b += WriteAlignedText(MakeReport(engine.sheet()),
+                            sizing ? TextLayout::TableFirst : TextLayout::FiguresFirst);
+      break;
+    case Mode::Csv:
+      b += WriteCsv(MakeReport(engine.sheet()));
+      break;
+    case Mode::Json:
+      b += R"({"cells":)";
+      AppendCellsJson(b, engine);
+      b += R"(,"selected":)";
+      AppendSelectedJson(b, engine);
+      b += R"(,"messages":[)";
+      b += host.messages();
+      b += "]}\n";
+      break;
+    case Mode::Trace:
+      b += R"({"event":"final","cells":)";
+      AppendCellsJson(b, engine);
+      b += R"(,"selected":)";
+      AppendSelectedJson(b, engine);
+      b += "}\n";
+      break;
+  }
+  out.Flush();
+  return kExitOk;
+}
+
+// Runs the actions of the sizing options, then those of the script at
+// `path` (standard input for "-" or no path; none when there is no path and
+// `readStdin` is false).
+int RunScript(ToolIo& io, Mode mode, const SizingOptions& options,
+              std::optional<std::string_view> path, bool readStdin) {
+  auto optionActions = options.Actions();
+  if (const auto* refusal = std::get_if<std::string>(&optionActions)) {
+    io.WriteError(std::string(kProgram) + ": " + *refusal);
+    return kExitRefused;
+  }
+  std::vector<Action> actions = std::move(std::get<std::vector<Action>>(optionActions));
+
+  if (!path && !readStdin) return RunActions(io, mode, options.Any(), actions);
+  const bool fromStdin = !path || *path == "-";
+  std::string script;
+  std::string error;
+  const bool read =
+      fromStdin ? io.ReadInput(script, error) : io.ReadFile(std::string(*path), script, error);
+  if (!read && fromStdin) return BadArguments(io, "cannot read standard input: " + error);
+  if (!read) return BadArguments(io, "cannot " + error);
+
+  auto parsed = ParseScript(script);
+  if (const auto* refusal = std::get_if<Refusal>(&parsed)) {
+    io.WriteError(std::string(kProgram) + ": script line " + std::to_string(refusal->line) + ": " +
+                  refusal->reason + "\n");
+    return kExitRefused;
+  }
+  auto& scriptActions = std::get<std::vector<Action>>(parsed);
+  if (actions.empty()) return RunActions(io, mode, options.Any(), scriptActions);
+  // The options' actions come first; the script is not copied a second time.
+  scriptActions.insert(scriptActions.begin(), actions.begin(), actions.end());
+  return RunActions(io, mode, options.Any(), scriptActions);
+}
+
+int Run(std::span<const std::string_view> args, ToolIo& io) {
+  if (args.size() == 1 && args[0] == "--help") {
+    Output out(io);
+    out.buffer() += kUsage;
+    out.Flush();
+    return kExitOk;
+  }
+  if (args.size() == 1 && args[0] == "--version") {
+    Output out(io);
+    out.buffer() += std::string(kProgram) + " " + GH_VERSION + "\n";
+    out.Flush();
+    return kExitOk;
+  }
+  if (!args.empty() && args[0] == "--list-items") {
+    if (args.size() != 2) return BadArguments(io, "--list-items takes exactly one CELL");
+    return ListItems(io, args[1]);
+  }
+
+  Mode mode = Mode::Sheet;
+  bool modeGiven = false;
+  std::optional<std::string_view> path;
+  bool optionsEnded = false;
+  SizingOptions sizing;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string_view arg = args[i];
+    const std::string_view name = arg.substr(0, arg.find('='));
+    const auto input = optionsEnded ? std::nullopt : SizingOptionByName(name);
+    if (!optionsEnded && arg == "--") {
+      optionsEnded = true;
+    } else if (!optionsEnded && (arg == "--json" || arg == "--trace" || arg == "--csv")) {
+      if (modeGiven)
+        return BadArguments(io, "--json, --trace and --csv exclude each other and are given once");
+      mode = arg == "--json" ? Mode::Json : arg == "--trace" ? Mode::Trace : Mode::Csv;
+      modeGiven = true;
+    } else if (input) {
+      std::string_view value;
+      if (name.size() < arg.size()) {
+        value = arg.substr(name.size() + 1);
+      } else if (i + 1 < args.size() && args[i + 1].starts_with("--") && args[i + 1].size() > 2) {
+        // Most likely the value was forgotten; a value that really begins
+        // with "--" can be given as --option=VALUE.
+        return BadArguments(io, std::string(name) + " needs a value, not the option " +
+                                    Quoted(args[i + 1]) + " (write " + std::string(name) +
+                                    "=VALUE for a value beginning with --)");
+      } else if (i + 1 < args.size()) {
+        value = args[++i];
+      } else {
+        return BadArguments(io, std::string(name) + " needs a value");
+      }
+      if (!sizing.Give(*input, value)) return BadArguments(io, std::string(name) + " is given twice");
+    } else if (!optionsEnded && arg.size() > 1 && arg[0] == '-') {
+      if (arg == "--help" || arg == "--version" || arg == "--list-items")
+        return BadArguments(io, std::string(arg) + " stands alone");
+      return BadArguments(io, "unknown option " + Quoted(arg));
+    } else if (!path) {
+      path = arg;
+    } else {
+      return BadArguments(io, "more than one SCRIPT given");
+    }
+  }
+  return RunScript(io, mode, sizing, path, !sizing.Any());
+}
+
+}  // namespace
+
+std::string_view Usage() { return kUsage; }
+
+int RunTool(std::span<const std::string_view> args, ToolIo& io) {
+  try {
+    return Run(args, io);
+  } catch (const WriteFailed&) {
+    const std::string why = io.WriteFailure();
+    if (!why.empty())
+      io.WriteError(std::string(kProgram) + ": cannot write to standard output: " + why + "\n");
+    return kExitFailure;
+  }
+}
+
+}  // namespace gh::cli

@@ -1,0 +1,91 @@
+// Every text output of the sheet, compared byte for byte with outputs
+// recorded earlier: the tool's table (both layouts), --csv, --json and its
+// messages, and the window's copy text, for the README examples and a set of
+// random sessions (tests/fixtures/golden).
+
+#include <filesystem>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "cli/options.hpp"
+#include "cli/script.hpp"
+#include "sheet/report.hpp"
+#include "support/string_io.hpp"
+#include "support/tool_run.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using gh::test::ReadFile;
+using gh::test::RunInProcess;
+
+const fs::path kGolden = fs::path(GH_SOURCE_DIR) / "tests/fixtures/golden";
+
+struct Session {
+  fs::path input;  // a script (.txt) or sizing options, one argument a line (.args)
+  std::vector<std::string> args;
+};
+
+std::vector<Session> Sessions() {
+  std::vector<Session> sessions;
+  for (const auto& entry : fs::directory_iterator(kGolden)) {
+    const fs::path p = entry.path();
+    if (p.extension() == ".txt") {
+      sessions.push_back({p, {p.string()}});
+    } else if (p.extension() == ".args") {
+      sessions.push_back({p, gh::test::Lines(ReadFile(p.string()))});
+    }
+  }
+  std::sort(sessions.begin(), sessions.end(),
+            [](const Session& a, const Session& b) { return a.input < b.input; });
+  return sessions;
+}
+
+std::string Recorded(const Session& s, const char* extension) {
+  fs::path p = s.input;
+  return ReadFile(p.replace_extension(extension).string());
+}
+
+// The copy text of the sheet the session leaves.
+std::string CopyText(const Session& s) {
+  std::vector<gh::cli::Action> actions;
+  const std::string script = ReadFile(s.input.string());
+  if (s.input.extension() == ".args") {
+    gh::cli::SizingOptions options;
+    for (std::size_t i = 0; i + 1 < s.args.size(); i += 2)
+      options.Give(*gh::cli::SizingOptionByName(s.args[i]), s.args[i + 1]);
+    actions = std::get<std::vector<gh::cli::Action>>(options.Actions());
+  } else {
+    actions = std::get<std::vector<gh::cli::Action>>(gh::cli::ParseScript(script));
+  }
+  gh::Engine engine;
+  engine.Activate();
+  std::string scratch;
+  for (const auto& action : actions) gh::cli::Perform(engine, action, scratch);
+  return gh::WriteTabText(gh::MakeReport(engine.sheet()));
+}
+
+TEST(GoldenOutput, EveryOutputIsAsRecorded) {
+  const std::vector<Session> sessions = Sessions();
+  ASSERT_GE(sessions.size(), 35u);
+  for (const Session& s : sessions) {
+    SCOPED_TRACE(s.input.filename().string());
+    const auto table = RunInProcess(s.args);
+    EXPECT_EQ(table.exit, 0);
+    EXPECT_EQ(table.out, Recorded(s, ".out"));
+    EXPECT_EQ(table.err, Recorded(s, ".err"));
+
+    std::vector<std::string> args = s.args;
+    args.insert(args.begin(), "--json");
+    EXPECT_EQ(RunInProcess(args).out, Recorded(s, ".json"));
+    args.front() = "--csv";
+    EXPECT_EQ(RunInProcess(args).out, Recorded(s, ".csv"));
+
+    EXPECT_EQ(CopyText(s), Recorded(s, ".tab"));
+  }
+}
+
+}  // namespace
