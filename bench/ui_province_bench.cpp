@@ -13,11 +13,11 @@
 #include <string>
 #include <unistd.h>
 
-#include "ui/form1.hpp"
+#include "ui/sizing_window.hpp"
 
 namespace {
 
-TForm1* form = nullptr;
+gh::ui::SizingWindow* form = nullptr;
 
 void Pick(gh::CellId list, Qt::Key key) {
   QWidget* box = form->Cell(list);
@@ -86,7 +86,7 @@ int main(int argc, char** argv) {
   }
   QApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
-  TForm1 window;
+  gh::ui::SizingWindow window;
   form = &window;
   window.Start();
   if (!QTest::qWaitForWindowExposed(&window)) return 1;

@@ -3,7 +3,7 @@
 // window closes.
 #include <QApplication>
 
-#include "ui/form1.hpp"
+#include "ui/sizing_window.hpp"
 
 int main(int /*argc*/, char* argv[]) {
   // Command-line arguments are not taken, not even Qt's own options.
@@ -14,7 +14,7 @@ int main(int /*argc*/, char* argv[]) {
   // there in place of the empty title. The desktop entry names the program.
   QApplication::setApplicationName(QString());
   QGuiApplication::setDesktopFileName(QStringLiteral("gunes-hesap"));
-  TForm1 form;
+  gh::ui::SizingWindow form;
   form.Start();
   return app.exec();
 }

@@ -88,7 +88,7 @@ struct CellInfo {
   std::string_view control;    // control name, e.g. "Edit54", "COMBOBOX2"
   std::string_view name;       // descriptive or column name, e.g. "RequiredEnergy"
   int month = 0;               // 1 … 12 for a cell of the monthly table, else 0
-  std::string_view label;      // label in the window (column cells: heading lines joined by " ")
+  std::string_view label;      // label in the window (column cells: the middle heading line)
   std::string_view unit;
   CellKind kind = CellKind::Edit;
   Entry entry = Entry::Computed;

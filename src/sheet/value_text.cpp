@@ -1,7 +1,6 @@
 #include "sheet/value_text.hpp"
 
 #include <array>
-#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -159,9 +158,7 @@ bool ValueOf(const Scan& sc, Real& out) {
   canon.append(sc.fracDigits);
   canon.push_back('e');
   canon.append(std::to_string(scale));
-  errno = 0;
-  char* end = nullptr;
-  Real v = std::strtold(canon.c_str(), &end);
+  Real v = std::strtold(canon.c_str(), nullptr);
   if (std::isinf(v)) return false;
   out = sc.negative ? -v : v;
   return true;
@@ -344,8 +341,9 @@ void Fail(FailureKind kind, std::string_view text) {
   throw RuleFailure(kind, FailureMessage(kind, text));
 }
 
-bool TryParseNumber(std::string_view text, Real& out) noexcept {
-  if (ParseShort(text, out)) return true;
+namespace {
+// Every text ParseShort leaves: scanned against the whole syntax.
+bool ParseGeneral(std::string_view text, Real& out) noexcept {
   Scan sc = ScanNumber(text);
   if (!sc.ok) return false;
   try {
@@ -355,10 +353,16 @@ bool TryParseNumber(std::string_view text, Real& out) noexcept {
   }
 }
 
+}  // namespace
+
+bool TryParseNumber(std::string_view text, Real& out) noexcept {
+  return ParseShort(text, out) || ParseGeneral(text, out);
+}
+
 Real ParseNumber(std::string_view text) {
   Real v;
   if (ParseShort(text, v)) return v;
-  if (!TryParseNumber(text, v)) Fail(FailureKind::Conversion, text);
+  if (!ParseGeneral(text, v)) Fail(FailureKind::Conversion, text);
   return v;
 }
 

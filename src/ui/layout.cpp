@@ -1,6 +1,5 @@
 #include "ui/layout.hpp"
 
-#include <algorithm>
 #include <stdexcept>
 
 namespace gh::ui {
@@ -304,12 +303,5 @@ constexpr auto kOrder = MakeTabOrder();
 const std::array<CellPlace, kCellCount> kCellPlaces = kCells;
 const std::span<const LabelPlace> kLabelPlaces{kLabels};
 const std::array<CellId, kCellCount> kTabOrder = kOrder;
-
-const CellPlace& PlaceOf(CellId cell) {
-  const auto it = std::find_if(kCellPlaces.begin(), kCellPlaces.end(),
-                               [cell](const CellPlace& p) { return p.cell == cell; });
-  if (it == kCellPlaces.end()) throw std::out_of_range("no place for this cell");
-  return *it;
-}
 
 }  // namespace gh::ui

@@ -63,6 +63,4 @@ extern const std::span<const LabelPlace> kLabelPlaces;
 // focus because they are disabled).
 extern const std::array<CellId, kCellCount> kTabOrder;
 
-const CellPlace& PlaceOf(CellId cell);
-
 }  // namespace gh::ui

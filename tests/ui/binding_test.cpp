@@ -299,7 +299,7 @@ TEST_F(Binding, SwitchingToAnotherWindowAndBackChangesNothing) {
 // FormActivate runs once, when the window first becomes active, before the
 // user can act; messages and other windows do not run it again.
 TEST(Activation, RunsOnceWhenTheWindowFirstBecomesActive) {
-  TForm1 form;
+  SizingWindow form;
   form.engine().Choose(cell::CollectorType, 0);  // before activation: fills NetArea too
   ASSERT_EQ(form.engine().Text(cell::NetArea), "1,6");
   EXPECT_EQ(form.ListCell(cell::CollectorType)->currentText(), "ARVEN QT1");

@@ -194,7 +194,7 @@ TEST_F(Copy, ShortcutCopiesTheSheetFromAnywhereInTheWindow) {
 
 // A right-click on the window as the platform delivers it. `answer` runs
 // while the context menu is open; the menu is closed afterwards.
-void RightClick(TForm1& form, QWidget* widget, QPoint at, const std::function<void(QMenu*)>& answer) {
+void RightClick(SizingWindow& form, QWidget* widget, QPoint at, const std::function<void(QMenu*)>& answer) {
   bool answered = false;
   QTimer::singleShot(50, [&] {
     answer(qobject_cast<QMenu*>(QApplication::activePopupWidget()));

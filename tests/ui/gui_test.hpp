@@ -20,7 +20,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "ui/form1.hpp"
+#include "ui/sizing_window.hpp"
 
 namespace gh::ui::testing {
 
@@ -124,11 +124,11 @@ class MessageWatcher {
 class WindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    form_ = std::make_unique<TForm1>();
+    form_ = std::make_unique<SizingWindow>();
     form_->Start();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
     QApplication::processEvents();
-    QObject::connect(form_.get(), &TForm1::cellChanged,
+    QObject::connect(form_.get(), &SizingWindow::cellChanged,
                      [this](CellId cell, const QString& text, bool byUser) {
                        if (byUser) userChanges_.push_back({cell, text});
                        else ruleWrites_.push_back({cell, text});
@@ -139,7 +139,7 @@ class WindowTest : public ::testing::Test {
     QApplication::processEvents();
   }
 
-  TForm1& form() { return *form_; }
+  SizingWindow& form() { return *form_; }
   Engine& engine() { return form_->engine(); }
   QString Text(CellId cell) const { return Q(form_->engine().Text(cell)); }
   QWidget* Focus() const { return QApplication::focusWidget(); }
@@ -199,7 +199,7 @@ class WindowTest : public ::testing::Test {
     ruleWrites_.clear();
   }
 
-  std::unique_ptr<TForm1> form_;
+  std::unique_ptr<SizingWindow> form_;
   std::vector<std::pair<CellId, QString>> userChanges_;
   std::vector<std::pair<CellId, QString>> ruleWrites_;
 };

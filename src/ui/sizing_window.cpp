@@ -1,4 +1,4 @@
-#include "ui/form1.hpp"
+#include "ui/sizing_window.hpp"
 
 #include <algorithm>
 
@@ -21,13 +21,7 @@
 #include "ui/message_box.hpp"
 #include "ui/style.hpp"
 
-using gh::CellId;
-using gh::Origin;
-using gh::ui::Area;
-using gh::ui::CellComboBox;
-using gh::ui::CellEdit;
-
-TForm1* Form1 = nullptr;
+namespace gh::ui {
 
 namespace {
 
@@ -35,15 +29,14 @@ QString FromUtf8(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-QString BannerText(gh::ui::BannerField field) {
-  namespace maker = gh::ui::maker;
+QString BannerText(BannerField field) {
   switch (field) {
-    case gh::ui::BannerField::Name: return QString::fromUtf8(maker::kName);
-    case gh::ui::BannerField::Address: return QString::fromUtf8(maker::kAddress);
-    case gh::ui::BannerField::Phone: return QStringLiteral("Tel: ") + QString::fromUtf8(maker::kPhone);
-    case gh::ui::BannerField::Fax: return QStringLiteral("Faks: ") + QString::fromUtf8(maker::kFax);
-    case gh::ui::BannerField::Email: return QString::fromUtf8(maker::kEmail);
-    case gh::ui::BannerField::None: break;
+    case BannerField::Name: return QString::fromUtf8(maker::kName);
+    case BannerField::Address: return QString::fromUtf8(maker::kAddress);
+    case BannerField::Phone: return QStringLiteral("Tel: ") + QString::fromUtf8(maker::kPhone);
+    case BannerField::Fax: return QStringLiteral("Faks: ") + QString::fromUtf8(maker::kFax);
+    case BannerField::Email: return QString::fromUtf8(maker::kEmail);
+    case BannerField::None: break;
   }
   return {};
 }
@@ -64,14 +57,13 @@ class HeaderGroupBox : public QGroupBox {
 
 }  // namespace
 
-TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
-  Form1 = this;
+SizingWindow::SizingWindow(QWidget* parent) : QMainWindow(parent) {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QString());  // the title bar stays empty
   QPalette palette = this->palette();
-  palette.setColor(QPalette::Window, gh::ui::Silver());
+  palette.setColor(QPalette::Window, Silver());
   setPalette(palette);
-  setFont(gh::ui::FaceFont(8));
+  setFont(FaceFont(8));
 
   BuildMenu();
   BuildClient();
@@ -88,33 +80,32 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
   }
 
   cells_[gh::cell::CollectorType]->setFocus();  // takes effect on activation
-  connect(qApp, &QApplication::focusChanged, this, &TForm1::FocusChanged);
-  setGeometry(gh::ui::kWindowLeft, gh::ui::kWindowTop, gh::ui::kWindowWidth,
-              gh::ui::kWindowHeight);
+  connect(qApp, &QApplication::focusChanged, this, &SizingWindow::FocusChanged);
+  setGeometry(kWindowLeft, kWindowTop, kWindowWidth,
+              kWindowHeight);
 }
 
-TForm1::~TForm1() {
+SizingWindow::~SizingWindow() {
   disconnect(qApp, nullptr, this, nullptr);
   engine_.SetHost(nullptr);
-  if (Form1 == this) Form1 = nullptr;
 }
 
-void TForm1::Start() {
+void SizingWindow::Start() {
   showMaximized();
   raise();
   activateWindow();
 }
 
-void TForm1::BuildMenu() {
+void SizingWindow::BuildMenu() {
   QMenuBar* bar = menuBar();
   bar->setObjectName(QStringLiteral("MainMenu2"));
   bar->setNativeMenuBar(false);
   k1_ = bar->addAction(QStringLiteral("ÇIKIŞ"));
   k1_->setObjectName(QStringLiteral("k1"));
-  connect(k1_, &QAction::triggered, this, &TForm1::k1Click);
+  connect(k1_, &QAction::triggered, this, &SizingWindow::k1Click);
 }
 
-void TForm1::BuildClient() {
+void SizingWindow::BuildClient() {
   scroll_ = new QScrollArea(this);
   scroll_->setObjectName(QStringLiteral("ClientScroller"));
   scroll_->setFrameShape(QFrame::NoFrame);
@@ -123,28 +114,28 @@ void TForm1::BuildClient() {
 
   client_ = new QWidget;
   client_->setObjectName(QStringLiteral("Client"));
-  client_->setMinimumSize(gh::ui::kClientWidth, gh::ui::kClientHeight);
+  client_->setMinimumSize(kClientWidth, kClientHeight);
   client_->setAutoFillBackground(true);
   client_->installEventFilter(this);  // keeps the header group at full width
 
   header_ = new HeaderGroupBox(client_);
   header_->setObjectName(QStringLiteral("HeaderGroup"));
-  header_->setGeometry(0, 0, gh::ui::kClientWidth, gh::ui::kHeaderHeight);
+  header_->setGeometry(0, 0, kClientWidth, kHeaderHeight);
 
   scroll_->setWidget(client_);
   setCentralWidget(scroll_);
 }
 
-void TForm1::BuildLabels() {
-  for (const gh::ui::LabelPlace& place : gh::ui::kLabelPlaces) {
+void SizingWindow::BuildLabels() {
+  for (const LabelPlace& place : kLabelPlaces) {
     const bool inHeader = place.area == Area::Header;
     QWidget* parent = inHeader ? static_cast<QWidget*>(header_) : client_;
-    const QString text = place.banner == gh::ui::BannerField::None ? FromUtf8(place.text)
+    const QString text = place.banner == BannerField::None ? FromUtf8(place.text)
                                                                    : BannerText(place.banner);
     auto* label = new QLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
     label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    gh::ui::StyleLabel(label, place.style);
+    StyleLabel(label, place.style);
     // A label that names one cell is that cell's buddy: screen readers on
     // Linux announce a list box by the label it is labelled by.
     const auto names = [&](const gh::CellInfo& info) {
@@ -156,17 +147,17 @@ void TForm1::BuildLabels() {
     }
     if (place.width > 0) {
       label->setGeometry(place.x, place.y, place.width, place.height);
-      gh::ui::FitTextToWidth(label);
+      FitTextToWidth(label);
     } else {
       label->move(place.x, place.y);
       label->adjustSize();
       // A label never reaches past the extent of the controls.
-      if (!inHeader && label->geometry().right() >= gh::ui::kClientWidth) {
-        label->resize(gh::ui::kClientWidth - place.x, label->height());
-        gh::ui::FitTextToWidth(label);
+      if (!inHeader && label->geometry().right() >= kClientWidth) {
+        label->resize(kClientWidth - place.x, label->height());
+        FitTextToWidth(label);
       }
     }
-    if (place.style == gh::ui::LabelStyle::HeaderText) {
+    if (place.style == LabelStyle::HeaderText) {
       label->lower();  // a white label stays under the cells beside it
     } else {
       // The headings stand on top, so that no cell box hides a descender
@@ -176,8 +167,8 @@ void TForm1::BuildLabels() {
   }
 }
 
-void TForm1::BuildCells() {
-  for (const gh::ui::CellPlace& place : gh::ui::kCellPlaces) {
+void SizingWindow::BuildCells() {
+  for (const CellPlace& place : kCellPlaces) {
     const gh::CellInfo& info = gh::Info(place.cell);
     QWidget* parent = place.area == Area::Header ? static_cast<QWidget*>(header_) : client_;
     QWidget* box = nullptr;
@@ -188,13 +179,13 @@ void TForm1::BuildCells() {
       for (std::string_view item : info.items) items.append(FromUtf8(item));
       list->addItems(items);
       list->setCurrentIndex(-1);  // no item chosen, empty text
-      connect(list, &CellComboBox::picked, this, &TForm1::UserPicked);
-      connect(list, &CellComboBox::edited, this, &TForm1::UserEdited);
+      connect(list, &CellComboBox::picked, this, &SizingWindow::UserPicked);
+      connect(list, &CellComboBox::edited, this, &SizingWindow::UserEdited);
       lists_[info.id] = list;
       box = list;
     } else {
       auto* edit = new CellEdit(info.id, parent);
-      connect(edit, &CellEdit::edited, this, &TForm1::UserEdited);
+      connect(edit, &CellEdit::edited, this, &SizingWindow::UserEdited);
       edits_[info.id] = edit;
       box = edit;
     }
@@ -204,7 +195,7 @@ void TForm1::BuildCells() {
     const QString title = QString::fromStdString(gh::CellTitle(info.id));
     box->setAccessibleName(title);
     if (auto* list = lists_[info.id]) list->lineEdit()->setAccessibleName(title);
-    gh::ui::StyleCell(box);
+    StyleCell(box);
     box->setGeometry(place.x, place.y, place.width, place.height);
     // Computed cells take neither the focus nor typing.
     box->setEnabled(info.entry == gh::Entry::Input);
@@ -213,9 +204,9 @@ void TForm1::BuildCells() {
   edits_[gh::cell::Persons]->setToolTip(QStringLiteral("KİŞİ SAYISI GİRİNİZ"));
 }
 
-void TForm1::BuildTabOrder() {
-  for (std::size_t i = 1; i < gh::ui::kTabOrder.size(); ++i) {
-    QWidget::setTabOrder(cells_[gh::ui::kTabOrder[i - 1]], cells_[gh::ui::kTabOrder[i]]);
+void SizingWindow::BuildTabOrder() {
+  for (std::size_t i = 1; i < kTabOrder.size(); ++i) {
+    QWidget::setTabOrder(cells_[kTabOrder[i - 1]], cells_[kTabOrder[i]]);
   }
 }
 
@@ -224,28 +215,28 @@ void TForm1::BuildTabOrder() {
 // Ctrl+Shift+C), and a right click on the background, the header group, a
 // label or a computed cell (a disabled box passes the click on) offers it.
 // The input boxes keep their own editing menus.
-void TForm1::BuildCopyCommand() {
+void SizingWindow::BuildCopyCommand() {
   copySheet_ = new QAction(QStringLiteral("Tabloyu kopyala"), this);
   copySheet_->setObjectName(QStringLiteral("CopySheet"));
   copySheet_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
   copySheet_->setShortcutContext(Qt::WindowShortcut);
-  connect(copySheet_, &QAction::triggered, this, &TForm1::CopySheet);
+  connect(copySheet_, &QAction::triggered, this, &SizingWindow::CopySheet);
   client_->addAction(copySheet_);
   client_->setContextMenuPolicy(Qt::ActionsContextMenu);
 }
 
-void TForm1::CopySheet() {
+void SizingWindow::CopySheet() {
   QApplication::clipboard()->setText(QString::fromStdString(gh::WriteTabText(gh::MakeReport(engine_.sheet()))));
 }
 
-bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+bool SizingWindow::eventFilter(QObject* watched, QEvent* event) {
   if (watched == client_ && event->type() == QEvent::Resize) {
-    header_->setGeometry(0, 0, client_->width(), gh::ui::kHeaderHeight);
+    header_->setGeometry(0, 0, client_->width(), kHeaderHeight);
   }
   return QMainWindow::eventFilter(watched, event);
 }
 
-bool TForm1::event(QEvent* event) {
+bool SizingWindow::event(QEvent* event) {
   // FormActivate: once, when the window first becomes the active window.
   // Coming back from a message box or another program does not run it.
   if (event->type() == QEvent::WindowActivate && !activated_) {
@@ -261,7 +252,7 @@ bool TForm1::event(QEvent* event) {
 // A window manager maximises the window before it first becomes active.
 // Without one (a bare X server) nothing acts on the maximised state, and the
 // window fills the screen itself.
-void TForm1::FillScreenIfNotMaximised() {
+void SizingWindow::FillScreenIfNotMaximised() {
   if (isMaximized() && geometry() == normalGeometry() && screen() && windowHandle()) {
     // Through the platform window: QWidget::setGeometry would end the
     // maximised state and forget the restored geometry.
@@ -272,28 +263,28 @@ void TForm1::FillScreenIfNotMaximised() {
 // Every call into the engine goes through here: while one runs (a message
 // box may hold it open), deferred actions wait for it to end.
 template <typename F>
-void TForm1::Drive(F&& call) {
+void SizingWindow::Drive(F&& call) {
   ++engine_calls_;
   call();
   --engine_calls_;
   RunPending();
 }
 
-void TForm1::FormActivate() {
+void SizingWindow::FormActivate() {
   Drive([this] { engine_.Activate(); });
 }
 
-void TForm1::k1Click() { close(); }
+void SizingWindow::k1Click() { close(); }
 
-void TForm1::UserEdited(CellId cell, const QString& text) {
+void SizingWindow::UserEdited(CellId cell, const QString& text) {
   Drive([&] { engine_.Edit(cell, text.toStdString()); });
 }
 
-void TForm1::UserPicked(CellId cell, int index) {
+void SizingWindow::UserPicked(CellId cell, int index) {
   Drive([&] { engine_.Choose(cell, index); });
 }
 
-CellId TForm1::InputCellOf(QWidget* widget) const {
+CellId SizingWindow::InputCellOf(QWidget* widget) const {
   for (QWidget* w = widget; w && w != this; w = w->parentWidget()) {
     if (auto* edit = qobject_cast<CellEdit*>(w)) return edit->cell();
     if (auto* list = qobject_cast<CellComboBox*>(w)) return list->cell();
@@ -311,7 +302,7 @@ CellId TForm1::InputCellOf(QWidget* widget) const {
 // back on Escape; that is no move to another control. The check waits until
 // the focus goes from the menu bar to a control other than the one it came
 // from.
-void TForm1::FocusChanged(QWidget* old, QWidget* now) {
+void SizingWindow::FocusChanged(QWidget* old, QWidget* now) {
   if (!old || !now || old->window() != this || now->window() != this) return;
   if (now == menuBar()) {
     focusBeforeMenu_ = old;
@@ -327,7 +318,7 @@ void TForm1::FocusChanged(QWidget* old, QWidget* now) {
   Defer([this, left] { Drive([&] { engine_.Leave(left); }); });
 }
 
-void TForm1::Defer(std::function<void()> action) {
+void SizingWindow::Defer(std::function<void()> action) {
   QMetaObject::invokeMethod(
       this,
       [this, action = std::move(action)] {
@@ -340,7 +331,7 @@ void TForm1::Defer(std::function<void()> action) {
       Qt::QueuedConnection);
 }
 
-void TForm1::RunPending() {
+void SizingWindow::RunPending() {
   while (engine_calls_ == 0 && !pending_.empty()) {
     auto action = std::move(pending_.front());
     pending_.erase(pending_.begin());
@@ -348,7 +339,7 @@ void TForm1::RunPending() {
   }
 }
 
-void TForm1::CellChanged(CellId cell, const std::string& text, Origin origin) {
+void SizingWindow::CellChanged(CellId cell, const std::string& text, Origin origin) {
   const QString shown = QString::fromStdString(text);
   if (CellEdit* edit = edits_[cell]) {
     edit->SetCellText(shown);
@@ -358,13 +349,15 @@ void TForm1::CellChanged(CellId cell, const std::string& text, Origin origin) {
   emit cellChanged(cell, shown, origin == Origin::User);
 }
 
-void TForm1::ShowMessage(gh::MessageKind kind, std::string_view text) {
-  gh::ui::ShowSheetMessage(this, kind, FromUtf8(text));
+void SizingWindow::ShowMessage(gh::MessageKind kind, std::string_view text) {
+  ShowSheetMessage(this, kind, FromUtf8(text));
   // Back to the window, also where no window manager hands the focus back.
   if (isVisible() && !isActiveWindow()) activateWindow();
 }
 
-void TForm1::ReturnFocus(CellId cell) {
+void SizingWindow::ReturnFocus(CellId cell) {
   activateWindow();
   cells_[cell]->setFocus(Qt::OtherFocusReason);
 }
+
+}  // namespace gh::ui

@@ -1,4 +1,5 @@
-// The main window: the form class TForm1 and its one instance Form1.
+// The sizing window: the program's one window (object name "Form1", its
+// form class known as TForm1), showing the whole sheet.
 //
 // The engine owns every text. A cell box shows its cell's text and reports
 // the user's changes to the engine; the engine reports every text change
@@ -23,11 +24,13 @@ class QGroupBox;
 class QLabel;
 class QScrollArea;
 
-class TForm1 : public QMainWindow, public gh::SheetHost {
+namespace gh::ui {
+
+class SizingWindow : public QMainWindow, public gh::SheetHost {
   Q_OBJECT
  public:
-  explicit TForm1(QWidget* parent = nullptr);
-  ~TForm1() override;
+  explicit SizingWindow(QWidget* parent = nullptr);
+  ~SizingWindow() override;
 
   // Shows the window maximised and makes it the active window (a window
   // manager may do the latter by itself; without one nothing else does).
@@ -106,5 +109,7 @@ class TForm1 : public QMainWindow, public gh::SheetHost {
   std::vector<std::function<void()>> pending_;
 };
 
-// The program's one window.
-extern TForm1* Form1;
+}  // namespace gh::ui
+
+// The form class's name in the users' documentation.
+using TForm1 = gh::ui::SizingWindow;
