@@ -27,6 +27,13 @@ constexpr int kCellSlots = 173;  // ids 0 … 172; not every id is a cell
 
 constexpr CellId Edit(int n) { return static_cast<CellId>(n); }
 
+// The longest text a cell takes from a person, in code points: far beyond
+// any real entry (a number, a name of one of the lists), short enough that
+// every message quoting a cell's text stays readable. The window refuses a
+// longer paste, the scripting tool a longer script text, the engine a longer
+// edit.
+inline constexpr std::size_t kMaxCellText = 1000;
+
 inline constexpr std::array<std::string_view, kMonths> kMonthNames{
     "OCAK", "ŞUBAT", "MART",  "NİSAN", "MAYIS", "HAZİRAN",
     "TEMMUZ", "AĞUSTOS", "EYLÜL", "EKİM",  "KASIM", "ARALIK"};
