@@ -81,7 +81,8 @@ class CheckingHost : public gh::SheetHost {
  public:
   const gh::Sheet* sheet = nullptr;
 
-  void ShowMessage(gh::MessageKind, std::string_view text) override {
+  void ShowMessage(const gh::Message& message) override {
+    const std::string_view text = message.text;
     if (sheet->depth() < 1) Failed("message outside a rule run", 0, text);
     if (text.empty()) Failed("empty message");
   }

@@ -138,7 +138,9 @@ class Host final : public SheetHost {
     out_.MaybeFlush();
   }
 
-  void ShowMessage(MessageKind kind, std::string_view text) override {
+  void ShowMessage(const Message& message) override {
+    const MessageKind kind = message.kind;
+    const std::string_view text = message.text;
     switch (mode_) {
       case Mode::Trace: {
         std::string& b = out_.buffer();

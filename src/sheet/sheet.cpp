@@ -90,11 +90,11 @@ void Sheet::RunRule(CellId c) {
 }
 
 void Sheet::Report(const RuleFailure& failure) {
-  if (host_) host_->ShowMessage(MessageKindOf(failure.kind()), failure.message());
+  if (host_) host_->ShowMessage({MessageKindOf(failure.kind()), failure.message(), {}});
 }
 
 void Sheet::ShowMessage(MessageKind kind, std::string_view text) {
-  if (host_) host_->ShowMessage(kind, text);
+  if (host_) host_->ShowMessage({kind, text, {}});
 }
 
 void Sheet::ReturnFocus(CellId c) {

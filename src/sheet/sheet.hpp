@@ -31,6 +31,15 @@ bool IsErrorMessage(MessageKind kind);  // the five failure kinds: error box wit
 
 enum class Origin : std::uint8_t { User, Rule };
 
+// A modal message: its kind, the text its box shows and, when that text
+// quotes a cell's text shortened, the whole cell text for the box's details
+// (empty otherwise).
+struct Message {
+  MessageKind kind = MessageKind::Conversion;
+  std::string_view text;
+  std::string_view details;
+};
+
 // The side of the program that shows the sheet: the window, the scripting
 // tool, a test. Every call happens synchronously inside the cascade.
 class SheetHost {
@@ -40,7 +49,7 @@ class SheetHost {
   // cell's rule runs.
   virtual void CellChanged(CellId /*cell*/, const std::string& /*text*/, Origin /*origin*/) {}
   // A modal message; returns once it has been acknowledged with OK.
-  virtual void ShowMessage(MessageKind /*kind*/, std::string_view /*text*/) {}
+  virtual void ShowMessage(const Message& /*message*/) {}
   // The temperature check puts the input focus back into `cell`.
   virtual void ReturnFocus(CellId /*cell*/) {}
 };

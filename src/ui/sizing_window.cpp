@@ -349,8 +349,8 @@ void SizingWindow::CellChanged(CellId cell, const std::string& text, Origin orig
   emit cellChanged(cell, shown, origin == Origin::User);
 }
 
-void SizingWindow::ShowMessage(gh::MessageKind kind, std::string_view text) {
-  ShowSheetMessage(this, kind, FromUtf8(text));
+void SizingWindow::ShowMessage(const gh::Message& message) {
+  ShowSheetMessage(this, message.kind, FromUtf8(message.text));
   // Back to the window, also where no window manager hands the focus back.
   if (isVisible() && !isActiveWindow()) activateWindow();
 }

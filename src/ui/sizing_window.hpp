@@ -54,7 +54,7 @@ class SizingWindow : public QMainWindow, public gh::SheetHost {
 
   // gh::SheetHost
   void CellChanged(gh::CellId cell, const std::string& text, gh::Origin origin) override;
-  void ShowMessage(gh::MessageKind kind, std::string_view text) override;
+  void ShowMessage(const gh::Message& message) override;
   void ReturnFocus(gh::CellId cell) override;
 
   // The rules bound to the window: the menu command and the activation.

@@ -10,8 +10,9 @@ void RecordingHost::CellChanged(CellId cell, const std::string& text, Origin ori
                     sheet ? sheet->depth() : 0});
 }
 
-void RecordingHost::ShowMessage(MessageKind kind, std::string_view text) {
-  events.push_back({Event::Type::Message, "", std::string(text), kind, sheet ? sheet->depth() : 0});
+void RecordingHost::ShowMessage(const Message& message) {
+  events.push_back({Event::Type::Message, "", std::string(message.text), message.kind,
+                    sheet ? sheet->depth() : 0});
 }
 
 void RecordingHost::ReturnFocus(CellId cell) {

@@ -20,7 +20,7 @@ struct Event {
 class RecordingHost : public SheetHost {
  public:
   void CellChanged(CellId cell, const std::string& text, Origin origin) override;
-  void ShowMessage(MessageKind kind, std::string_view text) override;
+  void ShowMessage(const Message& message) override;
   void ReturnFocus(CellId cell) override;
 
   void Clear() { events.clear(); }

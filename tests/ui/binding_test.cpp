@@ -264,7 +264,7 @@ TEST_F(Binding, MessageBoxOpeningFromACascadeDoesNotRunTheCheck) {
   // Likewise a range message shown while DesiredTemp holds a rejected value.
   Key(Qt::Key_Backspace);
   QTest::keyClicks(Focus(), "20");
-  form().ShowMessage(MessageKind::Occupancy, "Lütfen 0-1 arası bir değer giriniz");
+  form().ShowMessage({MessageKind::Occupancy, "Lütfen 0-1 arası bir değer giriniz", {}});
   QTest::qWait(50);
   EXPECT_EQ(watcher.seen().size(), 2u);
   EXPECT_EQ(watcher.seen().back().name, "RangeMessage");
@@ -314,7 +314,7 @@ TEST(Activation, RunsOnceWhenTheWindowFirstBecomesActive) {
   form.engine().Choose(cell::CollectorType, 0);
   {
     MessageWatcher watcher;
-    form.ShowMessage(MessageKind::Occupancy, "Lütfen 0-1 arası bir değer giriniz");
+    form.ShowMessage({MessageKind::Occupancy, "Lütfen 0-1 arası bir değer giriniz", {}});
     EXPECT_EQ(watcher.seen().size(), 1u);
   }
   QWidget other;
