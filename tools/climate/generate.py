@@ -117,6 +117,9 @@ class Solar:
         self.normals = normals
         self.given = inputs["given"]["solar"]
         self.references = inputs["solar"]["references"]
+        unknown = sorted(set(self.references) - set(normals))
+        if unknown:
+            raise InputError(f"solar references for unknown places: {', '.join(unknown)}")
         self.calibration = [k for k in self.given if "sunshine_hours_per_day" in normals[k]]
         if len(self.calibration) < 2:
             raise InputError("fewer than two given solar rows have measured sunshine")
@@ -143,6 +146,8 @@ class Solar:
 
     def clearness(self, name):
         """Clearness index of a place that can serve as a reference."""
+        if name not in self.normals:
+            raise InputError(f"unknown reference place {name}")
         h0, _ = extraterrestrial(self.normals[name]["latitude_deg"])
         if name in self.given:
             return [g / h for g, h in zip(self.given[name], h0)]
