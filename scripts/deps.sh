@@ -8,6 +8,7 @@ packages=(
   fonts-liberation fonts-dejavu-core
   xvfb xauth
   clang libclang-rt-14-dev
+  python3
 )
 missing=()
 for p in "${packages[@]}"; do
