@@ -2,8 +2,15 @@
 // recorded earlier: the tool's table (both layouts), --csv, --json and its
 // messages, and the window's copy text, for the README examples and a set of
 // random sessions (tests/fixtures/golden).
+//
+// After a change that alters an output on purpose (a corrected table row, a
+// new message text), record them again and review the difference:
+//
+//   GH_RECORD_GOLDEN=1 build/tests/golden_output_test && git diff tests/fixtures/golden
 
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <variant>
 #include <vector>
@@ -44,9 +51,16 @@ std::vector<Session> Sessions() {
   return sessions;
 }
 
-std::string Recorded(const Session& s, const char* extension) {
+// The recorded output of a session, or, when recording, `actual` after
+// writing it as the new record.
+std::string Recorded(const Session& s, const char* extension, const std::string& actual) {
   fs::path p = s.input;
-  return ReadFile(p.replace_extension(extension).string());
+  p.replace_extension(extension);
+  if (std::getenv("GH_RECORD_GOLDEN") != nullptr) {
+    std::ofstream(p, std::ios::binary) << actual;
+    return actual;
+  }
+  return ReadFile(p.string());
 }
 
 // The copy text of the sheet the session leaves.
@@ -75,16 +89,19 @@ TEST(GoldenOutput, EveryOutputIsAsRecorded) {
     SCOPED_TRACE(s.input.filename().string());
     const auto table = RunInProcess(s.args);
     EXPECT_EQ(table.exit, 0);
-    EXPECT_EQ(table.out, Recorded(s, ".out"));
-    EXPECT_EQ(table.err, Recorded(s, ".err"));
+    EXPECT_EQ(table.out, Recorded(s, ".out", table.out));
+    EXPECT_EQ(table.err, Recorded(s, ".err", table.err));
 
     std::vector<std::string> args = s.args;
     args.insert(args.begin(), "--json");
-    EXPECT_EQ(RunInProcess(args).out, Recorded(s, ".json"));
+    const std::string json = RunInProcess(args).out;
+    EXPECT_EQ(json, Recorded(s, ".json", json));
     args.front() = "--csv";
-    EXPECT_EQ(RunInProcess(args).out, Recorded(s, ".csv"));
+    const std::string csv = RunInProcess(args).out;
+    EXPECT_EQ(csv, Recorded(s, ".csv", csv));
 
-    EXPECT_EQ(CopyText(s), Recorded(s, ".tab"));
+    const std::string copy = CopyText(s);
+    EXPECT_EQ(copy, Recorded(s, ".tab", copy));
   }
 }
 
