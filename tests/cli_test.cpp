@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <exception>
+#include <new>
+#include <stdexcept>
 #include <random>
 #include <sstream>
 #include <string>
@@ -262,6 +265,79 @@ TEST(CliArguments, HelpAndVersion) {
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(lines[0].rfind("gunes-hesap-cli ", 0), 0u);
   EXPECT_GT(lines[0].size(), std::string_view("gunes-hesap-cli ").size());
+}
+
+// Exit status 1 is for an output that cannot be written and for a fault
+// inside the tool, each with one line on standard error, if that can still
+// be written; a reader that went away gets no line.
+TEST(CliArguments, FailuresEndWithOneLine) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> args;
+    void (*setUp)(gh::test::StringIo&);
+    std::string err;
+  };
+  const std::string sample = std::string(GH_SOURCE_DIR) + "/examples/sizing.txt";
+  const std::vector<Case> cases = {
+      {"standard output full", {"--json", sample}, [](gh::test::StringIo& io) { io.failWrites = true; },
+       "gunes-hesap-cli: cannot write to standard output: No space left on device\n"},
+      {"help to a full standard output", {"--help"}, [](gh::test::StringIo& io) { io.failWrites = true; },
+       "gunes-hesap-cli: cannot write to standard output: No space left on device\n"},
+      {"the reader went away", {"--trace", sample},
+       [](gh::test::StringIo& io) {
+         io.failWrites = true;
+         io.failure = "";
+       },
+       ""},
+      {"messages to a full standard error", {"--city", "ANKARA", "--temp", "30"},
+       [](gh::test::StringIo& io) { io.failErrorWrites = true; }, ""},
+      {"a refusal to a full standard error", {"--bogus"}, [](gh::test::StringIo& io) { io.failErrorWrites = true; },
+       ""},
+      {"out of memory", {"--json"},
+       [](gh::test::StringIo& io) { io.readThrows = std::make_exception_ptr(std::bad_alloc()); },
+       "gunes-hesap-cli: out of memory\n"},
+      {"a fault inside", {"--json"},
+       [](gh::test::StringIo& io) { io.readThrows = std::make_exception_ptr(std::runtime_error("broken")); },
+       "gunes-hesap-cli: internal fault: broken\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    gh::test::StringIo io("set Edit3 4\n");
+    c.setUp(io);
+    const InProcessRun r = gh::test::RunInProcess(c.args, io);
+    EXPECT_EQ(r.exit, 1);
+    EXPECT_EQ(r.err, c.err);
+  }
+  // A failure to read standard input is a refusal, not a fault.
+  gh::test::StringIo unreadable;
+  unreadable.failInput = true;
+  const InProcessRun r = gh::test::RunInProcess({}, unreadable);
+  EXPECT_EQ(r.exit, 2);
+  EXPECT_EQ(Lines(r.err).front(), "gunes-hesap-cli: cannot read standard input: Input/output error");
+}
+
+// A person at a terminal is told where the script goes and how to end it,
+// whenever the tool reads its script from there.
+TEST(CliArguments, TerminalHint) {
+  const std::string hint =
+      "gunes-hesap-cli: reading a script from standard input, one action a line; end it with Ctrl+D at "
+      "the start of a line (--help lists the actions)\n";
+  const std::string sample = std::string(GH_SOURCE_DIR) + "/examples/sizing.txt";
+  struct Case {
+    std::vector<std::string> args;
+    bool hinted;
+  };
+  const std::vector<Case> cases = {
+      {{}, true}, {{"--json"}, true}, {{"--city", "VAN", "-"}, true}, {{"-"}, true},
+      {{sample}, false}, {{"--city", "VAN"}, false}, {{"--help"}, false},
+  };
+  for (const auto& c : cases) {
+    gh::test::StringIo io("set Edit3 4\n");
+    io.terminal = true;
+    const InProcessRun r = gh::test::RunInProcess(c.args, io);
+    EXPECT_EQ(r.exit, 0);
+    EXPECT_EQ(r.err.rfind(hint, 0) == 0, c.hinted) << r.err;
+  }
 }
 
 // ---------------------------------------------------------------------------

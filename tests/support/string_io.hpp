@@ -3,6 +3,7 @@
 #pragma once
 
 #include <algorithm>
+#include <exception>
 #include <fstream>
 #include <string>
 #include <string_view>
@@ -18,6 +19,7 @@ class StringIo final : public cli::ToolIo {
 
   bool ReadInput(std::string& out, std::size_t limit, std::string& error) override {
     ++inputReads;
+    if (readThrows) std::rethrow_exception(readThrows);
     if (failInput) {
       error = "Input/output error";
       return false;
@@ -64,6 +66,7 @@ class StringIo final : public cli::ToolIo {
   bool keepOutput = true;        // false: only count what is written
   bool terminal = false;         // standard input is a terminal
   bool failInput = false;        // reading standard input fails
+  std::exception_ptr readThrows;  // reading standard input throws this (a fault inside)
   bool failWrites = false;       // every write to standard output fails
   bool failErrorWrites = false;  // every write to standard error fails
   std::string failure = "No space left on device";
