@@ -22,9 +22,10 @@ cmake --build --preset fuzz -j"$(nproc)"
 
 mkdir -p build-fuzz/artifacts
 targets=(conversions actions script)
-# Scripts grow to the longest input at once (-len_control=0): long sessions
-# reach the states that short ones do not.
-declare -A grow=([actions]=-len_control=0 [script]=-len_control=0)
+# Action scripts grow to the longest input at once (-len_control=0): long
+# sessions reach the states that short ones do not. The tool's seeds are
+# long already, and it runs faster on shorter inputs.
+declare -A grow=([actions]=-len_control=0)
 pids=()
 for target in "${targets[@]}"; do
   # New inputs go to the build directory's corpus; the seeds stay as they are.
