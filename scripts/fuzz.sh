@@ -21,12 +21,16 @@ cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j"$(nproc)"
 
 mkdir -p build-fuzz/artifacts
-targets=(conversions actions)
+targets=(conversions actions script)
+# Action scripts grow to the longest input at once (-len_control=0): long
+# sessions reach the states that short ones do not. The tool's seeds are
+# long already, and it runs faster on shorter inputs.
+declare -A grow=([actions]=-len_control=0)
 pids=()
 for target in "${targets[@]}"; do
   # New inputs go to the build directory's corpus; the seeds stay as they are.
   mkdir -p "build-fuzz/corpus/$target"
-  "build-fuzz/fuzz/${target}_fuzzer" -max_total_time="$seconds" -timeout=10 -max_len=4096 \
+  "build-fuzz/fuzz/${target}_fuzzer" -max_total_time="$seconds" -timeout=10 -max_len=4096 ${grow[$target]:-} \
     -dict="fuzz/$target.dict" -artifact_prefix="build-fuzz/artifacts/$target-" -print_final_stats=1 \
     "build-fuzz/corpus/$target" "fuzz/corpus/$target" >"build-fuzz/$target.log" 2>&1 &
   pids+=($!)

@@ -234,7 +234,7 @@ TEST(Cascade, RandomScriptsEndAndStayShallow) {
   const CellId inputs[] = {cell::Persons, cell::UnitConsumption, cell::DesiredTemp, col::Occupancy[1],
                            col::Occupancy[10], col::Occupancy[12], cell::CollectorType, cell::City,
                            cell::DesignMonth, cell::District};
-  const CellId lists[] = {cell::CollectorType, cell::City, cell::DesignMonth, cell::District};
+  const auto& lists = kListCells;
   std::mt19937 rng(20261215);
   for (int script = 0; script < 2000; ++script) {
     Fixture f;
@@ -242,7 +242,7 @@ TEST(Cascade, RandomScriptsEndAndStayShallow) {
     for (int action = 0; action < 12; ++action) {
       switch (rng() % 5) {
         case 0: {
-          CellId list = lists[rng() % 4];
+          CellId list = lists[rng() % lists.size()];
           f.engine.Choose(list, static_cast<int>(rng() % Info(list).items.size()));
           break;
         }

@@ -1,35 +1,34 @@
 // The scripting tool's sizing options (--model, --city, --persons, --litres,
-// --temp, --occupancy, --month, --district) and its --csv output, run as a
-// separate process.
+// --temp, --occupancy, --month, --district) and its --csv output, run
+// in-process.
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdlib>
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "support/recording_host.hpp"
+#include "support/string_io.hpp"
 #include "support/tool_run.hpp"
 
 namespace {
 
 using namespace gh;
+using test::InProcessRun;
 using test::Lines;
-using test::ReadFile;
-using test::RunTool;
-using test::TempDir;
-using test::ToolRun;
 
 // ---------------------------------------------------------------------------
 // Running the tool
 
+// Runs the tool with `args`; a `script`, when given, follows them on
+// standard input ("-").
+InProcessRun RunTool(std::vector<std::string> args, const std::optional<std::string>& script = std::nullopt) {
+  if (!script) return test::RunInProcess(args);
+  args.push_back("-");
+  return test::RunInProcess(args, *script);
+}
 
 // The script lines that type `text` over an occupancy box: the first
 // character replaces the box's "1", the rest are keystrokes.
@@ -81,7 +80,7 @@ TEST(CliOptions, EachOptionIsThePersonsAction) {
       {{"--month=1"}, "choose ComboBox3 0\n"},
       // Typed inputs: one keystroke a character, decimal comma as typed.
       {{"--persons", "12"}, "type Edit3 12\n"},
-      {{"--persons", "abc"}, "type Edit3 abc\n"},
+      {{"--persons", "-0,5"}, "type Edit3 -0,5\n"},  // "-" on the way is no number yet
       {{"--litres", "47,5"}, "type Edit4 47,5\n"},
       {{"--temp", "45"}, "type Edit5 45\nleave Edit5\n"},
       {{"--temp", "30"}, "type Edit5 30\nleave Edit5\n"},  // the range message on leaving
@@ -96,8 +95,8 @@ TEST(CliOptions, EachOptionIsThePersonsAction) {
     for (const auto& a : c.args) what += a + " ";
     std::vector<std::string> args{"--trace"};
     args.insert(args.end(), c.args.begin(), c.args.end());
-    const ToolRun byOptions = RunTool(args);
-    const ToolRun byScript = RunTool({"--trace"}, c.script);
+    const InProcessRun byOptions = RunTool(args);
+    const InProcessRun byScript = RunTool({"--trace"}, c.script);
     ASSERT_EQ(byScript.exit, 0) << what << byScript.err;
     EXPECT_EQ(byOptions.exit, 0) << what << byOptions.err;
     EXPECT_EQ(byOptions.err, "") << what;
@@ -118,7 +117,7 @@ TEST(CliOptions, ActionsRunInTheWindowsOrderThenTheScript) {
   for (const char* mode : {"--trace", "--json"}) {
     std::vector<std::string> args{mode};
     args.insert(args.end(), options.begin(), options.end());
-    const ToolRun byScript = RunTool({mode}, inWindowOrder);
+    const InProcessRun byScript = RunTool({mode}, inWindowOrder);
     ASSERT_EQ(byScript.exit, 0) << byScript.err;
     EXPECT_EQ(RunTool(args).out, byScript.out) << mode;
   }
@@ -127,7 +126,7 @@ TEST(CliOptions, ActionsRunInTheWindowsOrderThenTheScript) {
   const std::string later = "choose COMBOBOX2 0\ntype Edit3 0\n";
   std::vector<std::string> args{"--trace"};
   args.insert(args.end(), options.begin(), options.end());
-  const ToolRun both = RunTool(args, later);
+  const InProcessRun both = RunTool(args, later);
   EXPECT_EQ(both.exit, 0) << both.err;
   EXPECT_EQ(both.out, RunTool({"--trace"}, inWindowOrder + later).out);
 }
@@ -135,10 +134,58 @@ TEST(CliOptions, ActionsRunInTheWindowsOrderThenTheScript) {
 // With options and no SCRIPT, standard input is not read; "-" reads it.
 TEST(CliOptions, StandardInputIsReadOnlyWhenAsked) {
   const std::string input = "choose COMBOBOX2 0\n";
-  const ToolRun without = RunTool({"--json", "--city", "VAN"}, std::nullopt, input);
-  const ToolRun dash = RunTool({"--json", "--city", "VAN", "-"}, std::nullopt, input);
+  test::StringIo withoutIo(input), dashIo(input);
+  const InProcessRun without = test::RunInProcess({"--json", "--city", "VAN"}, withoutIo);
+  const InProcessRun dash = test::RunInProcess({"--json", "--city", "VAN", "-"}, dashIo);
+  EXPECT_EQ(withoutIo.inputReads, 0);
+  EXPECT_EQ(dashIo.inputReads, 1);
   EXPECT_EQ(without.out, RunTool({"--json"}, "choose COMBOBOX2 77\n").out);
   EXPECT_EQ(dash.out, RunTool({"--json"}, "choose COMBOBOX2 77\nchoose COMBOBOX2 0\n").out);
+}
+
+// The typed options take numbers as the sheet writes them; anything else is
+// refused before anything runs, in one line that names the option and the
+// text, with a hint for a decimal point.
+TEST(CliOptions, TypedValuesMustBeNumbers) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string said;  // the whole of standard error, after "gunes-hesap-cli: "
+  };
+  const std::vector<Case> cases = {
+      {{"--city", "ANKARA", "--persons", "4", "--litres", "47.5"},
+       "--litres \"47.5\" is not a number; use a decimal comma: 47,5"},
+      {{"--temp", "45.0"}, "--temp \"45.0\" is not a number; use a decimal comma: 45,0"},
+      {{"--persons", "abc"}, "--persons \"abc\" is not a number"},
+      {{"--persons", "4 kişi"}, "--persons \"4 kişi\" is not a number"},
+      {{"--persons", ""}, "--persons \"\" is not a number"},
+      {{"--persons", "1.000.000"}, "--persons \"1.000.000\" is not a number"},
+      {{"--litres", "1E5000"}, "--litres \"1E5000\" is not a number"},  // beyond the extended range
+      {{"--occupancy", "0.5"}, "--occupancy \"0.5\" is not a number; use a decimal comma: 0,5"},
+      {{"--occupancy", "1/1/1/1/1/0.8/1/1/1/1/1/1"},
+       "--occupancy ratio 6 \"0.8\" is not a number; use a decimal comma: 0,8"},
+      {{"--occupancy", "1/1/1/1/1/1/1/1/1/1/1/yarım"}, "--occupancy ratio 12 \"yarım\" is not a number"},
+      {{"--persons", std::string(kMaxCellText + 1, '4')},
+       "--persons: the value is longer than 1000 characters, more than a box takes"},
+      {{"--city", std::string(kMaxCellText + 1, 'A')},
+       "--city: the value is longer than 1000 characters, more than a box takes"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.said);
+    const InProcessRun r = RunTool(c.args);
+    EXPECT_EQ(r.exit, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "gunes-hesap-cli: " + c.said + "\n");
+  }
+
+  // What a number may look like: anything the sheet reads, up to a box's
+  // length, typed as it stands.
+  const std::vector<std::string> numbers = {" 4 ", "+4", "4,", ",5", "4e0",
+                                           std::string(kMaxCellText - 1, '0') + "4"};
+  for (const std::string& value : numbers) {
+    const InProcessRun r = RunTool({"--json", "--persons", value});
+    EXPECT_EQ(r.exit, 0) << value << r.err;
+    EXPECT_NE(r.out.find("\"Edit3\":\"" + value + "\""), std::string::npos) << value;
+  }
 }
 
 // ---------------------------------------------------------------------------
@@ -188,7 +235,7 @@ TEST(CliOptions, RefusedValues) {
   for (const Case& c : cases) {
     std::string what;
     for (const auto& a : c.args) what += a + " ";
-    const ToolRun r = RunTool(c.args);
+    const InProcessRun r = RunTool(c.args);
     EXPECT_EQ(r.exit, 2) << what;
     EXPECT_EQ(r.out, "") << what;
     for (const auto& s : c.said)
@@ -256,7 +303,7 @@ class SizedInstallation : public testing::Test {
     ASSERT_EQ(sheet.host.Messages().size(), 0u);
   }
 
-  ToolRun Run(const std::string& mode) {
+  InProcessRun Run(const std::string& mode) {
     std::vector<std::string> args;
     if (!mode.empty()) args.push_back(mode);
     args.insert(args.end(), options.begin(), options.end());
@@ -267,7 +314,7 @@ class SizedInstallation : public testing::Test {
 };
 
 TEST_F(SizedInstallation, CsvForATurkishSpreadsheet) {
-  const ToolRun r = Run("--csv");
+  const InProcessRun r = Run("--csv");
   ASSERT_EQ(r.exit, 0) << r.err;
   EXPECT_EQ(r.err, "");
   ASSERT_GE(r.out.size(), 2u);
@@ -371,7 +418,7 @@ TEST_F(SizedInstallation, CsvForATurkishSpreadsheet) {
 }
 
 TEST_F(SizedInstallation, ReadableTableThenFigures) {
-  const ToolRun r = Run("");
+  const InProcessRun r = Run("");
   ASSERT_EQ(r.exit, 0) << r.err;
   const auto lines = Lines(r.out);
   ASSERT_GT(lines.size(), 17u);
@@ -410,7 +457,7 @@ TEST(CliOptions, MessagesGoToStandardError) {
   for (const char* mode : {"--csv", ""}) {
     std::vector<std::string> args{"--city", "ANKARA", "--temp", "30"};
     if (*mode != '\0') args.insert(args.begin(), mode);
-    const ToolRun r = RunTool(args);
+    const InProcessRun r = RunTool(args);
     EXPECT_EQ(r.exit, 0);
     EXPECT_EQ(Lines(r.err),
               std::vector<std::string>{"temperature: Lütfen 35 ile 100 arası bir değer giriniz"})
@@ -420,7 +467,7 @@ TEST(CliOptions, MessagesGoToStandardError) {
 }
 
 TEST(CliOptions, HelpNamesEveryOption) {
-  const ToolRun help = RunTool({"--help"});
+  const InProcessRun help = RunTool({"--help"});
   EXPECT_EQ(help.exit, 0);
   for (const char* option : {"--model", "--city", "--persons", "--litres", "--temp", "--occupancy",
                              "--month", "--district", "--csv"})

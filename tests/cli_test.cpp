@@ -1,263 +1,43 @@
-// The scripting tool, run as a separate process on scripts written to a
-// temporary directory.
+// The scripting tool run in-process, its script given on standard input:
+// refusals of malformed scripts and arguments, the script syntax, the three
+// outputs, list items, hostile scripts and the README's sample script.
 
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
+#include <algorithm>
 #include <cstdint>
-#include <cstdlib>
-#include <fstream>
-#include <optional>
+#include <exception>
+#include <new>
+#include <stdexcept>
 #include <random>
 #include <sstream>
 #include <string>
 #include <string_view>
 #include <utility>
-#include <variant>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "sheet/value_text.hpp"
+#include "cli/tool.hpp"
+#include "sheet/cells.hpp"
+#include "support/json.hpp"
+#include "support/string_io.hpp"
 #include "support/tool_run.hpp"
 
 namespace {
 
+using gh::test::InProcessRun;
+using gh::test::Json;
+using gh::test::JsonReader;
 using gh::test::Lines;
-using gh::test::RunTool;
-using gh::test::TempDir;
-using gh::test::ToolRun;
 
 // ---------------------------------------------------------------------------
 // Running the tool
 
-ToolRun RunScript(const std::string& script, const std::string& mode = {}) {
-  return RunTool(mode.empty() ? std::vector<std::string>{} : std::vector<std::string>{mode}, script);
+InProcessRun RunTool(const std::vector<std::string>& args) { return gh::test::RunInProcess(args); }
+
+InProcessRun RunScript(const std::string& script, const std::string& mode = {}) {
+  return gh::test::RunInProcess(mode.empty() ? std::vector<std::string>{} : std::vector<std::string>{mode},
+                                script);
 }
-
-
-// ---------------------------------------------------------------------------
-// A strict JSON reader: whatever the tool prints must pass it.
-
-struct Json {
-  using Array = std::vector<Json>;
-  using Object = std::vector<std::pair<std::string, Json>>;
-  std::variant<std::nullptr_t, bool, double, std::string, Array, Object> value;
-
-  bool IsString() const { return std::holds_alternative<std::string>(value); }
-  bool IsNumber() const { return std::holds_alternative<double>(value); }
-  const std::string& Str() const { return std::get<std::string>(value); }
-  double Num() const { return std::get<double>(value); }
-  const Array& Arr() const { return std::get<Array>(value); }
-  const Object& Obj() const { return std::get<Object>(value); }
-  const Json* Find(std::string_view key) const {
-    if (!std::holds_alternative<Object>(value)) return nullptr;
-    for (const auto& [k, v] : Obj())
-      if (k == key) return &v;
-    return nullptr;
-  }
-  const Json& operator[](std::string_view key) const {
-    static const Json kNull;
-    const Json* v = Find(key);
-    return v ? *v : kNull;
-  }
-};
-
-class JsonReader {
- public:
-  static std::optional<Json> Parse(std::string_view text) {
-    JsonReader r(text);
-    Json v;
-    if (!r.Value(v, 0)) return std::nullopt;
-    r.Space();
-    if (r.pos_ != text.size()) return std::nullopt;
-    return v;
-  }
-
- private:
-  explicit JsonReader(std::string_view t) : t_(t) {}
-  void Space() {
-    while (pos_ < t_.size() && (t_[pos_] == ' ' || t_[pos_] == '\t' || t_[pos_] == '\n' || t_[pos_] == '\r')) ++pos_;
-  }
-  bool Eat(char c) {
-    Space();
-    if (pos_ < t_.size() && t_[pos_] == c) return ++pos_, true;
-    return false;
-  }
-  bool Literal(std::string_view word) {
-    if (t_.substr(pos_, word.size()) != word) return false;
-    pos_ += word.size();
-    return true;
-  }
-  bool Value(Json& v, int depth) {
-    if (depth > 64) return false;
-    Space();
-    if (pos_ >= t_.size()) return false;
-    const char c = t_[pos_];
-    if (c == '{') {
-      ++pos_;
-      Json::Object obj;
-      if (!Eat('}')) {
-        do {
-          Space();
-          std::string key;
-          if (!String(key) || !Eat(':')) return false;
-          Json item;
-          if (!Value(item, depth + 1)) return false;
-          obj.emplace_back(std::move(key), std::move(item));
-        } while (Eat(','));
-        if (!Eat('}')) return false;
-      }
-      v.value = std::move(obj);
-      return true;
-    }
-    if (c == '[') {
-      ++pos_;
-      Json::Array arr;
-      if (!Eat(']')) {
-        do {
-          Json item;
-          if (!Value(item, depth + 1)) return false;
-          arr.push_back(std::move(item));
-        } while (Eat(','));
-        if (!Eat(']')) return false;
-      }
-      v.value = std::move(arr);
-      return true;
-    }
-    if (c == '"') {
-      std::string s;
-      if (!String(s)) return false;
-      v.value = std::move(s);
-      return true;
-    }
-    if (Literal("true")) return v.value = true, true;
-    if (Literal("false")) return v.value = false, true;
-    if (Literal("null")) return v.value = nullptr, true;
-    return Number(v);
-  }
-  bool Number(Json& v) {
-    const std::size_t start = pos_;
-    auto digits = [&] {
-      const std::size_t s = pos_;
-      while (pos_ < t_.size() && t_[pos_] >= '0' && t_[pos_] <= '9') ++pos_;
-      return pos_ - s;
-    };
-    if (pos_ < t_.size() && t_[pos_] == '-') ++pos_;
-    if (pos_ < t_.size() && t_[pos_] == '0') {
-      ++pos_;
-    } else if (digits() == 0) {
-      return false;
-    }
-    if (pos_ < t_.size() && t_[pos_] == '.') {
-      ++pos_;
-      if (digits() == 0) return false;
-    }
-    if (pos_ < t_.size() && (t_[pos_] == 'e' || t_[pos_] == 'E')) {
-      ++pos_;
-      if (pos_ < t_.size() && (t_[pos_] == '+' || t_[pos_] == '-')) ++pos_;
-      if (digits() == 0) return false;
-    }
-    v.value = std::strtod(std::string(t_.substr(start, pos_ - start)).c_str(), nullptr);
-    return true;
-  }
-  static void Encode(std::string& out, std::uint32_t cp) {
-    if (cp < 0x80) {
-      out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-      out += static_cast<char>(0xC0 | (cp >> 6));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-      out += static_cast<char>(0xE0 | (cp >> 12));
-      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-      out += static_cast<char>(0xF0 | (cp >> 18));
-      out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-  }
-  bool Hex4(std::uint32_t& cp) {
-    if (pos_ + 4 > t_.size()) return false;
-    cp = 0;
-    for (int i = 0; i < 4; ++i) {
-      const char h = t_[pos_++];
-      cp <<= 4;
-      if (h >= '0' && h <= '9') cp |= static_cast<std::uint32_t>(h - '0');
-      else if (h >= 'a' && h <= 'f') cp |= static_cast<std::uint32_t>(h - 'a' + 10);
-      else if (h >= 'A' && h <= 'F') cp |= static_cast<std::uint32_t>(h - 'A' + 10);
-      else return false;
-    }
-    return true;
-  }
-  // A raw multi-byte sequence must be well-formed UTF-8.
-  bool Utf8(std::string& out) {
-    const auto b0 = static_cast<unsigned char>(t_[pos_]);
-    int len = b0 >= 0xF0 ? 4 : b0 >= 0xE0 ? 3 : b0 >= 0xC0 ? 2 : 0;
-    if (len == 0 || b0 < 0xC2 || b0 > 0xF4 || pos_ + static_cast<std::size_t>(len) > t_.size()) return false;
-    std::uint32_t cp = b0 & (0x7F >> len);
-    for (int i = 1; i < len; ++i) {
-      const auto b = static_cast<unsigned char>(t_[pos_ + static_cast<std::size_t>(i)]);
-      if ((b & 0xC0) != 0x80) return false;
-      cp = (cp << 6) | (b & 0x3F);
-    }
-    const std::uint32_t minimum[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (cp < minimum[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
-    out.append(t_.substr(pos_, static_cast<std::size_t>(len)));
-    pos_ += static_cast<std::size_t>(len);
-    return true;
-  }
-  bool String(std::string& out) {
-    if (pos_ >= t_.size() || t_[pos_] != '"') return false;
-    ++pos_;
-    while (pos_ < t_.size()) {
-      const auto c = static_cast<unsigned char>(t_[pos_]);
-      if (c == '"') return ++pos_, true;
-      if (c < 0x20) return false;
-      if (c >= 0x80) {
-        if (!Utf8(out)) return false;
-        continue;
-      }
-      ++pos_;
-      if (c != '\\') {
-        out += static_cast<char>(c);
-        continue;
-      }
-      if (pos_ >= t_.size()) return false;
-      const char e = t_[pos_++];
-      switch (e) {
-        case '"': out += '"'; break;
-        case '\\': out += '\\'; break;
-        case '/': out += '/'; break;
-        case 'b': out += '\b'; break;
-        case 'f': out += '\f'; break;
-        case 'n': out += '\n'; break;
-        case 'r': out += '\r'; break;
-        case 't': out += '\t'; break;
-        case 'u': {
-          std::uint32_t cp = 0;
-          if (!Hex4(cp)) return false;
-          if (cp >= 0xD800 && cp <= 0xDBFF) {
-            std::uint32_t lo = 0;
-            if (!Literal("\\u") || !Hex4(lo) || lo < 0xDC00 || lo > 0xDFFF) return false;
-            cp = 0x10000 + ((cp - 0xD800) << 10) + (lo - 0xDC00);
-          } else if (cp >= 0xDC00 && cp <= 0xDFFF) {
-            return false;
-          }
-          Encode(out, cp);
-          break;
-        }
-        default: return false;
-      }
-    }
-    return false;
-  }
-
-  std::string_view t_;
-  std::size_t pos_ = 0;
-};
 
 Json ParseJson(const std::string& text) {
   auto v = JsonReader::Parse(text);
@@ -296,6 +76,12 @@ std::vector<std::string> From(const std::vector<std::string>& events, const std:
 }
 
 std::string Edit(int n) { return "Edit" + std::to_string(n); }
+
+std::string Repeat(std::string_view text, std::size_t times) {
+  std::string out;
+  for (std::size_t i = 0; i < times; ++i) out += text;
+  return out;
+}
 
 constexpr std::string_view kOccupancyMessage = "Lütfen 0-1 arası bir değer giriniz";
 constexpr std::string_view kTemperatureMessage = "Lütfen 35 ile 100 arası bir değer giriniz";
@@ -359,10 +145,12 @@ TEST(CliRefusal, MalformedScriptIsRefusedBeforeAnyAction) {
       {"truncated sequence at line end", ok + "type Edit3 \xc5\n", 2},
       {"Latin-1 letter in a comment", ok + "# \xfe\n", 2},
       {"invalid UTF-8 in the action", ok + "s\xe9t Edit3 1\n", 2},
+      {"set TEXT longer than a box takes", ok + "set Edit3 " + std::string(gh::kMaxCellText + 1, '7') + "\n", 2},
+      {"type TEXT longer than a box takes, in characters", ok + "type ComboBox5 " + Repeat("ş", gh::kMaxCellText + 1) + "\n", 2},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    const ToolRun r = RunScript(c.script, "--trace");
+    const InProcessRun r = RunScript(c.script, "--trace");
     EXPECT_EQ(r.exit, 2);
     EXPECT_EQ(r.out, "") << "an action ran before the script was refused";
     const auto lines = Lines(r.err);
@@ -385,16 +173,57 @@ TEST(CliRefusal, MessageSaysWhatIsWrong) {
       {"choose ComboBox3\n", "missing INDEX"},
       {"set Edit3 \xff\n", "invalid UTF-8"},
       {std::string("set Edit3 a\0b\n", 14), "NUL byte"},
+      {"type Edit4 " + std::string(gh::kMaxCellText + 1, '5') + "\n",
+       "type: TEXT is longer than 1000 characters, more than a box takes"},
   };
   for (const auto& c : cases) {
-    const ToolRun r = RunScript(c.script);
+    const InProcessRun r = RunScript(c.script);
     EXPECT_EQ(r.exit, 2);
     EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
   }
 }
 
+// A name in the wrong case, or a letter off, is answered with the cells it
+// may mean, among those the action takes.
+TEST(CliRefusal, UnknownNamesGetASuggestion) {
+  struct Case {
+    std::string script;
+    std::string says;  // after the unknown name; empty: no suggestion
+  };
+  const std::vector<Case> cases = {
+      {"choose combobox2 1\n", "choose: unknown cell \"combobox2\"; did you mean COMBOBOX2?"},
+      {"set combobox2 ANKARA\n", "set: unknown cell \"combobox2\"; did you mean COMBOBOX2?"},
+      {"choose ComboBox2 0\n", "; did you mean COMBOBOX2?"},
+      {"set edit3 4\n", "; did you mean Edit3?"},
+      {"leave EDIT5\n", "; did you mean Edit5?"},
+      {"choose ComboBox4 0\n", "; did you mean ComboBox1, COMBOBOX2, ComboBox3 or ComboBox5?"},
+      {"set Edit 4\n", "; did you mean Edit3, Edit4 or Edit5?"},  // the blank split the name
+      {"Set Edit3 4\n", "unknown action \"Set\"; did you mean set?"},
+      {"ACTIVATE\n", "unknown action \"ACTIVATE\"; did you mean activate?"},
+      {"set Edit999 4\n", ""},   // no input cell is close
+      {"choose Edit42 0\n", ""},  // a computed cell is no list
+      {"fly Edit3\n", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.script);
+    const InProcessRun r = RunScript(c.script);
+    EXPECT_EQ(r.exit, 2);
+    ASSERT_EQ(Lines(r.err).size(), 1u) << r.err;
+    if (c.says.empty())
+      EXPECT_EQ(r.err.find("did you mean"), std::string::npos) << r.err;
+    else
+      EXPECT_NE(r.err.find(c.says + "\n"), std::string::npos) << r.err;
+  }
+  const InProcessRun list = RunTool({"--list-items", "combobox2"});
+  EXPECT_EQ(list.exit, 2);
+  EXPECT_NE(list.err.find("unknown cell \"combobox2\"; did you mean COMBOBOX2?"), std::string::npos)
+      << list.err;
+  EXPECT_EQ(RunTool({"--list-items", "edit3"}).err.find("did you mean"), std::string::npos)
+      << "only list cells have items";
+}
+
 TEST(CliRefusal, LongOffendingWordIsShortenedInTheMessage) {
-  const ToolRun r = RunScript("set " + std::string(100000, 'X') + " 1\n");
+  const InProcessRun r = RunScript("set " + std::string(100000, 'X') + " 1\n");
   EXPECT_EQ(r.exit, 2);
   EXPECT_EQ(Lines(r.err).size(), 1u);
   EXPECT_LT(r.err.size(), 300u);
@@ -416,7 +245,7 @@ TEST(CliArguments, BadArgumentsExitWithTwo) {
       {"--help", "extra"},
   };
   for (const auto& args : cases) {
-    const ToolRun r = RunTool(args);
+    const InProcessRun r = RunTool(args);
     EXPECT_EQ(r.exit, 2) << args[0];
     EXPECT_EQ(r.out, "") << args[0];
     EXPECT_NE(r.err, "") << args[0];
@@ -424,17 +253,91 @@ TEST(CliArguments, BadArgumentsExitWithTwo) {
 }
 
 TEST(CliArguments, HelpAndVersion) {
-  const ToolRun help = RunTool({"--help"});
+  const InProcessRun help = RunTool({"--help"});
   EXPECT_EQ(help.exit, 0);
-  for (const char* word : {"--json", "--trace", "--list-items", "choose CELL INDEX", "erase CELL [N]"})
+  for (const char* word : {"--json", "--trace", "--list-items", "choose CELL INDEX", "erase CELL [N]",
+                           "16 MiB", "1000 characters", "Ctrl+D", "messages_left_out", "decimal comma"})
     EXPECT_NE(help.out.find(word), std::string::npos) << word;
 
-  const ToolRun version = RunTool({"--version"});
+  const InProcessRun version = RunTool({"--version"});
   EXPECT_EQ(version.exit, 0);
   const auto lines = Lines(version.out);
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(lines[0].rfind("gunes-hesap-cli ", 0), 0u);
   EXPECT_GT(lines[0].size(), std::string_view("gunes-hesap-cli ").size());
+}
+
+// Exit status 1 is for an output that cannot be written and for a fault
+// inside the tool, each with one line on standard error, if that can still
+// be written; a reader that went away gets no line.
+TEST(CliArguments, FailuresEndWithOneLine) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> args;
+    void (*setUp)(gh::test::StringIo&);
+    std::string err;
+  };
+  const std::string sample = std::string(GH_SOURCE_DIR) + "/examples/sizing.txt";
+  const std::vector<Case> cases = {
+      {"standard output full", {"--json", sample}, [](gh::test::StringIo& io) { io.failWrites = true; },
+       "gunes-hesap-cli: cannot write to standard output: No space left on device\n"},
+      {"help to a full standard output", {"--help"}, [](gh::test::StringIo& io) { io.failWrites = true; },
+       "gunes-hesap-cli: cannot write to standard output: No space left on device\n"},
+      {"the reader went away", {"--trace", sample},
+       [](gh::test::StringIo& io) {
+         io.failWrites = true;
+         io.failure = "";
+       },
+       ""},
+      {"messages to a full standard error", {"--city", "ANKARA", "--temp", "30"},
+       [](gh::test::StringIo& io) { io.failErrorWrites = true; }, ""},
+      {"a refusal to a full standard error", {"--bogus"}, [](gh::test::StringIo& io) { io.failErrorWrites = true; },
+       ""},
+      {"out of memory", {"--json"},
+       [](gh::test::StringIo& io) { io.readThrows = std::make_exception_ptr(std::bad_alloc()); },
+       "gunes-hesap-cli: out of memory\n"},
+      {"a fault inside", {"--json"},
+       [](gh::test::StringIo& io) { io.readThrows = std::make_exception_ptr(std::runtime_error("broken")); },
+       "gunes-hesap-cli: internal fault: broken\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    gh::test::StringIo io("set Edit3 4\n");
+    c.setUp(io);
+    const InProcessRun r = gh::test::RunInProcess(c.args, io);
+    EXPECT_EQ(r.exit, 1);
+    EXPECT_EQ(r.err, c.err);
+  }
+  // A failure to read standard input is a refusal, not a fault.
+  gh::test::StringIo unreadable;
+  unreadable.failInput = true;
+  const InProcessRun r = gh::test::RunInProcess({}, unreadable);
+  EXPECT_EQ(r.exit, 2);
+  EXPECT_EQ(Lines(r.err).front(), "gunes-hesap-cli: cannot read standard input: Input/output error");
+}
+
+// A person at a terminal is told where the script goes and how to end it,
+// whenever the tool reads its script from there.
+TEST(CliArguments, TerminalHint) {
+  const std::string hint =
+      "gunes-hesap-cli: reading a script from standard input, one action a line; end it with Ctrl+D at "
+      "the start of a line (--help lists the actions)\n";
+  const std::string sample = std::string(GH_SOURCE_DIR) + "/examples/sizing.txt";
+  struct Case {
+    std::vector<std::string> args;
+    bool hinted;
+  };
+  const std::vector<Case> cases = {
+      {{}, true}, {{"--json"}, true}, {{"--city", "VAN", "-"}, true}, {{"-"}, true},
+      {{sample}, false}, {{"--city", "VAN"}, false}, {{"--help"}, false},
+  };
+  for (const auto& c : cases) {
+    gh::test::StringIo io("set Edit3 4\n");
+    io.terminal = true;
+    const InProcessRun r = gh::test::RunInProcess(c.args, io);
+    EXPECT_EQ(r.exit, 0);
+    EXPECT_EQ(r.err.rfind(hint, 0) == 0, c.hinted) << r.err;
+  }
 }
 
 // ---------------------------------------------------------------------------
@@ -467,29 +370,71 @@ TEST(CliScript, TextIsEverythingAfterTheBlankThatFollowsTheCell) {
       {"typing into a list cell", "type ComboBox3 OC\n", "ComboBox3", "OC"},
       {"choose a month", "choose ComboBox3 11\n", "ComboBox3", "ARALIK"},
       {"choose with leading zeros", "choose ComboBox3 007\n", "ComboBox3", "AĞUSTOS"},
+      {"a box's worth of two-byte letters", "set ComboBox5 " + Repeat("ş", gh::kMaxCellText) + "\n",
+       "ComboBox5", Repeat("ş", gh::kMaxCellText)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    const ToolRun r = RunScript(c.script, "--json");
+    const InProcessRun r = RunScript(c.script, "--json");
     ASSERT_EQ(r.exit, 0) << r.err;
     EXPECT_EQ(ParseJson(r.out)["cells"][c.cell].Str(), c.text);
   }
 }
 
+// A box holds at most kMaxCellText characters: a keystroke into a full box
+// does nothing (no change, no rule), and typing goes on once there is room.
+TEST(CliScript, TypingStopsWhenTheBoxIsFull) {
+  const std::size_t full = gh::kMaxCellText;
+  struct Case {
+    const char* what;
+    std::string script;
+    std::string cell;
+    std::string text;      // the box's text at the end
+    std::size_t changes;   // user events on the box
+  };
+  const std::vector<Case> cases = {
+      {"the last character that fits", "set Edit3 " + std::string(full - 1, 'x') + "\ntype Edit3 abc\n", "Edit3",
+       std::string(full - 1, 'x') + "a", 2},
+      {"a full box takes nothing", "set Edit3 " + std::string(full, 'x') + "\ntype Edit3 abc\n", "Edit3",
+       std::string(full, 'x'), 1},
+      {"characters, not bytes", "set ComboBox5 " + Repeat("ş", full - 1) + "\ntype ComboBox5 ğü\n", "ComboBox5",
+       Repeat("ş", full - 1) + "ğ", 2},
+      {"room again after an erase", "set Edit4 " + std::string(full, '1') + "\nerase Edit4 2\ntype Edit4 234\n",
+       "Edit4", std::string(full - 2, '1') + "23", 5},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const InProcessRun r = RunScript(c.script, "--trace");
+    ASSERT_EQ(r.exit, 0) << r.err;
+    const auto events = TraceEvents(r.out);
+    std::size_t changes = 0;
+    for (const auto& e : events) changes += e.rfind("user " + c.cell + " ", 0) == 0;
+    EXPECT_EQ(changes, c.changes);
+    EXPECT_EQ(ParseJson(Lines(r.out).back())["cells"][c.cell].Str(), c.text);
+  }
+}
+
 TEST(CliScript, SelectedPositionFollowsChooseAndTyping) {
-  const ToolRun chosen = RunScript("choose ComboBox3 4\n", "--json");
-  EXPECT_EQ(ParseJson(chosen.out)["selected"]["ComboBox3"].Num(), 4);
-  const ToolRun typed = RunScript("choose ComboBox3 4\ntype ComboBox3 x\n", "--json");
-  EXPECT_EQ(ParseJson(typed.out)["selected"]["ComboBox3"].Num(), -1);
-  const ToolRun set = RunScript("choose ComboBox3 4\nset ComboBox3 MAYIS\n", "--json");
-  EXPECT_EQ(ParseJson(set.out)["selected"]["ComboBox3"].Num(), 4) << "an equal text changes nothing";
+  struct Case {
+    std::string script;
+    int selected;
+  };
+  const std::vector<Case> cases = {
+      {"choose ComboBox3 4\n", 4},
+      {"choose ComboBox3 4\ntype ComboBox3 x\n", -1},
+      {"choose ComboBox3 4\nset ComboBox3 MAYIS\n", 4},  // an equal text changes nothing
+  };
+  for (const auto& c : cases) {
+    const InProcessRun r = RunScript(c.script, "--json");
+    EXPECT_EQ(ParseJson(r.out)["selected"]["ComboBox3"].Num(), c.selected) << c.script;
+  }
 }
 
 // ---------------------------------------------------------------------------
 // Outputs
 
 TEST(CliOutput, JsonHasEveryCellTheFourSelectionsAndTheMessages) {
-  const ToolRun r = RunScript("set Edit4 45\nset Edit3 abc\nchoose ComboBox3 2\nleave Edit5\n", "--json");
+  const InProcessRun r = RunScript("set Edit4 45\nset Edit3 abc\nchoose ComboBox3 2\nleave Edit5\n", "--json");
   ASSERT_EQ(r.exit, 0) << r.err;
   EXPECT_EQ(r.err, "");
   const Json j = ParseJson(r.out);
@@ -527,7 +472,7 @@ TEST(CliOutput, JsonHasEveryCellTheFourSelectionsAndTheMessages) {
 }
 
 TEST(CliOutput, DefaultShowsTheSheetAndMessagesOnStandardError) {
-  const ToolRun r = RunScript(
+  const InProcessRun r = RunScript(
       "choose COMBOBOX2 0\nset Edit5 45\nset Edit3 3\nset Edit4 45\nset Edit41 0,5\n"
       "set Edit5 20\nleave Edit5\n");
   ASSERT_EQ(r.exit, 0);
@@ -566,7 +511,7 @@ TEST(CliOutput, DefaultShowsTheSheetAndMessagesOnStandardError) {
 }
 
 TEST(CliOutput, DefaultShowsControlCharactersEscaped) {
-  const ToolRun r = RunScript("set Edit3 a\tb\x1b[2J\n");
+  const InProcessRun r = RunScript("set Edit3 a\tb\x1b[2J\n");
   ASSERT_EQ(r.exit, 0);
   EXPECT_NE(r.out.find("a\\tb\\x1B[2J"), std::string::npos);
   EXPECT_EQ(r.out.find('\x1b'), std::string::npos);
@@ -575,33 +520,40 @@ TEST(CliOutput, DefaultShowsControlCharactersEscaped) {
 // Typing "45" into UnitConsumption with Persons "3", ADANA chosen and the
 // desired temperature 45: the demand rule runs for "4" and then for "45";
 // each month's DailyWater write runs that month's required-energy rule before
-// the next month is written.
+// the next month is written. ADANA's mains water, January first: 14,5 13,4
+// 15,1 17,4 20,7 24,3 27,4 29 28,6 25,9 21,2 17,4 °C; RequiredEnergy is
+// DailyWater × (45 − mains), rounded half to even (135 × 29,9 = 4036,5 →
+// "4036").
 TEST(CliTrace, TypingUnitConsumptionWritesMonthByMonth) {
-  const ToolRun r = RunScript("choose COMBOBOX2 0\nset Edit5 45\nset Edit3 3\ntype Edit4 45\n", "--trace");
+  const InProcessRun r = RunScript("choose COMBOBOX2 0\nset Edit5 45\nset Edit3 3\ntype Edit4 45\n", "--trace");
   ASSERT_EQ(r.exit, 0) << r.err;
-  const auto events = TraceEvents(r.out);
-  const Json final = ParseJson(Lines(r.out).back());
-
+  struct Keystroke {
+    const char* typed;
+    const char* daily;
+    std::vector<const char*> required;  // January … December
+  };
+  const std::vector<Keystroke> keystrokes = {
+      {"4", "12", {"366", "379", "359", "331", "292", "248", "211", "192", "197", "229", "286", "331"}},
+      {"45", "135",
+       {"4118", "4266", "4036", "3726", "3280", "2794", "2376", "2160", "2214", "2578", "3213", "3726"}},
+  };
   std::vector<std::string> expected;
-  for (const char* typed : {"4", "45"}) {
-    expected.push_back(std::string("user Edit4 ") + typed);
-    const gh::Real daily = 3 * gh::ParseNumber(typed);
+  for (const Keystroke& k : keystrokes) {
+    expected.push_back(std::string("user Edit4 ") + k.typed);
     for (int m = 1; m <= 12; ++m) {
-      const gh::Real mains = gh::ParseNumber(final["cells"][Edit(5 + m)].Str());
-      expected.push_back("write " + Edit(41 + m) + " " + gh::FormatNumber(daily));
-      expected.push_back("write " + Edit(53 + m) + " " +
-                         gh::FormatNumber(gh::RoundHalfEven(daily * (45 - mains))));
+      expected.push_back("write " + Edit(41 + m) + " " + k.daily);
+      expected.push_back("write " + Edit(53 + m) + " " + k.required[static_cast<std::size_t>(m - 1)]);
     }
   }
   expected.push_back("final");
-  EXPECT_EQ(From(events, "user Edit4 4"), expected);
-  // The ADANA figures the issue names: January 135 × 30,5 = 4117,5 → "4118".
+  EXPECT_EQ(From(TraceEvents(r.out), "user Edit4 4"), expected);
+  const Json final = ParseJson(Lines(r.out).back());
   EXPECT_EQ(final["cells"]["Edit54"].Str(), "4118");
   EXPECT_EQ(final["cells"]["Edit42"].Str(), "135");
 }
 
 TEST(CliTrace, TypingWithoutDesiredTemperatureWritesOnlyDailyWater) {
-  const ToolRun r = RunScript("set Edit3 3\ntype Edit4 45\n", "--trace");
+  const InProcessRun r = RunScript("set Edit3 3\ntype Edit4 45\n", "--trace");
   ASSERT_EQ(r.exit, 0);
   std::vector<std::string> expected{"user Edit3 3", "user Edit4 4"};
   for (int m = 1; m <= 12; ++m) expected.push_back("write " + Edit(41 + m) + " 12");
@@ -648,14 +600,14 @@ TEST(CliTrace, MessagesAndFocusStandWhereTheyHappen) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    const ToolRun r = RunScript(c.script, "--trace");
+    const InProcessRun r = RunScript(c.script, "--trace");
     ASSERT_EQ(r.exit, 0);
     EXPECT_EQ(From(TraceEvents(r.out), c.from), c.events);
   }
 }
 
 TEST(CliTrace, FinalEventCarriesCellsAndSelections) {
-  const ToolRun r = RunScript("choose ComboBox3 1\n", "--trace");
+  const InProcessRun r = RunScript("choose ComboBox3 1\n", "--trace");
   const Json final = ParseJson(Lines(r.out).back());
   EXPECT_EQ(final["event"].Str(), "final");
   EXPECT_EQ(final["cells"].Obj().size(), 163u);
@@ -668,7 +620,7 @@ TEST(CliTrace, FinalEventCarriesCellsAndSelections) {
 // List items
 
 TEST(CliListItems, ProvincesInStoredOrder) {
-  const ToolRun r = RunTool({"--list-items", "COMBOBOX2"});
+  const InProcessRun r = RunTool({"--list-items", "COMBOBOX2"});
   ASSERT_EQ(r.exit, 0);
   const auto items = Lines(r.out);
   ASSERT_EQ(items.size(), 81u);
@@ -681,7 +633,7 @@ TEST(CliListItems, ProvincesInStoredOrder) {
 }
 
 TEST(CliListItems, PlacesKeepTheirBlanks) {
-  const ToolRun r = RunTool({"--list-items", "ComboBox5"});
+  const InProcessRun r = RunTool({"--list-items", "ComboBox5"});
   ASSERT_EQ(r.exit, 0);
   const auto items = Lines(r.out);
   ASSERT_EQ(items.size(), 932u);
@@ -702,28 +654,65 @@ TEST(CliListItems, ModelsAndMonths) {
 // ---------------------------------------------------------------------------
 // Hostile input
 
-TEST(CliHostile, PastedMegabyteTextsRunAndStayValidJson) {
+// Texts as long as a box takes, full of what a terminal or a JSON reader
+// trips over.
+TEST(CliHostile, PastedLongTextsRunAndStayValidJson) {
+  const std::size_t full = gh::kMaxCellText;
   std::string script = "set Edit3 3\nset Edit4 45\n";
-  // Every "…7" is out of range: 2000 range messages, each resetting to "1".
-  script += "type Edit31 " + std::string(2000, '7') + "\n";
+  // Every "…7" is out of range: 990 range messages, each resetting to "1".
+  script += "type Edit31 " + std::string(990, '7') + "\n";
   script += "erase Edit31 1000\n";
-  script += "set Edit3 " + std::string(1 << 20, '9') + "\n";       // too large a number
-  script += "set Edit5 " + std::string(1 << 19, '\x01') + "\"\\\n";  // control characters
-  script += "set Edit30 " + std::string((1 << 20) / 2, 'x') + "ş\n";
+  script += "set Edit3 " + std::string(full - 5, '9') + "E4000\n";            // too large a number
+  script += "set Edit5 " + std::string(full - 2, '\x01') + "\"\\\n";         // control characters
+  script += "set Edit30 " + std::string(full - 1, 'x') + "ş\n";
   script += "leave Edit5\n";
-  const ToolRun r = RunScript(script, "--json");
+  const InProcessRun r = RunScript(script, "--json");
   ASSERT_EQ(r.exit, 0) << r.err;
   const Json j = ParseJson(r.out);
-  EXPECT_EQ(j["cells"]["Edit3"].Str().size(), std::size_t{1} << 20);
-  EXPECT_EQ(j["cells"]["Edit5"].Str(), std::string(1 << 19, '\x01') + "\"\\");
+  EXPECT_EQ(j["cells"]["Edit3"].Str().size(), full);
+  EXPECT_EQ(j["cells"]["Edit5"].Str(), std::string(full - 2, '\x01') + "\"\\");
   EXPECT_EQ(j["cells"]["Edit31"].Str(), "");
   EXPECT_EQ(j["cells"]["Edit43"].Str(), "135");
   const auto& messages = j["messages"].Arr();
-  ASSERT_EQ(messages.size(), 2000u + 3u);
-  EXPECT_EQ(messages[1999]["kind"].Str(), "occupancy");
-  for (std::size_t i = 2000; i < messages.size(); ++i) EXPECT_EQ(messages[i]["kind"].Str(), "conversion");
-  EXPECT_EQ(messages[2000]["text"].Str().find(std::string(1000, '9')) != std::string::npos, true)
+  ASSERT_EQ(messages.size(), 990u + 3u);
+  EXPECT_EQ(messages[989]["kind"].Str(), "occupancy");
+  for (std::size_t i = 990; i < messages.size(); ++i) EXPECT_EQ(messages[i]["kind"].Str(), "conversion");
+  EXPECT_NE(messages[990]["text"].Str().find(std::string(40, '9')), std::string::npos)
       << "the failure quotes the pasted text";
+  EXPECT_EQ(j.Find("messages_left_out"), nullptr);
+}
+
+// --json lists the first kMaxJsonMessages messages and counts the others;
+// --trace and the default output show every one.
+TEST(CliHostile, JsonListsTheFirstThousandMessagesAndCountsTheRest) {
+  const std::string fill = "set Edit3 3\nset Edit4 45\ntype Edit31 " + std::string(gh::kMaxCellText, '7') + "\n";
+  struct Case {
+    std::string script;
+    std::size_t messages;
+  };
+  const std::vector<Case> cases = {
+      {fill, gh::cli::kMaxJsonMessages},
+      {fill + "leave Edit5\n", gh::cli::kMaxJsonMessages + 1},
+      {fill + "type Edit32 " + std::string(500, '7') + "\nleave Edit5\n", gh::cli::kMaxJsonMessages + 501},
+  };
+  for (const auto& c : cases) {
+    const Json j = ParseJson(RunScript(c.script, "--json").out);
+    const auto& listed = j["messages"].Arr();
+    ASSERT_EQ(listed.size(), std::min(c.messages, gh::cli::kMaxJsonMessages));
+    EXPECT_EQ(listed.back()["kind"].Str(), "occupancy");
+    if (c.messages > gh::cli::kMaxJsonMessages) {
+      ASSERT_TRUE(j["messages_left_out"].IsNumber());
+      EXPECT_EQ(j["messages_left_out"].Num(), static_cast<double>(c.messages - gh::cli::kMaxJsonMessages));
+      EXPECT_EQ(j.Obj().back().first, "messages_left_out");
+    } else {
+      EXPECT_EQ(j.Find("messages_left_out"), nullptr);
+    }
+
+    std::size_t traced = 0;
+    for (const auto& e : TraceEvents(RunScript(c.script, "--trace").out)) traced += e.rfind("message ", 0) == 0;
+    EXPECT_EQ(traced, c.messages);
+    EXPECT_EQ(Lines(RunScript(c.script).err).size(), c.messages);
+  }
 }
 
 TEST(CliHostile, ManyActions) {
@@ -732,7 +721,7 @@ TEST(CliHostile, ManyActions) {
     script += "choose ComboBox3 " + std::to_string(i % 12) + "\n";
     if (i % 1000 == 0) script += "type Edit3 " + std::to_string(i) + "\n";
   }
-  const ToolRun r = RunScript(script, "--json");
+  const InProcessRun r = RunScript(script, "--json");
   ASSERT_EQ(r.exit, 0);
   EXPECT_EQ(ParseJson(r.out)["cells"]["ComboBox3"].Str(), "NİSAN");
 }
@@ -743,10 +732,8 @@ TEST(CliHostile, ManyActions) {
 TEST(CliHostile, RandomScripts) {
   std::mt19937 rng(20240611);
   auto below = [&](std::size_t n) { return static_cast<std::size_t>(rng() % n); };
-  const std::vector<std::string> inputs = {"Edit3", "Edit4", "Edit5", "Edit30", "Edit35", "Edit39", "Edit41",
-                                           "ComboBox1", "COMBOBOX2", "ComboBox3", "ComboBox5"};
-  const std::vector<std::pair<std::string, std::size_t>> lists = {
-      {"ComboBox1", 18}, {"COMBOBOX2", 81}, {"ComboBox3", 12}, {"ComboBox5", 932}};
+  std::vector<std::string> inputs = {"Edit3", "Edit4", "Edit5", "Edit30", "Edit35", "Edit39", "Edit41"};
+  for (const gh::CellId list : gh::kListCells) inputs.emplace_back(gh::Info(list).control);
   const std::vector<std::string> texts = {"", "3", "45", "0,5", "2", "-1", "1E4000", "abc", "ş", " 7 ", "0",
                                           "99999999999999999999", "1,5e-2", ",", "35", "100,5", "OCAK", "1.5"};
   const std::vector<std::string> faults = {"fly", "set Edit42 1", "choose ComboBox3 12", "erase Edit3 x",
@@ -771,8 +758,8 @@ TEST(CliHostile, RandomScripts) {
   auto randomAction = [&] {
     switch (below(8)) {
       case 0: {
-        const auto& [list, count] = lists[below(lists.size())];
-        return "choose " + list + " " + std::to_string(below(count));
+        const gh::CellInfo& list = gh::Info(gh::kListCells[below(gh::kListCells.size())]);
+        return "choose " + std::string(list.control) + " " + std::to_string(below(list.items.size()));
       }
       case 1: return "erase " + inputs[below(inputs.size())] + " " + std::to_string(below(4));
       case 2: return "leave " + inputs[below(inputs.size())];
@@ -789,8 +776,8 @@ TEST(CliHostile, RandomScripts) {
     for (const auto& l : lines) script += l + "\n";
     SCOPED_TRACE(script);
 
-    const ToolRun json = RunScript(script, "--json");
-    const ToolRun trace = RunScript(script, "--trace");
+    const InProcessRun json = RunScript(script, "--json");
+    const InProcessRun trace = RunScript(script, "--trace");
     ASSERT_EQ(json.exit, 0) << json.err;
     ASSERT_EQ(trace.exit, 0) << trace.err;
     const Json j = ParseJson(json.out);
@@ -810,7 +797,7 @@ TEST(CliHostile, RandomScripts) {
     lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at), faults[below(faults.size())]);
     std::string faulty;
     for (const auto& l : lines) faulty += l + "\n";
-    const ToolRun refused = RunScript(faulty, "--trace");
+    const InProcessRun refused = RunScript(faulty, "--trace");
     EXPECT_EQ(refused.exit, 2);
     EXPECT_EQ(refused.out, "");
     ASSERT_EQ(Lines(refused.err).size(), 1u);
@@ -822,7 +809,7 @@ TEST(CliHostile, RandomScripts) {
 // The sample script of the README
 
 TEST(CliExample, SampleSizingRuns) {
-  const ToolRun r = RunTool({"--json", std::string(GH_SOURCE_DIR) + "/examples/sizing.txt"});
+  const InProcessRun r = RunTool({"--json", std::string(GH_SOURCE_DIR) + "/examples/sizing.txt"});
   ASSERT_EQ(r.exit, 0) << r.err;
   const Json j = ParseJson(r.out);
   EXPECT_EQ(j["messages"].Arr().size(), 0u);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "support/string_io.hpp"
 #include "support/tool_run.hpp"
 
 namespace {
@@ -20,7 +21,7 @@ std::vector<std::string> FixtureLines(const std::string& path) {
 }
 
 std::vector<std::string> TraceOf(const std::string& script) {
-  gh::test::ToolRun run = gh::test::RunTool({"--trace", script});
+  const gh::test::InProcessRun run = gh::test::RunInProcess({"--trace", script});
   EXPECT_EQ(run.exit, 0) << run.err;
   return gh::test::Lines(run.out);
 }

@@ -19,11 +19,16 @@ void Perform(Engine& engine, const Action& action, std::string& scratch) {
       std::string_view rest = action.text;
       while (!rest.empty()) {
         const std::size_t len = SequenceLength(rest);  // the script is valid UTF-8
+        const std::string_view character = rest.substr(0, len == 0 ? 1 : len);
+        rest.remove_prefix(character.size());
         // The rule of the previous keystroke may have rewritten the cell, so
-        // each character goes at the end of the text as it now stands.
-        scratch.assign(engine.Text(action.cell));
-        scratch.append(rest.substr(0, len == 0 ? 1 : len));
-        rest.remove_prefix(len == 0 ? 1 : len);
+        // each character goes at the end of the text as it now stands; a box
+        // that holds kMaxCellText characters takes no more.
+        const std::string& now = engine.Text(action.cell);
+        if (now.size() >= kMaxCellText && CodePointCount(now, kMaxCellText) >= kMaxCellText)
+          continue;
+        scratch.assign(now);
+        scratch.append(character);
         engine.Edit(action.cell, scratch);
       }
       break;

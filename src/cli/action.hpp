@@ -24,8 +24,11 @@ struct Action {
 
 // Performs one action: activate the window, pick an item, replace a box's
 // text, type the text's characters one keystroke each at the end of the
-// box's text as it then stands, press Backspace, leave a box. `scratch`
-// holds the text of a keystroke; it never points into the sheet.
+// box's text as it then stands, press Backspace, leave a box. A text holds
+// at most kMaxCellText code points of valid UTF-8; a keystroke into a box
+// that already holds kMaxCellText characters does nothing, like a box that
+// takes no more characters. `scratch` holds the text of a keystroke; it never points into the
+// sheet.
 void Perform(Engine& engine, const Action& action, std::string& scratch);
 
 }  // namespace gh::cli

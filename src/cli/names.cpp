@@ -201,4 +201,45 @@ std::vector<std::size_t> CloseItems(std::span<const std::string_view> items, std
   return out;
 }
 
+std::u32string AsciiFolded(std::string_view text) {
+  std::u32string out;
+  for (const char ch : text) {
+    const auto b = static_cast<unsigned char>(ch);
+    out += static_cast<char32_t>(b >= 'A' && b <= 'Z' ? b + ('a' - 'A') : b);
+  }
+  return out;
+}
+
+bool IsListCell(CellId id) { return Info(id).kind == CellKind::List; }
+bool IsInputCell(CellId id) { return Info(id).entry == Entry::Input; }
+
+std::string CellNameHint(std::string_view name, bool (*fits)(CellId)) {
+  // Control names are short ASCII words; anything much longer is no slip.
+  if (name.empty() || name.size() > 16) return {};
+  const std::u32string key = AsciiFolded(name);
+  const std::size_t tolerance = key.size() < 8 ? 1 : 2;
+
+  struct Candidate {
+    std::size_t distance;
+    std::string_view control;
+  };
+  std::vector<Candidate> close;
+  for (const CellInfo& info : kCells) {
+    if (!fits(info.id)) continue;
+    const std::size_t distance = EditDistance(key, AsciiFolded(info.control));
+    if (distance == 0) return "; did you mean " + std::string(info.control) + "?";
+    if (distance <= tolerance) close.push_back({distance, info.control});
+  }
+  if (close.empty()) return {};
+  std::stable_sort(close.begin(), close.end(),
+                   [](const Candidate& a, const Candidate& b) { return a.distance < b.distance; });
+  constexpr std::size_t kShown = 4;
+  std::string hint = "; did you mean ";
+  for (std::size_t k = 0; k < close.size() && k < kShown; ++k) {
+    if (k > 0) hint += k + 1 == std::min(close.size(), kShown) ? " or " : ", ";
+    hint += close[k].control;
+  }
+  return hint + "?";
+}
+
 }  // namespace gh::cli

@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "sheet/cells.hpp"
+
 namespace gh::cli {
 
 // The text as a search key, as code points: blanks at both ends dropped,
@@ -42,5 +44,20 @@ std::vector<std::size_t> ItemsNamed(std::span<const std::string_view> items, std
 // beginning with or containing what was written.
 std::vector<std::size_t> CloseItems(std::span<const std::string_view> items, std::string_view name,
                                     std::size_t limit);
+
+// The text with the ASCII capitals A-Z made small, as code points (for
+// names that are plain ASCII words: control names, actions).
+std::u32string AsciiFolded(std::string_view text);
+
+// The cells `choose` takes, and those the other actions on a cell take.
+bool IsListCell(CellId id);
+bool IsInputCell(CellId id);
+
+// What to suggest for a control name that names no cell, among the cells
+// `fits` accepts: the one cell whose name differs only in letter case
+// ("combobox2" → COMBOBOX2), else the cells a slip of a letter or two away,
+// closest first, at most four. As a sentence to append to a refusal
+// ("; did you mean COMBOBOX2?"), or empty when no cell comes close.
+std::string CellNameHint(std::string_view name, bool (*fits)(CellId));
 
 }  // namespace gh::cli

@@ -1,10 +1,12 @@
 #include "cli/options.hpp"
 
+#include <algorithm>
 #include <span>
 
 #include "cli/names.hpp"
 #include "sheet/text.hpp"
 #include "sheet/cells.hpp"
+#include "sheet/value_text.hpp"
 
 namespace gh::cli {
 
@@ -137,10 +139,29 @@ class ItemFinder {
   std::span<const std::string_view> items_;
 };
 
+// A typed number is a value text the sheet reads: decimal comma, no
+// thousands separator. `what` names the option (and the ratio).
+std::optional<std::string> CheckNumber(const std::string& what, std::string_view text) {
+  if (Real value = 0; TryParseNumber(text, value)) return std::nullopt;
+  std::string reason = what + " " + Quoted(text) + " is not a number";
+  if (text.find('.') != std::string_view::npos) {
+    std::string comma(text);
+    std::replace(comma.begin(), comma.end(), '.', ',');
+    if (Real value = 0; TryParseNumber(comma, value)) reason += "; use a decimal comma: " + comma;
+  }
+  return reason + "\n";
+}
+
+// Every value is UTF-8 and fits in a box; a typed number is a number.
 std::optional<std::string> CheckText(SizingInput input, std::string_view value) {
+  const std::string option(SizingOptionName(input));
   if (const std::size_t bad = FirstInvalidByte(value); bad != std::string_view::npos)
-    return std::string(SizingOptionName(input)) + ": invalid UTF-8 (byte " +
-           std::to_string(bad + 1) + " of the value)\n";
+    return option + ": invalid UTF-8 (byte " + std::to_string(bad + 1) + " of the value)\n";
+  if (CodePointCount(value, kMaxCellText + 1) > kMaxCellText)
+    return option + ": the value is longer than " + std::to_string(kMaxCellText) +
+           " characters, more than a box takes\n";
+  if (input == SizingInput::Persons || input == SizingInput::Litres || input == SizingInput::Temp)
+    return CheckNumber(option, value);
   return std::nullopt;
 }
 
@@ -259,10 +280,14 @@ std::variant<std::vector<Action>, std::string> SizingOptions::Actions() const {
           return "--occupancy " + Quoted(value) +
                  ": give one ratio for every month or twelve separated by ';' or '/', not " +
                  std::to_string(ratios.size()) + "\n";
-        for (std::size_t k = 0; k < ratios.size(); ++k)
+        for (std::size_t k = 0; k < ratios.size(); ++k) {
           if (ratios[k].empty())
             return "--occupancy " + Quoted(value) + ": ratio " + std::to_string(k + 1) +
                    " is empty\n";
+          const std::string what =
+              ratios.size() == 1 ? "--occupancy" : "--occupancy ratio " + std::to_string(k + 1);
+          if (auto bad = CheckNumber(what, ratios[k])) return *bad;
+        }
         for (int m = 1; m <= kMonths; ++m)
           TypeOver(actions, col::Occupancy[m],
                    ratios.size() == 1 ? ratios.front() : ratios[static_cast<std::size_t>(m - 1)]);

@@ -41,11 +41,13 @@ class SizingOptions {
   bool Any() const;
 
   // The user actions, or the reason the options are refused (it may span
-  // several lines, each ending in '\n'). A list option takes an item name or
-  // a 0-based index; --month a month name or 1 … 12; the typed options are
-  // typed over the box's text as it stands (the first character replaces
-  // the whole text, then one keystroke a character); --occupancy takes one
-  // ratio for every month or twelve separated by ';' or '/'.
+  // several lines, each ending in '\n'). Every value is valid UTF-8 of at
+  // most kMaxCellText code points. A list option takes an item name or a
+  // 0-based index; --month a month name or 1 … 12; the typed options take
+  // numbers as the sheet writes them (decimal comma) and are typed over the
+  // box's text as it stands (the first character replaces the whole text,
+  // then one keystroke a character); --occupancy takes one ratio for every
+  // month or twelve separated by ';' or '/'.
   std::variant<std::vector<Action>, std::string> Actions() const;
 
  private:

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "cli/names.hpp"
 #include "sheet/text.hpp"
 
 namespace gh::cli {
@@ -59,7 +60,13 @@ std::string ParseLine(std::string_view line, Action& action) {
   const VerbName* verb = nullptr;
   for (const auto& v : kVerbs)
     if (v.name == name) verb = &v;
-  if (verb == nullptr) return "unknown action " + Quoted(name);
+  if (verb == nullptr) {
+    std::string reason = "unknown action " + Quoted(name);
+    for (const auto& v : kVerbs)
+      if (name.size() == v.name.size() && AsciiFolded(name) == AsciiFolded(v.name))
+        reason += "; did you mean " + std::string(v.name) + "?";
+    return reason;
+  }
   action.verb = verb->verb;
   const std::string verbName(verb->name);
 
@@ -71,7 +78,9 @@ std::string ParseLine(std::string_view line, Action& action) {
   const std::string_view cellName = words.Next();
   if (cellName.empty()) return verbName + ": missing CELL";
   const auto cell = CellByControl(cellName);
-  if (!cell) return verbName + ": unknown cell " + Quoted(cellName);
+  if (!cell)
+    return verbName + ": unknown cell " + Quoted(cellName) +
+           CellNameHint(cellName, action.verb == Verb::Choose ? IsListCell : IsInputCell);
   action.cell = *cell;
   const CellInfo& info = Info(*cell);
 
@@ -100,6 +109,9 @@ std::string ParseLine(std::string_view line, Action& action) {
     case Verb::Set:
     case Verb::Type:
       action.text = words.Text();
+      if (CodePointCount(action.text, kMaxCellText + 1) > kMaxCellText)
+        return verbName + ": TEXT is longer than " + std::to_string(kMaxCellText) +
+               " characters, more than a box takes";
       return {};
     case Verb::Erase: {
       action.number = 1;
@@ -119,33 +131,57 @@ std::string ParseLine(std::string_view line, Action& action) {
 
 }  // namespace
 
-std::variant<std::vector<Action>, Refusal> ParseScript(std::string_view script) {
-  if (script.substr(0, kByteOrderMark.size()) == kByteOrderMark)
-    script.remove_prefix(kByteOrderMark.size());
+ScriptReader::ScriptReader(std::string_view script) : rest_(script) {
+  if (rest_.substr(0, kByteOrderMark.size()) == kByteOrderMark)
+    rest_.remove_prefix(kByteOrderMark.size());
+}
 
-  std::vector<Action> actions;
-  std::size_t lineNo = 0;
-  while (!script.empty()) {
-    ++lineNo;
-    const std::size_t nl = script.find('\n');
-    std::string_view line = script.substr(0, nl);
-    script.remove_prefix(nl == std::string_view::npos ? script.size() : nl + 1);
+bool ScriptReader::Next(Action& action) {
+  while (!rest_.empty() && !refusal_) {
+    ++line_;
+    const std::size_t nl = rest_.find('\n');
+    std::string_view line = rest_.substr(0, nl);
+    rest_.remove_prefix(nl == std::string_view::npos ? rest_.size() : nl + 1);
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);  // CRLF line end
 
-    if (const std::size_t nul = line.find('\0'); nul != std::string_view::npos)
-      return Refusal{lineNo, "NUL byte (byte " + std::to_string(nul + 1) + " of the line)"};
-    if (const std::size_t bad = FirstInvalidByte(line); bad != std::string_view::npos)
-      return Refusal{lineNo, "invalid UTF-8 (byte " + std::to_string(bad + 1) + " of the line)"};
+    if (const std::size_t nul = line.find('\0'); nul != std::string_view::npos) {
+      refusal_ = Refusal{line_, "NUL byte (byte " + std::to_string(nul + 1) + " of the line)"};
+      break;
+    }
+    if (const std::size_t bad = FirstInvalidByte(line); bad != std::string_view::npos) {
+      refusal_ =
+          Refusal{line_, "invalid UTF-8 (byte " + std::to_string(bad + 1) + " of the line)"};
+      break;
+    }
 
     const std::size_t first = line.find_first_not_of(' ');
     if (first == std::string_view::npos || line[first] == '#') continue;
 
-    Action action;
-    action.line = lineNo;
-    std::string reason = ParseLine(line, action);
-    if (!reason.empty()) return Refusal{lineNo, std::move(reason)};
-    actions.push_back(action);
+    action = Action{};
+    action.line = line_;
+    if (std::string reason = ParseLine(line, action); !reason.empty()) {
+      refusal_ = Refusal{line_, std::move(reason)};
+      break;
+    }
+    return true;
   }
+  return false;
+}
+
+std::optional<Refusal> CheckScript(std::string_view script) {
+  ScriptReader reader(script);
+  Action action;
+  while (reader.Next(action)) {
+  }
+  return reader.refusal();
+}
+
+std::variant<std::vector<Action>, Refusal> ParseScript(std::string_view script) {
+  ScriptReader reader(script);
+  std::vector<Action> actions;
+  Action action;
+  while (reader.Next(action)) actions.push_back(action);
+  if (reader.refusal()) return *reader.refusal();
   return actions;
 }
 

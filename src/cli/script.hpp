@@ -8,11 +8,13 @@
 //   leave CELL
 //
 // A script is checked as a whole before anything runs; the first faulty line
-// refuses it.
+// refuses it. TEXT (set, type) holds at most kMaxCellText code points, what
+// one box takes.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -27,8 +29,28 @@ struct Refusal {
   std::string reason;
 };
 
-// Reads a whole script. The actions' texts point into `script`, which must
-// outlive them.
+// Reads a script one action at a time, without keeping the actions. The
+// actions' texts point into `script`, which must outlive them.
+class ScriptReader {
+ public:
+  explicit ScriptReader(std::string_view script);
+  // The next action; false at the end of the script, or at a faulty line,
+  // which refusal() then names.
+  bool Next(Action& action);
+  const std::optional<Refusal>& refusal() const { return refusal_; }
+
+ private:
+  std::string_view rest_;
+  std::size_t line_ = 0;
+  std::optional<Refusal> refusal_;
+};
+
+// Checks a whole script: why it is refused, or nothing when every line is
+// well-formed.
+std::optional<Refusal> CheckScript(std::string_view script);
+
+// Reads a whole script into its actions. The actions' texts point into
+// `script`, which must outlive them.
 std::variant<std::vector<Action>, Refusal> ParseScript(std::string_view script);
 
 }  // namespace gh::cli

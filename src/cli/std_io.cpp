@@ -1,5 +1,8 @@
 #include "cli/std_io.hpp"
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -8,39 +11,55 @@ namespace gh::cli {
 
 namespace {
 
-bool ReadAll(std::FILE* f, std::string& out, std::string& error) {
-  char buf[1 << 16];
-  for (;;) {
-    const std::size_t got = std::fread(buf, 1, sizeof buf, f);
-    out.append(buf, got);
-    if (got < sizeof buf) {
+// Reads to the end, or until more than `limit` bytes have been read.
+bool ReadAll(std::FILE* f, std::string& out, std::size_t limit, std::string& error) {
+  constexpr std::size_t kChunk = 1 << 16;
+  std::size_t taken = 0;
+  while (taken <= limit) {
+    const std::size_t want = std::min(kChunk, limit + 1 - taken);
+    const std::size_t at = out.size();
+    out.resize(at + want);
+    const std::size_t got = std::fread(out.data() + at, 1, want, f);
+    out.resize(at + got);
+    taken += got;
+    if (got < want) {
       if (!std::ferror(f)) return true;
       error = std::strerror(errno);
       return false;
     }
   }
+  return true;
 }
 
 }  // namespace
 
-bool StdIo::ReadInput(std::string& out, std::string& error) { return ReadAll(stdin, out, error); }
+bool StdIo::ReadInput(std::string& out, std::size_t limit, std::string& error) {
+  return ReadAll(stdin, out, limit, error);
+}
 
-bool StdIo::ReadFile(const std::string& path, std::string& out, std::string& error) {
+bool StdIo::ReadFile(const std::string& path, std::string& out, std::size_t limit,
+                     std::string& error) {
   std::FILE* f = std::fopen(path.c_str(), "rb");
   if (f == nullptr) {
     error = "open " + path + ": " + std::strerror(errno);
     return false;
   }
-  const bool read = ReadAll(f, out, error);
+  const bool read = ReadAll(f, out, limit, error);
   std::fclose(f);
   if (!read) error = "read " + path + ": " + error;
   return read;
 }
 
-bool StdIo::Write(std::string_view bytes) {
+bool StdIo::InputIsTerminal() { return isatty(STDIN_FILENO) == 1; }
+
+bool StdIo::Write(std::string_view bytes) { return Put(stdout, bytes); }
+
+bool StdIo::WriteError(std::string_view bytes) { return Put(stderr, bytes); }
+
+bool StdIo::Put(std::FILE* stream, std::string_view bytes) {
   errno = 0;
-  const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size() &&
-                  std::fflush(stdout) == 0;
+  const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), stream) == bytes.size() &&
+                  std::fflush(stream) == 0;
   if (!ok) errno_ = errno;
   return ok;
 }
@@ -49,7 +68,5 @@ std::string StdIo::WriteFailure() {
   if (errno_ == EPIPE) return {};  // a reader that went away (`| head`)
   return std::strerror(errno_);
 }
-
-void StdIo::WriteError(std::string_view bytes) { std::fwrite(bytes.data(), 1, bytes.size(), stderr); }
 
 }  // namespace gh::cli

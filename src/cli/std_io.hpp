@@ -2,6 +2,7 @@
 // process's standard streams and the file system.
 #pragma once
 
+#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -11,13 +12,17 @@ namespace gh::cli {
 
 class StdIo : public ToolIo {
  public:
-  bool ReadInput(std::string& out, std::string& error) override;
-  bool ReadFile(const std::string& path, std::string& out, std::string& error) override;
+  bool ReadInput(std::string& out, std::size_t limit, std::string& error) override;
+  bool ReadFile(const std::string& path, std::string& out, std::size_t limit,
+                std::string& error) override;
+  bool InputIsTerminal() override;
   bool Write(std::string_view bytes) override;
+  bool WriteError(std::string_view bytes) override;
   std::string WriteFailure() override;
-  void WriteError(std::string_view bytes) override;
 
  private:
+  bool Put(std::FILE* stream, std::string_view bytes);
+
   int errno_ = 0;
 };
 

@@ -1,5 +1,8 @@
 #include "cli/tool.hpp"
 
+#include <cstdint>
+#include <exception>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -7,6 +10,7 @@
 #include <vector>
 
 #include "calc/engine.hpp"
+#include "cli/names.hpp"
 #include "cli/options.hpp"
 #include "cli/output.hpp"
 #include "cli/script.hpp"
@@ -27,14 +31,17 @@ constexpr std::string_view kUsage =
 Runs a solar hot-water sizing without the window. The sheet starts with every
 cell at its start text, the window's activation runs once, then the actions of
 the sizing options run, then the actions of SCRIPT (a file, or standard input
-when SCRIPT is "-", or when SCRIPT is absent and no sizing option is given).
-Message boxes are not shown: each counts as closed with OK at once.
+when SCRIPT is "-", or when SCRIPT is absent and no sizing option is given;
+on a terminal, end it with Ctrl+D at the start of a line). A script is at
+most 16 MiB. Message boxes are not shown: each counts as closed with OK at
+once.
 
 Sizing options (each at most once, as "--option VALUE" or "--option=VALUE"):
   --model M       collector model (KOLLEKTÖR TİPİ, list ComboBox1)
   --city C        province (ŞEHİR, list COMBOBOX2)
   --persons N     number of persons (KİŞİ SAYISI), typed
   --litres L      litres per person and day (BİRİM SU TÜKETİMİ), typed
+                  (decimal comma: 47,5)
   --temp T        desired water temperature in °C, typed, then the focus
                   leaves the box (the 35-100 check)
   --occupancy R   occupancy ratios (DOLULUK ORANI): one ratio for all twelve
@@ -52,10 +59,12 @@ month, district. A list option takes an item's text or its 0-based index
 (see --list-items); a text also names the item it equals when blanks at its
 ends are dropped and letter case is ignored, Turkish style (I/ı, İ/i),
 provided only one item matches. A name that is no item is refused with the
-items close to it. Typed values are written as a person types them, decimal
-comma included ("0,8"): the first character replaces the box's text, each
-further character is one more keystroke, and each keystroke runs the box's
-rule as in the window.
+items close to it. The typed values (--persons, --litres, --temp, each ratio
+of --occupancy) must be numbers as the sheet writes them, with a decimal
+comma ("0,8"); anything else is refused. They are written as a person types
+them: the first character replaces the box's text, each further character is
+one more keystroke, and each keystroke runs the box's rule as in the window.
+No value is longer than 1000 characters.
 
 Script (UTF-8), one action a line; blank lines and lines starting with "#"
 are skipped:
@@ -67,14 +76,19 @@ are skipped:
   leave CELL            the input focus leaves CELL (Edit5: temperature check)
 CELL is a control name as the sheet spells it (Edit3, COMBOBOX2, ...). TEXT is
 everything after the single blank that follows CELL; it may be empty and may
-begin or end with blanks. A line ending in CR LF loses the CR.
+begin or end with blanks, and is taken as typed, whatever it holds. A box
+takes at most 1000 characters: a longer TEXT refuses the script, and type
+stops when the box is full (further keystrokes do nothing). A line ending in
+CR LF loses the CR.
 
 Output:
   (default)   for a script alone, the sheet: header figures, the monthly table
               with its totals row, the footer; with sizing options, the sized
               installation: the monthly table with its totals row first, then
               the header figures and the footer
-  --json      one JSON object: {"cells": {...}, "selected": {...}, "messages": [...]}
+  --json      one JSON object: {"cells": {...}, "selected": {...}, "messages": [...]};
+              "messages" lists the first 1000 messages, and when there were
+              more, "messages_left_out": N follows it
   --trace     JSON Lines, one event per line: user, write, message, focus,
               and last a "final" event with all cells and selections
   --csv       the sized installation for a spreadsheet: UTF-8, fields
@@ -93,11 +107,27 @@ temperature.
 Exit status: 0 when the script ran (failures inside rules are messages),
 2 when the script was refused (one line on standard error names the script
 line), a sizing option was refused (nothing runs) or the arguments were
-wrong.
+wrong, 1 when an output could not be written or the tool failed inside (one
+line on standard error; none when the reader of standard output went away,
+as with "| head").
 )";
 
-// A failed write of standard output ends the run (exit status 1).
-struct WriteFailed {};
+// The usage text states these limits in words.
+static_assert(kMaxScriptBytes == 16u << 20 && kMaxCellText == 1000 && kMaxJsonMessages == 1000);
+
+constexpr std::string_view kTerminalHint =
+    "gunes-hesap-cli: reading a script from standard input, one action a line; "
+    "end it with Ctrl+D at the start of a line (--help lists the actions)\n";
+
+// A failed write ends the run (exit status 1).
+struct WriteFailed {
+  std::string_view stream;
+};
+
+// Writes to standard error; a failure ends the run.
+void Say(ToolIo& io, std::string_view text) {
+  if (!io.WriteError(text)) throw WriteFailed{"standard error"};
+}
 
 // Standard output, buffered in large blocks.
 class Output {
@@ -110,7 +140,7 @@ class Output {
   }
   void Flush() {
     if (buffer_.empty()) return;
-    if (!io_.Write(buffer_)) throw WriteFailed{};
+    if (!io_.Write(buffer_)) throw WriteFailed{"standard output"};
     buffer_.clear();
   }
 
@@ -153,6 +183,11 @@ class Host final : public SheetHost {
         break;
       }
       case Mode::Json:
+        if (listed_ == kMaxJsonMessages) {
+          ++leftOut_;
+          break;
+        }
+        ++listed_;
         if (!messages_.empty()) messages_ += ',';
         messages_ += R"({"kind":)";
         AppendJsonString(messages_, MessageKindName(kind));
@@ -162,11 +197,11 @@ class Host final : public SheetHost {
         break;
       case Mode::Sheet:
       case Mode::Csv: {
-        std::string line(MessageKindName(kind));
-        line += ": ";
-        AppendEscaped(line, text);
-        line += '\n';
-        out_.io().WriteError(line);
+        line_.assign(MessageKindName(kind));
+        line_ += ": ";
+        AppendEscaped(line_, text);
+        line_ += '\n';
+        Say(out_.io(), line_);
         break;
       }
     }
@@ -181,24 +216,28 @@ class Host final : public SheetHost {
     out_.MaybeFlush();
   }
 
-  // The recorded messages as the elements of a JSON array.
+  // The listed messages as the elements of a JSON array, and how many more
+  // there were.
   const std::string& messages() const { return messages_; }
+  std::uint64_t leftOut() const { return leftOut_; }
 
  private:
   Mode mode_;
   Output& out_;
   std::string messages_;
+  std::size_t listed_ = 0;
+  std::uint64_t leftOut_ = 0;
+  std::string line_;
 };
 
 int BadArguments(ToolIo& io, const std::string& what) {
-  io.WriteError(std::string(kProgram) + ": " + what + "\nTry '" + std::string(kProgram) +
-                " --help'.\n");
+  Say(io, std::string(kProgram) + ": " + what + "\nTry '" + std::string(kProgram) + " --help'.\n");
   return kExitRefused;
 }
 
 int ListItems(ToolIo& io, std::string_view name) {
   const auto cell = CellByControl(name);
-  if (!cell) return BadArguments(io, "unknown cell " + Quoted(name));
+  if (!cell) return BadArguments(io, "unknown cell " + Quoted(name) + CellNameHint(name, IsListCell));
   const CellInfo& info = Info(*cell);
   if (info.kind != CellKind::List)
     return BadArguments(io, std::string(info.control) + " is not a list cell");
@@ -211,22 +250,105 @@ int ListItems(ToolIo& io, std::string_view name) {
   return kExitOk;
 }
 
-// Runs the actions from a fresh, activated sheet and prints the outcome; the
-// default output is the sized installation when `sizing` is set, else the
-// sheet.
-int RunActions(ToolIo& io, Mode mode, bool sizing, const std::vector<Action>& actions) {
+// What the command line asks for, apart from --help, --version and
+// --list-items, which stand alone.
+struct Invocation {
+  Mode mode = Mode::Sheet;
+  bool modeGiven = false;
+  std::optional<std::string_view> script;  // a path, or "-" for standard input
+  SizingOptions sizing;
+
+  // Standard input is the script when "-" is given, or when neither a
+  // SCRIPT nor a sizing option is.
+  bool ReadsScript() const { return script || !sizing.Any(); }
+  bool ScriptFromStdin() const { return !script || *script == "-"; }
+};
+
+// Reads the arguments into `call`; the refusal, when they are wrong.
+std::optional<std::string> ReadArguments(std::span<const std::string_view> args, Invocation& call) {
+  bool optionsEnded = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string_view arg = args[i];
+    const std::string_view name = arg.substr(0, arg.find('='));
+    const auto input = optionsEnded ? std::nullopt : SizingOptionByName(name);
+    if (!optionsEnded && arg == "--") {
+      optionsEnded = true;
+    } else if (!optionsEnded && (arg == "--json" || arg == "--trace" || arg == "--csv")) {
+      if (call.modeGiven) return "--json, --trace and --csv exclude each other and are given once";
+      call.mode = arg == "--json" ? Mode::Json : arg == "--trace" ? Mode::Trace : Mode::Csv;
+      call.modeGiven = true;
+    } else if (input) {
+      std::string_view value;
+      if (name.size() < arg.size()) {
+        value = arg.substr(name.size() + 1);
+      } else if (i + 1 < args.size() && args[i + 1].starts_with("--") && args[i + 1].size() > 2) {
+        // Most likely the value was forgotten; a value that really begins
+        // with "--" can be given as --option=VALUE.
+        return std::string(name) + " needs a value, not the option " + Quoted(args[i + 1]) +
+               " (write " + std::string(name) + "=VALUE for a value beginning with --)";
+      } else if (i + 1 < args.size()) {
+        value = args[++i];
+      } else {
+        return std::string(name) + " needs a value";
+      }
+      if (!call.sizing.Give(*input, value)) return std::string(name) + " is given twice";
+    } else if (!optionsEnded && arg.size() > 1 && arg[0] == '-') {
+      if (arg == "--help" || arg == "--version" || arg == "--list-items")
+        return std::string(arg) + " stands alone";
+      return "unknown option " + Quoted(arg);
+    } else if (!call.script) {
+      call.script = arg;
+    } else {
+      return "more than one SCRIPT given";
+    }
+  }
+  return std::nullopt;
+}
+
+// Reads the script `call` names into `script`; the exit status of a
+// refusal, or nothing when it was read and every line is well-formed.
+std::optional<int> ReadScript(ToolIo& io, const Invocation& call, std::string& script) {
+  std::string error;
+  if (call.ScriptFromStdin()) {
+    if (io.InputIsTerminal()) Say(io, kTerminalHint);
+    if (!io.ReadInput(script, kMaxScriptBytes, error))
+      return BadArguments(io, "cannot read standard input: " + error);
+  } else if (!io.ReadFile(std::string(*call.script), script, kMaxScriptBytes, error)) {
+    return BadArguments(io, "cannot " + error);
+  }
+  if (script.size() > kMaxScriptBytes) {
+    Say(io, std::string(kProgram) + ": the script is longer than " +
+                std::to_string(kMaxScriptBytes >> 20) + " MiB (" + std::to_string(kMaxScriptBytes) +
+                " bytes), more than the tool reads; nothing ran\n");
+    return kExitRefused;
+  }
+  if (const auto refusal = CheckScript(script)) {
+    Say(io, std::string(kProgram) + ": script line " + std::to_string(refusal->line) + ": " +
+                refusal->reason + "\n");
+    return kExitRefused;
+  }
+  return std::nullopt;
+}
+
+// Runs `actions`, then those of `script` (already checked), from a fresh,
+// activated sheet and prints the outcome; the default output is the sized
+// installation when sizing options were given, else the sheet.
+int RunActions(ToolIo& io, const Invocation& call, const std::vector<Action>& actions,
+               std::string_view script) {
   Output out(io);
-  Host host(mode, out);
+  Host host(call.mode, out);
   Engine engine(&host);
   engine.Activate();
   std::string scratch;
   for (const Action& action : actions) Perform(engine, action, scratch);
+  ScriptReader reader(script);
+  for (Action action; reader.Next(action);) Perform(engine, action, scratch);
 
   std::string& b = out.buffer();
-  switch (mode) {
+  switch (call.mode) {
     case Mode::Sheet:
       b += WriteAlignedText(MakeReport(engine.sheet()),
-                            sizing ? TextLayout::TableFirst : TextLayout::FiguresFirst);
+                            call.sizing.Any() ? TextLayout::TableFirst : TextLayout::FiguresFirst);
       break;
     case Mode::Csv:
       b += WriteCsv(MakeReport(engine.sheet()));
@@ -238,7 +360,9 @@ int RunActions(ToolIo& io, Mode mode, bool sizing, const std::vector<Action>& ac
       AppendSelectedJson(b, engine);
       b += R"(,"messages":[)";
       b += host.messages();
-      b += "]}\n";
+      b += ']';
+      if (host.leftOut() > 0) b += R"(,"messages_left_out":)" + std::to_string(host.leftOut());
+      b += "}\n";
       break;
     case Mode::Trace:
       b += R"({"event":"final","cells":)";
@@ -252,101 +376,43 @@ int RunActions(ToolIo& io, Mode mode, bool sizing, const std::vector<Action>& ac
   return kExitOk;
 }
 
-// Runs the actions of the sizing options, then those of the script at
-// `path` (standard input for "-" or no path; none when there is no path and
-// `readStdin` is false).
-int RunScript(ToolIo& io, Mode mode, const SizingOptions& options,
-              std::optional<std::string_view> path, bool readStdin) {
-  auto optionActions = options.Actions();
-  if (const auto* refusal = std::get_if<std::string>(&optionActions)) {
-    io.WriteError(std::string(kProgram) + ": " + *refusal);
-    return kExitRefused;
-  }
-  std::vector<Action> actions = std::move(std::get<std::vector<Action>>(optionActions));
-
-  if (!path && !readStdin) return RunActions(io, mode, options.Any(), actions);
-  const bool fromStdin = !path || *path == "-";
-  std::string script;
-  std::string error;
-  const bool read =
-      fromStdin ? io.ReadInput(script, error) : io.ReadFile(std::string(*path), script, error);
-  if (!read && fromStdin) return BadArguments(io, "cannot read standard input: " + error);
-  if (!read) return BadArguments(io, "cannot " + error);
-
-  auto parsed = ParseScript(script);
-  if (const auto* refusal = std::get_if<Refusal>(&parsed)) {
-    io.WriteError(std::string(kProgram) + ": script line " + std::to_string(refusal->line) + ": " +
-                  refusal->reason + "\n");
-    return kExitRefused;
-  }
-  auto& scriptActions = std::get<std::vector<Action>>(parsed);
-  if (actions.empty()) return RunActions(io, mode, options.Any(), scriptActions);
-  // The options' actions come first; the script is not copied a second time.
-  scriptActions.insert(scriptActions.begin(), actions.begin(), actions.end());
-  return RunActions(io, mode, options.Any(), scriptActions);
+int PrintText(ToolIo& io, std::string_view text) {
+  Output out(io);
+  out.buffer() += text;
+  out.Flush();
+  return kExitOk;
 }
 
 int Run(std::span<const std::string_view> args, ToolIo& io) {
-  if (args.size() == 1 && args[0] == "--help") {
-    Output out(io);
-    out.buffer() += kUsage;
-    out.Flush();
-    return kExitOk;
-  }
-  if (args.size() == 1 && args[0] == "--version") {
-    Output out(io);
-    out.buffer() += std::string(kProgram) + " " + GH_VERSION + "\n";
-    out.Flush();
-    return kExitOk;
-  }
+  if (args.size() == 1 && args[0] == "--help") return PrintText(io, kUsage);
+  if (args.size() == 1 && args[0] == "--version")
+    return PrintText(io, std::string(kProgram) + " " + GH_VERSION + "\n");
   if (!args.empty() && args[0] == "--list-items") {
     if (args.size() != 2) return BadArguments(io, "--list-items takes exactly one CELL");
     return ListItems(io, args[1]);
   }
 
-  Mode mode = Mode::Sheet;
-  bool modeGiven = false;
-  std::optional<std::string_view> path;
-  bool optionsEnded = false;
-  SizingOptions sizing;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string_view arg = args[i];
-    const std::string_view name = arg.substr(0, arg.find('='));
-    const auto input = optionsEnded ? std::nullopt : SizingOptionByName(name);
-    if (!optionsEnded && arg == "--") {
-      optionsEnded = true;
-    } else if (!optionsEnded && (arg == "--json" || arg == "--trace" || arg == "--csv")) {
-      if (modeGiven)
-        return BadArguments(io, "--json, --trace and --csv exclude each other and are given once");
-      mode = arg == "--json" ? Mode::Json : arg == "--trace" ? Mode::Trace : Mode::Csv;
-      modeGiven = true;
-    } else if (input) {
-      std::string_view value;
-      if (name.size() < arg.size()) {
-        value = arg.substr(name.size() + 1);
-      } else if (i + 1 < args.size() && args[i + 1].starts_with("--") && args[i + 1].size() > 2) {
-        // Most likely the value was forgotten; a value that really begins
-        // with "--" can be given as --option=VALUE.
-        return BadArguments(io, std::string(name) + " needs a value, not the option " +
-                                    Quoted(args[i + 1]) + " (write " + std::string(name) +
-                                    "=VALUE for a value beginning with --)");
-      } else if (i + 1 < args.size()) {
-        value = args[++i];
-      } else {
-        return BadArguments(io, std::string(name) + " needs a value");
-      }
-      if (!sizing.Give(*input, value)) return BadArguments(io, std::string(name) + " is given twice");
-    } else if (!optionsEnded && arg.size() > 1 && arg[0] == '-') {
-      if (arg == "--help" || arg == "--version" || arg == "--list-items")
-        return BadArguments(io, std::string(arg) + " stands alone");
-      return BadArguments(io, "unknown option " + Quoted(arg));
-    } else if (!path) {
-      path = arg;
-    } else {
-      return BadArguments(io, "more than one SCRIPT given");
-    }
+  Invocation call;
+  if (const auto wrong = ReadArguments(args, call)) return BadArguments(io, *wrong);
+
+  // The options are checked before the script is read: nothing runs when
+  // either is refused.
+  auto optionActions = call.sizing.Actions();
+  if (const auto* refusal = std::get_if<std::string>(&optionActions)) {
+    Say(io, std::string(kProgram) + ": " + *refusal);
+    return kExitRefused;
   }
-  return RunScript(io, mode, sizing, path, !sizing.Any());
+  std::string script;
+  if (call.ReadsScript())
+    if (const auto refused = ReadScript(io, call, script)) return *refused;
+  return RunActions(io, call, std::get<std::vector<Action>>(optionActions), script);
+}
+
+// The last word of a run that failed: one line on standard error, if it
+// can still be written.
+int Failed(ToolIo& io, const std::string& what) {
+  if (!what.empty()) io.WriteError(std::string(kProgram) + ": " + what + "\n");
+  return kExitFailure;
 }
 
 }  // namespace
@@ -356,11 +422,13 @@ std::string_view Usage() { return kUsage; }
 int RunTool(std::span<const std::string_view> args, ToolIo& io) {
   try {
     return Run(args, io);
-  } catch (const WriteFailed&) {
+  } catch (const WriteFailed& failed) {
     const std::string why = io.WriteFailure();
-    if (!why.empty())
-      io.WriteError(std::string(kProgram) + ": cannot write to standard output: " + why + "\n");
-    return kExitFailure;
+    return Failed(io, why.empty() ? why : "cannot write to " + std::string(failed.stream) + ": " + why);
+  } catch (const std::bad_alloc&) {
+    return Failed(io, "out of memory");
+  } catch (const std::exception& e) {
+    return Failed(io, std::string("internal fault: ") + e.what());
   }
 }
 

@@ -7,6 +7,7 @@
 //   gunes-hesap-cli --help | --version
 #pragma once
 
+#include <cstddef>
 #include <span>
 #include <string>
 #include <string_view>
@@ -14,30 +15,42 @@
 namespace gh::cli {
 
 inline constexpr int kExitOk = 0;
-inline constexpr int kExitFailure = 1;  // output could not be written, or an internal fault
+inline constexpr int kExitFailure = 1;  // an output could not be written, or an internal fault
 inline constexpr int kExitRefused = 2;  // a refused script or bad arguments
+
+// The longest script the tool reads (16 MiB); a longer one is refused
+// without being read to its end.
+inline constexpr std::size_t kMaxScriptBytes = std::size_t{16} << 20;
+
+// --json lists the first kMaxJsonMessages messages and counts the rest.
+inline constexpr std::size_t kMaxJsonMessages = 1000;
 
 // The tool's streams and files.
 class ToolIo {
  public:
   virtual ~ToolIo() = default;
-  // Appends all of standard input, or of the file at `path`, to `out`; on
-  // failure returns false with the reason in `error`.
-  virtual bool ReadInput(std::string& out, std::string& error) = 0;
-  virtual bool ReadFile(const std::string& path, std::string& out, std::string& error) = 0;
-  // Writes to standard output; false when the write failed. `WriteFailure`
-  // then says why, or is empty when the reader went away (a closed pipe),
-  // which needs no message.
+  // Appends standard input, or the file at `path`, to `out` up to its end,
+  // or until more than `limit` bytes have been read: then `out` has grown
+  // by more than `limit` bytes and the rest is left unread. On a failure
+  // returns false with the reason in `error`.
+  virtual bool ReadInput(std::string& out, std::size_t limit, std::string& error) = 0;
+  virtual bool ReadFile(const std::string& path, std::string& out, std::size_t limit,
+                        std::string& error) = 0;
+  // True when standard input is a terminal: a person types the script.
+  virtual bool InputIsTerminal() { return false; }
+  // Write to standard output and standard error; false when the write
+  // failed. `WriteFailure` then says why, or is empty when the reader went
+  // away (a closed pipe), which needs no message.
   virtual bool Write(std::string_view bytes) = 0;
+  virtual bool WriteError(std::string_view bytes) = 0;
   virtual std::string WriteFailure() { return "write error"; }
-  // Writes to standard error.
-  virtual void WriteError(std::string_view bytes) = 0;
 };
 
 std::string_view Usage();
 
 // Runs the tool with `args` (without the program name); returns the exit
-// status.
+// status. A failed write, or a fault inside the tool, ends the run with
+// kExitFailure and one line on standard error.
 int RunTool(std::span<const std::string_view> args, ToolIo& io);
 
 }  // namespace gh::cli

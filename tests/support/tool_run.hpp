@@ -20,7 +20,8 @@
 namespace gh::test {
 
 struct ToolRun {
-  int exit = -1;
+  int exit = -1;    // the exit status, or 128 + the signal that ended it
+  bool signalled = false;
   std::string out;
   std::string err;
   long maxRssKb = 0;  // peak resident memory of the tool
@@ -69,41 +70,74 @@ class TempDir {
   std::vector<std::string> files_;
 };
 
-// Runs `program` with `args`; `script`, when given, is passed as a file after
-// them; `input` is what the tool finds on standard input.
-inline ToolRun RunProgram(const std::string& program, std::vector<std::string> args,
-                          const std::optional<std::string>& script = std::nullopt, const std::string& input = {}) {
-  TempDir dir;
-  if (script) args.push_back(dir.Write("script.txt", *script));
-  const std::string inPath = dir.Write("in", input);
-  const std::string outPath = dir.File("out"), errPath = dir.File("err");
-
+// Starts `program` with `args` and the given descriptors as its standard
+// input, output and error; returns its process id.
+inline pid_t Spawn(const std::string& program, std::vector<std::string> args, int in, int out, int err) {
   std::vector<char*> argv;
   std::string path = program;
   argv.push_back(path.data());
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
-
   const pid_t pid = fork();
   if (pid == 0) {
-    const int in = open(inPath.c_str(), O_RDONLY);
-    const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     dup2(in, 0);
     dup2(out, 1);
     dup2(err, 2);
     execv(argv[0], argv.data());
     _exit(127);
   }
+  return pid;
+}
+
+// Waits for `pid` to end; its exit status and peak memory.
+inline ToolRun Wait(pid_t pid) {
   int status = 0;
   rusage usage{};
   wait4(pid, &status, 0, &usage);
   ToolRun r;
   r.maxRssKb = usage.ru_maxrss;
+  r.signalled = WIFSIGNALED(status);
   r.exit = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  r.out = ReadFile(outPath);
-  r.err = ReadFile(errPath);
   return r;
+}
+
+// Where the tool's standard streams lead. By default standard input holds
+// `input` and both outputs are collected; a path sends a stream to that
+// file or device instead (/dev/zero, /dev/full), and that output is not
+// collected.
+struct Streams {
+  std::string input = {};
+  std::optional<std::string> inputPath = {};
+  std::optional<std::string> outputPath = {};
+  std::optional<std::string> errorPath = {};
+};
+
+// Runs `program` with `args`; `script`, when given, is passed as a file after
+// them.
+inline ToolRun RunProgram(const std::string& program, std::vector<std::string> args,
+                          const std::optional<std::string>& script, const Streams& streams) {
+  TempDir dir;
+  if (script) args.push_back(dir.Write("script.txt", *script));
+  const std::string inPath = streams.inputPath.value_or(dir.Write("in", streams.input));
+  const std::string outPath = streams.outputPath.value_or(dir.File("out"));
+  const std::string errPath = streams.errorPath.value_or(dir.File("err"));
+  const int in = open(inPath.c_str(), O_RDONLY);
+  const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  const pid_t pid = Spawn(program, std::move(args), in, out, err);
+  close(in);
+  close(out);
+  close(err);
+  ToolRun r = Wait(pid);
+  if (!streams.outputPath) r.out = ReadFile(outPath);
+  if (!streams.errorPath) r.err = ReadFile(errPath);
+  return r;
+}
+
+// The same with `input` on standard input and both outputs collected.
+inline ToolRun RunProgram(const std::string& program, std::vector<std::string> args,
+                          const std::optional<std::string>& script = std::nullopt, const std::string& input = {}) {
+  return RunProgram(program, std::move(args), script, Streams{.input = input});
 }
 
 #ifdef GH_CLI_PATH
@@ -111,6 +145,10 @@ inline ToolRun RunProgram(const std::string& program, std::vector<std::string> a
 inline ToolRun RunTool(std::vector<std::string> args, const std::optional<std::string>& script = std::nullopt,
                        const std::string& input = {}) {
   return RunProgram(GH_CLI_PATH, std::move(args), script, input);
+}
+inline ToolRun RunTool(std::vector<std::string> args, const std::optional<std::string>& script,
+                       const Streams& streams) {
+  return RunProgram(GH_CLI_PATH, std::move(args), script, streams);
 }
 #endif
 

@@ -1,0 +1,187 @@
+// The scripting tool as a process of its own: what only a real process
+// shows. Exit statuses and which stream gets what, a script from a file and
+// from standard input, outputs that cannot be written (a full device, a
+// reader that goes away), endless input, and a terminal on standard input.
+// Everything else about the tool is tested in-process.
+#include <fcntl.h>
+#include <poll.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "support/tool_run.hpp"
+
+namespace {
+
+using gh::test::Lines;
+using gh::test::RunTool;
+using gh::test::Streams;
+using gh::test::ToolRun;
+
+const std::string kSample = std::string(GH_SOURCE_DIR) + "/examples/sizing.txt";
+
+TEST(CliProcess, ExitStatusAndStreams) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> args;
+    int exit;
+    bool output;                 // standard output holds something
+    std::vector<std::string> errors;  // the lines of standard error start so
+  };
+  const std::vector<Case> cases = {
+      {"a sizing", {kSample}, 0, true, {}},
+      {"messages go to standard error", {"--city", "ANKARA", "--temp", "30"}, 0, true,
+       {"temperature: Lütfen 35 ile 100 arası bir değer giriniz"}},
+      {"a refused option", {"--litres", "47.5"}, 2, false, {"gunes-hesap-cli: --litres \"47.5\" is not a number"}},
+      {"a missing script", {"/nonexistent/script.txt"}, 2, false,
+       {"gunes-hesap-cli: cannot open /nonexistent/script.txt: No such file or directory", "Try "}},
+      {"a wrong argument", {"--bogus"}, 2, false, {"gunes-hesap-cli: unknown option \"--bogus\"", "Try "}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const ToolRun r = RunTool(c.args);
+    EXPECT_EQ(r.exit, c.exit);
+    EXPECT_EQ(!r.out.empty(), c.output);
+    const auto lines = Lines(r.err);
+    ASSERT_EQ(lines.size(), c.errors.size()) << r.err;
+    for (std::size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(lines[i].rfind(c.errors[i], 0), 0u) << lines[i];
+  }
+}
+
+// A script on standard input, with no SCRIPT or with "-", runs as the same
+// script from a file does; a refused one names its line.
+TEST(CliProcess, ScriptFromStandardInput) {
+  const std::string script = gh::test::ReadFile(kSample);
+  const ToolRun fromFile = RunTool({"--json", kSample});
+  ASSERT_EQ(fromFile.exit, 0) << fromFile.err;
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--json"}, std::vector<std::string>{"--json", "-"}}) {
+    const ToolRun r = RunTool(args, std::nullopt, script);
+    EXPECT_EQ(r.exit, 0) << r.err;
+    EXPECT_EQ(r.out, fromFile.out);
+    EXPECT_EQ(r.err, "");
+  }
+  const ToolRun refused = RunTool({}, std::nullopt, "set Edit3 4\nfly\n");
+  EXPECT_EQ(refused.exit, 2);
+  EXPECT_EQ(refused.out, "");
+  EXPECT_EQ(refused.err, "gunes-hesap-cli: script line 2: unknown action \"fly\"\n");
+}
+
+// A failed write of any output ends the tool with exit status 1 and one
+// line on standard error (when standard error itself can be written).
+TEST(CliProcess, WriteToAFullDevice) {
+  const std::string full = "/dev/full";
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--help"}, std::vector<std::string>{"--version"},
+        std::vector<std::string>{"--list-items", "COMBOBOX2"}, std::vector<std::string>{"--json", kSample},
+        std::vector<std::string>{kSample}}) {
+    SCOPED_TRACE(args[0]);
+    const ToolRun r = RunTool(args, std::nullopt, Streams{.outputPath = full});
+    EXPECT_EQ(r.exit, 1);
+    EXPECT_EQ(r.err, "gunes-hesap-cli: cannot write to standard output: No space left on device\n");
+  }
+  // Standard error full: the messages of a run, a refusal.
+  const ToolRun messages = RunTool({"--city", "ANKARA", "--temp", "30"}, std::nullopt, Streams{.errorPath = full});
+  EXPECT_EQ(messages.exit, 1);
+  const ToolRun refusal = RunTool({"--bogus"}, std::nullopt, Streams{.errorPath = full});
+  EXPECT_EQ(refusal.exit, 1);
+}
+
+// A reader that stops early (`gunes-hesap-cli --trace … | head -n 1`): the
+// tool is not killed by SIGPIPE and says nothing; it ends with status 1.
+TEST(CliProcess, ReaderGoesAwayEarly) {
+  std::string script = "choose ComboBox1 6\nset Edit3 4\nset Edit4 50\nset Edit5 45\nchoose ComboBox3 2\n";
+  for (int i = 0; i < 200; ++i) script += "choose COMBOBOX2 " + std::to_string(i % 81) + "\n";
+  gh::test::TempDir dir;
+  const std::string scriptPath = dir.Write("script.txt", script);
+  const std::string errPath = dir.File("err");
+  int pipeFds[2];
+  ASSERT_EQ(pipe2(pipeFds, O_CLOEXEC), 0);  // the tool must not hold the reading end
+  const int in = open("/dev/null", O_RDONLY);
+  const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  const pid_t pid = gh::test::Spawn(GH_CLI_PATH, {"--trace", scriptPath}, in, pipeFds[1], err);
+  close(in);
+  close(err);
+  close(pipeFds[1]);
+  // Read the first line, then go away.
+  std::string first;
+  for (char ch = 0; first.find('\n') == std::string::npos && read(pipeFds[0], &ch, 1) == 1;) first += ch;
+  close(pipeFds[0]);
+  const ToolRun r = gh::test::Wait(pid);
+  EXPECT_EQ(first.rfind(R"({"event":"user","cell":"ComboBox1")", 0), 0u) << first;
+  EXPECT_FALSE(r.signalled) << "ended by signal " << r.exit - 128;
+  EXPECT_EQ(r.exit, 1);
+  EXPECT_EQ(gh::test::ReadFile(errPath), "");
+}
+
+// Endless input, as a SCRIPT or on standard input, is refused once the
+// script is longer than the tool reads; memory stays far below what reading
+// all of it would take.
+TEST(CliProcess, EndlessInputIsRefused) {
+  const std::string refusal =
+      "gunes-hesap-cli: the script is longer than 16 MiB (16777216 bytes), more than the tool reads; nothing ran\n";
+  const ToolRun asScript = RunTool({"/dev/zero"});
+  const ToolRun onInput = RunTool({}, std::nullopt, Streams{.inputPath = "/dev/zero"});
+  for (const ToolRun* r : {&asScript, &onInput}) {
+    EXPECT_EQ(r->exit, 2);
+    EXPECT_EQ(r->out, "");
+    EXPECT_EQ(r->err, refusal);
+    EXPECT_LT(r->maxRssKb, 256 * 1024);
+  }
+}
+
+// With standard input on a terminal and no script named, the tool says that
+// it reads a script there and how to end it; it then reads it as usual.
+TEST(CliProcess, TerminalOnStandardInputGetsAHint) {
+  const int master = posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(master, 0);
+  fcntl(master, F_SETFD, FD_CLOEXEC);
+  ASSERT_EQ(grantpt(master), 0);
+  ASSERT_EQ(unlockpt(master), 0);
+  const int terminal = open(ptsname(master), O_RDWR | O_NOCTTY);
+  ASSERT_GE(terminal, 0);
+  gh::test::TempDir dir;
+  const std::string outPath = dir.File("out"), errPath = dir.File("err");
+  const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  const pid_t pid = gh::test::Spawn(GH_CLI_PATH, {"--json"}, terminal, out, err);
+  close(terminal);
+  close(out);
+  close(err);
+  // What a person types: a line, then Ctrl+D at the start of the next.
+  const std::string typed = "set Edit3 4\n\x04";
+  ASSERT_EQ(write(master, typed.data(), typed.size()), static_cast<ssize_t>(typed.size()));
+  // Drain the echo so that the terminal never blocks the tool.
+  const ToolRun r = [&] {
+    for (;;) {
+      pollfd p{master, POLLIN, 0};
+      if (poll(&p, 1, 50) > 0 && (p.revents & POLLIN)) {
+        char buf[256];
+        if (read(master, buf, sizeof buf) <= 0) break;
+      }
+      int status = 0;
+      if (waitpid(pid, &status, WNOHANG) == pid) {
+        ToolRun done;
+        done.exit = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        return done;
+      }
+    }
+    return gh::test::Wait(pid);
+  }();
+  close(master);
+  EXPECT_EQ(r.exit, 0);
+  EXPECT_EQ(gh::test::ReadFile(errPath),
+            "gunes-hesap-cli: reading a script from standard input, one action a line; end it with "
+            "Ctrl+D at the start of a line (--help lists the actions)\n");
+  EXPECT_NE(gh::test::ReadFile(outPath).find(R"("Edit3":"4")"), std::string::npos);
+
+  // Not on a terminal: no hint.
+  EXPECT_EQ(RunTool({"--json"}, std::nullopt, "set Edit3 4\n").err, "");
+}
+
+}  // namespace
