@@ -3,6 +3,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+# A user's build: warnings are shown but do not stop it (the test command
+# builds the same folder as Release with warnings as errors; switching
+# between the two rebuilds it).
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGH_WERROR=OFF >/dev/null
 cmake --build build -j"$(nproc)" --target gunes-hesap
 exec ./build/src/app/gunes-hesap

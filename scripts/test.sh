@@ -1,12 +1,26 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs every test; then runs
-# the engine suite again under AddressSanitizer and UndefinedBehaviorSanitizer
-# and, where clang has libFuzzer, each fuzz target for a minute.
+# Installs what is missing, builds everything as Release with warnings as
+# errors and runs every test; then runs the engine suite again under
+# AddressSanitizer and UndefinedBehaviorSanitizer and, where clang has
+# libFuzzer, each fuzz target for a minute.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build build -j"$(nproc)"
+
+# A user's or packager's build does not stop on warnings: a plain configure
+# must not make them errors. (Configure only, without the window and tests.)
+rm -rf build-plain
+cmake -S . -B build-plain -DGH_BUILD_GUI=OFF -DGH_BUILD_TESTS=OFF -DGH_BUILD_BENCH=OFF >/dev/null
+if ! grep -q -- '-Wall' build-plain/compile_commands.json ||
+  grep -q -- '-Werror' build-plain/compile_commands.json; then
+  echo "a plain build must show warnings (-Wall) and not make them errors (-Werror)" >&2
+  exit 1
+fi
+rm -rf build-plain
+
+# The main build: Release (GCC, -O3), warnings are errors.
+cmake --preset default
+cmake --build --preset default -j"$(nproc)"
 ctest --test-dir build --output-on-failure -j"$(nproc)" | tee build/ctest.log
 
 # The engine, the scripting tool and their tests with both sanitizers.

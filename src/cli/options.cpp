@@ -17,7 +17,14 @@ constexpr std::size_t kCloseShown = 8;
 constexpr std::string_view kRatioSeparators = ";/";
 constexpr char kProvinceSeparator = '/';  // --district PROVINCE/District
 
-std::string Quoted(std::string_view text) { return "\"" + Quote(text) + "\""; }
+// "TEXT", shortened as Quote does. Built in one string: GCC 12 at -O3
+// reports a false -Wrestrict for "\"" + Quote(text).
+std::string Quoted(std::string_view text) {
+  std::string quoted(1, '"');
+  quoted += Quote(text);
+  quoted += '"';
+  return quoted;
+}
 
 std::string_view TrimBlanks(std::string_view s) {
   const std::size_t first = s.find_first_not_of(" \t");

@@ -68,7 +68,14 @@ bool ReadDecimal(std::string_view word, std::uint64_t& out) {
   return true;
 }
 
-std::string Quoted(std::string_view text) { return "\"" + Quote(text) + "\""; }
+// "TEXT", shortened as Quote does. Built in one string: GCC 12 at -O3
+// reports a false -Wrestrict for "\"" + Quote(text).
+std::string Quoted(std::string_view text) {
+  std::string quoted(1, '"');
+  quoted += Quote(text);
+  quoted += '"';
+  return quoted;
+}
 
 // Checks one action line; returns an empty string when it is well-formed.
 std::string ParseLine(std::string_view line, Action& action) {
