@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything as Release with warnings as
 # errors and runs every test; then runs the engine suite again under
-# AddressSanitizer and UndefinedBehaviorSanitizer and, where clang has
-# libFuzzer, each fuzz target for a minute.
+# AddressSanitizer and UndefinedBehaviorSanitizer, each fuzz target for a
+# minute where clang has libFuzzer, and builds, checks and installs the
+# Debian package system-wide (remove it with: sudo apt-get remove gunes-hesap).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
@@ -30,7 +31,8 @@ ctest --preset asan -j"$(nproc)" | tee build-asan/ctest.log
 
 bash scripts/fuzz.sh 60
 
-# The Debian package: build it, install it with apt-get, run the installed tool.
+# The Debian package: build it, lintian, install it in place of any installed
+# one, check the installed files, run both installed programs.
 bash scripts/package-check.sh
 
 # One closing line for the whole run.
