@@ -23,17 +23,21 @@ rm -rf build-plain
 cmake --preset default
 cmake --build --preset default -j"$(nproc)"
 ctest --test-dir build --output-on-failure -j"$(nproc)" | tee build/ctest.log
+echo "test.sh: main build and tests done at ${SECONDS} s"
 
 # The engine, the scripting tool and their tests with both sanitizers.
 cmake --preset asan
 cmake --build --preset asan -j"$(nproc)"
 ctest --preset asan -j"$(nproc)" | tee build-asan/ctest.log
+echo "test.sh: sanitizer build and tests done at ${SECONDS} s"
 
 bash scripts/fuzz.sh 60
+echo "test.sh: fuzzing done at ${SECONDS} s"
 
 # The Debian package: build it, lintian, install it in place of any installed
 # one, check the installed files, run both installed programs.
 bash scripts/package-check.sh
+echo "test.sh: package check done at ${SECONDS} s"
 
 # One closing line for the whole run.
 passed=0
