@@ -25,6 +25,13 @@ cmake --build --preset default -j"$(nproc)"
 ctest --test-dir build --output-on-failure -j"$(nproc)" | tee build/ctest.log
 echo "test.sh: main build and tests done at ${SECONDS} s"
 
+# Every build/ path README names is there after the build and the tests.
+missing=0
+for path in $(grep -o '\(^\|[^A-Za-z0-9_.-]\)build/[A-Za-z0-9_./-]*' README.md | sed 's/^[^b]//; s/[.]*$//' | sort -u); do
+  [ -e "$path" ] || { echo "README names $path, which the build did not make" >&2; missing=1; }
+done
+[ "$missing" -eq 0 ]
+
 # The engine, the scripting tool and their tests with both sanitizers.
 cmake --preset asan
 cmake --build --preset asan -j"$(nproc)"
