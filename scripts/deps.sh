@@ -4,11 +4,12 @@ set -euo pipefail
 packages=(
   g++ cmake make pkg-config dpkg-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  qt6-base-dev libgl-dev
+  qt6-base-dev libgl-dev qt6-translations-l10n
   fonts-liberation fonts-dejavu-core
-  xvfb xauth
+  xvfb xauth xdotool
   clang libclang-rt-14-dev
   python3
+  lintian man-db
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -1,23 +1,50 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs every test; then runs
-# the engine suite again under AddressSanitizer and UndefinedBehaviorSanitizer
-# and, where clang has libFuzzer, each fuzz target for a minute.
+# Installs what is missing, builds everything as Release with warnings as
+# errors and runs every test; then runs the engine suite again under
+# AddressSanitizer and UndefinedBehaviorSanitizer, each fuzz target for a
+# minute where clang has libFuzzer, and builds, checks and installs the
+# Debian package system-wide (remove it with: sudo apt-get remove gunes-hesap).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build build -j"$(nproc)"
+
+# A user's or packager's build does not stop on warnings: a plain configure
+# must not make them errors. (Configure only, without the window and tests.)
+rm -rf build-plain
+cmake -S . -B build-plain -DGH_BUILD_GUI=OFF -DGH_BUILD_TESTS=OFF -DGH_BUILD_BENCH=OFF >/dev/null
+if ! grep -q -- '-Wall' build-plain/compile_commands.json ||
+  grep -q -- '-Werror' build-plain/compile_commands.json; then
+  echo "a plain build must show warnings (-Wall) and not make them errors (-Werror)" >&2
+  exit 1
+fi
+rm -rf build-plain
+
+# The main build: Release (GCC, -O3), warnings are errors.
+cmake --preset default
+cmake --build --preset default -j"$(nproc)"
 ctest --test-dir build --output-on-failure -j"$(nproc)" | tee build/ctest.log
+echo "test.sh: main build and tests done at ${SECONDS} s"
+
+# Every build/ path README names is there after the build and the tests.
+missing=0
+for path in $(grep -o '\(^\|[^A-Za-z0-9_.-]\)build/[A-Za-z0-9_./-]*' README.md | sed 's/^[^b]//; s/[.]*$//' | sort -u); do
+  [ -e "$path" ] || { echo "README names $path, which the build did not make" >&2; missing=1; }
+done
+[ "$missing" -eq 0 ]
 
 # The engine, the scripting tool and their tests with both sanitizers.
 cmake --preset asan
 cmake --build --preset asan -j"$(nproc)"
 ctest --preset asan -j"$(nproc)" | tee build-asan/ctest.log
+echo "test.sh: sanitizer build and tests done at ${SECONDS} s"
 
 bash scripts/fuzz.sh 60
+echo "test.sh: fuzzing done at ${SECONDS} s"
 
-# The Debian package: build it, install it with apt-get, run the installed tool.
+# The Debian package: build it, lintian, install it in place of any installed
+# one, check the installed files, run both installed programs.
 bash scripts/package-check.sh
+echo "test.sh: package check done at ${SECONDS} s"
 
 # One closing line for the whole run.
 passed=0

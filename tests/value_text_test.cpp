@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 
 #include "sheet/value_text.hpp"
 
@@ -171,6 +172,31 @@ TEST(WholeNumberReading, AcceptsOnlyPlainIntegers) {
         EXPECT_EQ(f.kind(), FailureKind::Integer);
       }
     }
+  }
+}
+
+// The message texts word for word: the quoted text stays exactly as given,
+// empty, with quotes, blanks or bytes outside ASCII.
+TEST(FailureMessage, QuotesTheTextUnchanged) {
+  EXPECT_EQ(FailureMessage(FailureKind::Conversion, "1.5"),
+            "'1.5' geçerli bir kayan noktalı sayı değil");
+  EXPECT_EQ(FailureMessage(FailureKind::Conversion, ""), "'' geçerli bir kayan noktalı sayı değil");
+  EXPECT_EQ(FailureMessage(FailureKind::Integer, " 4,5 "), "' 4,5 ' geçerli bir tamsayı değil");
+  EXPECT_EQ(FailureMessage(FailureKind::Integer, "'x'\n"), "''x'\n' geçerli bir tamsayı değil");
+  const std::string nul("a\0b", 3);
+  EXPECT_EQ(FailureMessage(FailureKind::Conversion, nul),
+            "'" + nul + "' geçerli bir kayan noktalı sayı değil");
+  const std::string longText(100000, '9');
+  EXPECT_EQ(FailureMessage(FailureKind::Integer, longText),
+            "'" + longText + "' geçerli bir tamsayı değil");
+  EXPECT_EQ(FailureMessage(FailureKind::ZeroDivide, "ignored"), "Kayan noktalı sayıda sıfıra bölme");
+  EXPECT_EQ(FailureMessage(FailureKind::Invalid, ""), "Geçersiz kayan noktalı sayı işlemi");
+  EXPECT_EQ(FailureMessage(FailureKind::Overflow, ""), "Kayan noktalı sayı taşması");
+  try {
+    Fail(FailureKind::Conversion, "ŞUBAT");
+    ADD_FAILURE() << "Fail returned";
+  } catch (const RuleFailure& f) {
+    EXPECT_EQ(f.message(), "'ŞUBAT' geçerli bir kayan noktalı sayı değil");
   }
 }
 

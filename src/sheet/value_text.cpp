@@ -319,14 +319,27 @@ void AppendDigits15(std::string& out, Decimal15 dec, bool negative) {
   out.append(text, static_cast<std::size_t>(t - text));
 }
 
+// 'TEXT' followed by the rest of the message. Appended piece by piece into
+// one reserved string: GCC 12 at -O3 reports a false -Wrestrict for
+// "'" + std::string(text) + "...".
+std::string QuotedMessage(std::string_view text, std::string_view rest) {
+  std::string message;
+  message.reserve(text.size() + rest.size() + 2);
+  message.push_back('\'');
+  message.append(text);
+  message.push_back('\'');
+  message.append(rest);
+  return message;
+}
+
 }  // namespace
 
 std::string FailureMessage(FailureKind kind, std::string_view text) {
   switch (kind) {
     case FailureKind::Conversion:
-      return "'" + std::string(text) + "' geçerli bir kayan noktalı sayı değil";
+      return QuotedMessage(text, " geçerli bir kayan noktalı sayı değil");
     case FailureKind::Integer:
-      return "'" + std::string(text) + "' geçerli bir tamsayı değil";
+      return QuotedMessage(text, " geçerli bir tamsayı değil");
     case FailureKind::ZeroDivide:
       return "Kayan noktalı sayıda sıfıra bölme";
     case FailureKind::Invalid:
