@@ -8,6 +8,7 @@
 
 #include "calc/engine.hpp"
 #include "cli/options.hpp"
+#include "cli/sizing_file.hpp"
 #include "cli/output.hpp"
 #include "cli/script.hpp"
 #include "sheet/report.hpp"
@@ -20,14 +21,16 @@ namespace {
 constexpr std::string_view kProgram = "gunes-hesap-cli";
 
 constexpr std::string_view kUsage =
-    R"(Usage: gunes-hesap-cli [--json | --trace | --csv] [SIZING-OPTION...] [SCRIPT]
+    R"(Usage: gunes-hesap-cli [--json | --trace | --csv] [--open FILE] [SIZING-OPTION...]
+                       [--save FILE] [--pdf FILE] [SCRIPT]
        gunes-hesap-cli --list-items CELL
        gunes-hesap-cli --help | --version
 
 Runs a solar hot-water sizing without the window. The sheet starts with every
-cell at its start text, the window's activation runs once, then the actions of
-the sizing options run, then the actions of SCRIPT (a file, or standard input
-when SCRIPT is "-", or when SCRIPT is absent and no sizing option is given).
+cell at its start text, the window's activation runs once, then the inputs of
+the --open file are entered, then the actions of the sizing options run, then
+the actions of SCRIPT (a file, or standard input when SCRIPT is "-", or when
+SCRIPT is absent and neither a sizing option nor --open is given).
 Message boxes are not shown: each counts as closed with OK at once.
 
 Sizing options (each at most once, as "--option VALUE" or "--option=VALUE"):
@@ -57,6 +60,17 @@ comma included ("0,8"): the first character replaces the box's text, each
 further character is one more keystroke, and each keystroke runs the box's
 rule as in the window.
 
+Sizing files (".gunes", the inputs of a sizing as the window's "Kaydet" keeps
+them; see README):
+  --open FILE     enter the inputs kept in FILE as a person fills the window
+                  (the order of the sizing options above); every result is
+                  computed anew. A faulty file is refused before anything
+                  runs, with a message naming its line or field (exit 2)
+  --save FILE     after the run, write the inputs of the sheet to FILE (the
+                  old file stays whole if the write fails)
+  --pdf FILE      after the run, write the sizing report (one A4 page: inputs,
+                  monthly table, installation, monthly chart) as PDF
+
 Script (UTF-8), one action a line; blank lines and lines starting with "#"
 are skipped:
   activate              the window becomes active again
@@ -71,8 +85,8 @@ begin or end with blanks. A line ending in CR LF loses the CR.
 
 Output:
   (default)   for a script alone, the sheet: header figures, the monthly table
-              with its totals row, the footer; with sizing options, the sized
-              installation: the monthly table with its totals row first, then
+              with its totals row, the footer; with sizing options or --open,
+              the sized installation: the monthly table with its totals row first, then
               the header figures and the footer
   --json      one JSON object: {"cells": {...}, "selected": {...}, "messages": [...]}
   --trace     JSON Lines, one event per line: user, write, message, focus,
@@ -91,9 +105,10 @@ Message kinds: conversion, integer, zerodivide, invalid, overflow, occupancy,
 temperature.
 
 Exit status: 0 when the script ran (failures inside rules are messages),
-2 when the script was refused (one line on standard error names the script
-line), a sizing option was refused (nothing runs) or the arguments were
-wrong.
+1 when standard output, the --save file or the --pdf file could not be
+written, 2 when the script was refused (one line on standard error names the
+script line), the --open file or a sizing option was refused (nothing runs)
+or the arguments were wrong.
 )";
 
 // A failed write of standard output ends the run (exit status 1).
@@ -121,6 +136,18 @@ class Output {
 };
 
 enum class Mode { Sheet, Json, Trace, Csv };
+
+// The sizing file to open and the files to write after the run.
+struct FileOptions {
+  std::optional<std::string_view> open, save, pdf;
+
+  std::optional<std::string_view>* Named(std::string_view option) {
+    if (option == "--open") return &open;
+    if (option == "--save") return &save;
+    if (option == "--pdf") return &pdf;
+    return nullptr;
+  }
+};
 
 // Records what the engine reports, in the form the chosen output wants.
 class Host final : public SheetHost {
@@ -211,16 +238,39 @@ int ListItems(ToolIo& io, std::string_view name) {
   return kExitOk;
 }
 
-// Runs the actions from a fresh, activated sheet and prints the outcome; the
-// default output is the sized installation when `sizing` is set, else the
-// sheet.
-int RunActions(ToolIo& io, Mode mode, bool sizing, const std::vector<Action>& actions) {
+// Writes the --save and --pdf files of the sheet; false when one failed
+// (said on standard error).
+bool WriteFiles(ToolIo& io, const Sheet& sheet, const FileOptions& files) {
+  bool written = true;
+  const auto failed = [&](std::string_view path, const std::string& why) {
+    io.WriteError(std::string(kProgram) + ": " + std::string(path) + ": " + why + "\n");
+    written = false;
+  };
+  std::string error;
+  if (files.save) {
+    auto inputs = SheetInputs(sheet);
+    if (const auto* problem = std::get_if<FileProblem>(&inputs))
+      failed(*files.save, "kaydedilmedi: " + problem->message);
+    else if (!io.WriteFile(std::string(*files.save), FormatSizingFile(std::get<SizingFile>(inputs)), error))
+      failed(*files.save, "kaydedilemedi: " + error);
+  }
+  if (files.pdf && !io.WritePdf(MakeReport(sheet), std::string(*files.pdf), error))
+    failed(*files.pdf, "PDF yazılamadı: " + error);
+  return written;
+}
+
+// Runs the actions from a fresh, activated sheet, writes the files and
+// prints the outcome; the default output is the sized installation when
+// `sizing` is set, else the sheet.
+int RunActions(ToolIo& io, Mode mode, bool sizing, const std::vector<Action>& actions,
+               const FileOptions& files) {
   Output out(io);
   Host host(mode, out);
   Engine engine(&host);
   engine.Activate();
   std::string scratch;
   for (const Action& action : actions) Perform(engine, action, scratch);
+  const bool written = WriteFiles(io, engine.sheet(), files);
 
   std::string& b = out.buffer();
   switch (mode) {
@@ -249,13 +299,13 @@ int RunActions(ToolIo& io, Mode mode, bool sizing, const std::vector<Action>& ac
       break;
   }
   out.Flush();
-  return kExitOk;
+  return written ? kExitOk : kExitFailure;
 }
 
-// Runs the actions of the sizing options, then those of the script at
-// `path` (standard input for "-" or no path; none when there is no path and
-// `readStdin` is false).
-int RunScript(ToolIo& io, Mode mode, const SizingOptions& options,
+// Runs the inputs of the --open file, the actions of the sizing options,
+// then those of the script at `path` (standard input for "-" or no path;
+// none when there is no path and `readStdin` is false).
+int RunScript(ToolIo& io, Mode mode, const SizingOptions& options, const FileOptions& files,
               std::optional<std::string_view> path, bool readStdin) {
   auto optionActions = options.Actions();
   if (const auto* refusal = std::get_if<std::string>(&optionActions)) {
@@ -263,8 +313,20 @@ int RunScript(ToolIo& io, Mode mode, const SizingOptions& options,
     return kExitRefused;
   }
   std::vector<Action> actions = std::move(std::get<std::vector<Action>>(optionActions));
+  SizingFile opened;  // the file's actions point into it
+  if (files.open) {
+    auto loaded = LoadSizingFile(std::string(*files.open));
+    if (const auto* problem = std::get_if<FileProblem>(&loaded)) {
+      io.WriteError(std::string(kProgram) + ": " + std::string(*files.open) + ": " + problem->message + "\n");
+      return kExitRefused;
+    }
+    opened = std::move(std::get<SizingFile>(loaded));
+    const std::vector<Action> fileActions = FillActions(opened.Inputs());
+    actions.insert(actions.begin(), fileActions.begin(), fileActions.end());
+  }
+  const bool sizing = options.Any() || files.open;
 
-  if (!path && !readStdin) return RunActions(io, mode, options.Any(), actions);
+  if (!path && !readStdin) return RunActions(io, mode, sizing, actions, files);
   const bool fromStdin = !path || *path == "-";
   std::string script;
   std::string error;
@@ -280,10 +342,10 @@ int RunScript(ToolIo& io, Mode mode, const SizingOptions& options,
     return kExitRefused;
   }
   auto& scriptActions = std::get<std::vector<Action>>(parsed);
-  if (actions.empty()) return RunActions(io, mode, options.Any(), scriptActions);
+  if (actions.empty()) return RunActions(io, mode, sizing, scriptActions, files);
   // The options' actions come first; the script is not copied a second time.
   scriptActions.insert(scriptActions.begin(), actions.begin(), actions.end());
-  return RunActions(io, mode, options.Any(), scriptActions);
+  return RunActions(io, mode, sizing, scriptActions, files);
 }
 
 int Run(std::span<const std::string_view> args, ToolIo& io) {
@@ -309,10 +371,12 @@ int Run(std::span<const std::string_view> args, ToolIo& io) {
   std::optional<std::string_view> path;
   bool optionsEnded = false;
   SizingOptions sizing;
+  FileOptions files;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string_view arg = args[i];
     const std::string_view name = arg.substr(0, arg.find('='));
     const auto input = optionsEnded ? std::nullopt : SizingOptionByName(name);
+    std::optional<std::string_view>* file = optionsEnded ? nullptr : files.Named(name);
     if (!optionsEnded && arg == "--") {
       optionsEnded = true;
     } else if (!optionsEnded && (arg == "--json" || arg == "--trace" || arg == "--csv")) {
@@ -320,7 +384,7 @@ int Run(std::span<const std::string_view> args, ToolIo& io) {
         return BadArguments(io, "--json, --trace and --csv exclude each other and are given once");
       mode = arg == "--json" ? Mode::Json : arg == "--trace" ? Mode::Trace : Mode::Csv;
       modeGiven = true;
-    } else if (input) {
+    } else if (input || file) {
       std::string_view value;
       if (name.size() < arg.size()) {
         value = arg.substr(name.size() + 1);
@@ -335,7 +399,12 @@ int Run(std::span<const std::string_view> args, ToolIo& io) {
       } else {
         return BadArguments(io, std::string(name) + " needs a value");
       }
-      if (!sizing.Give(*input, value)) return BadArguments(io, std::string(name) + " is given twice");
+      if (file) {
+        if (*file) return BadArguments(io, std::string(name) + " is given twice");
+        *file = value;
+      } else if (!sizing.Give(*input, value)) {
+        return BadArguments(io, std::string(name) + " is given twice");
+      }
     } else if (!optionsEnded && arg.size() > 1 && arg[0] == '-') {
       if (arg == "--help" || arg == "--version" || arg == "--list-items")
         return BadArguments(io, std::string(arg) + " stands alone");
@@ -346,12 +415,25 @@ int Run(std::span<const std::string_view> args, ToolIo& io) {
       return BadArguments(io, "more than one SCRIPT given");
     }
   }
-  return RunScript(io, mode, sizing, path, !sizing.Any());
+  return RunScript(io, mode, sizing, files, path, !sizing.Any() && !files.open);
 }
 
 }  // namespace
 
 std::string_view Usage() { return kUsage; }
+
+bool ToolIo::WriteFile(const std::string& path, std::string_view bytes, std::string& error) {
+  if (auto failure = WriteFileAtomically(path, bytes)) {
+    error = std::move(*failure);
+    return false;
+  }
+  return true;
+}
+
+bool ToolIo::WritePdf(const Report&, const std::string&, std::string& error) {
+  error = "bu gunes-hesap-cli PDF yazamaz (pencere olmadan derlendi)";
+  return false;
+}
 
 int RunTool(std::span<const std::string_view> args, ToolIo& io) {
   try {
