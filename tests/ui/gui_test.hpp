@@ -94,8 +94,9 @@ class MessageWatcher {
  private:
   void Poll() {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    if (!box || !box->isVisible() || box == last_) return;
-    last_ = box;
+    // A box is marked once answered: the next box may have the same address.
+    if (!box || !box->isVisible() || box->property("ghAnswered").toBool()) return;
+    box->setProperty("ghAnswered", true);
     SeenBox seen;
     seen.name = box->objectName();
     seen.title = box->windowTitle();
@@ -115,7 +116,6 @@ class MessageWatcher {
   }
 
   QTimer timer_;
-  QMessageBox* last_ = nullptr;
   std::vector<SeenBox> seen_;
   std::function<void(const SeenBox&)> whileOpen_;
 };
