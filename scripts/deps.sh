@@ -7,6 +7,7 @@ packages=(
   qt6-base-dev libgl-dev
   fonts-liberation fonts-dejavu-core
   xvfb xauth
+  poppler-utils shared-mime-info
   clang libclang-rt-14-dev
 )
 missing=()
