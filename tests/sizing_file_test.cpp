@@ -23,45 +23,22 @@
 #include "cli/sizing_file.hpp"
 #include "sheet/text.hpp"
 #include "support/recording_host.hpp"
+#include "support/sheet_state.hpp"
 #include "support/tool_run.hpp"
 
 namespace {
 
 using namespace gh;
 using namespace gh::cli;
+using test::Differences;
 using test::ReadFile;
 using test::RunTool;
+using test::StateOf;
 using test::TempDir;
 using test::ToolRun;
 
 // ---------------------------------------------------------------------------
 // Helpers
-
-// Everything a sheet holds: the texts of all cells and the chosen items.
-struct SheetState {
-  std::vector<std::string> texts;
-  std::vector<int> selected;
-  bool operator==(const SheetState&) const = default;
-};
-
-SheetState StateOf(const Engine& engine) {
-  SheetState s;
-  for (const CellInfo& c : kCells) s.texts.push_back(engine.Text(c.id));
-  for (const CellId list : kListCells) s.selected.push_back(engine.Selected(list));
-  return s;
-}
-
-std::string Differences(const SheetState& a, const SheetState& b) {
-  std::string out;
-  for (std::size_t i = 0; i < kCells.size(); ++i)
-    if (a.texts[i] != b.texts[i])
-      out += std::string(kCells[i].control) + ": " + Quoted(a.texts[i]) + " vs " + Quoted(b.texts[i]) + "\n";
-  for (std::size_t i = 0; i < kListCells.size(); ++i)
-    if (a.selected[i] != b.selected[i])
-      out += std::string(Info(kListCells[i]).control) + " position " + std::to_string(a.selected[i]) + " vs " +
-             std::to_string(b.selected[i]) + "\n";
-  return out;
-}
 
 SizingFile Parsed(std::string_view text) {
   auto parsed = ParseSizingFile(text);

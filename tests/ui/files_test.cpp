@@ -24,6 +24,7 @@
 
 #include "cli/sizing_file.hpp"
 #include "gui_test.hpp"
+#include "support/sheet_state.hpp"
 #include "sheet/report.hpp"
 #include "ui/chart_view.hpp"
 #include "ui/report_page.hpp"
@@ -34,18 +35,8 @@ namespace {
 
 using Files = WindowTest;
 
-struct SheetState {
-  std::vector<std::string> texts;
-  std::vector<int> selected;
-  bool operator==(const SheetState&) const = default;
-};
-
-SheetState StateOf(const Engine& engine) {
-  SheetState s;
-  for (const CellInfo& c : kCells) s.texts.push_back(engine.Text(c.id));
-  for (const CellId list : kListCells) s.selected.push_back(engine.Selected(list));
-  return s;
-}
+using test::SheetState;
+using test::StateOf;
 
 // What the boxes show, as the person sees it.
 std::vector<QString> ShownTexts(SizingWindow& form) {
@@ -103,40 +94,13 @@ void FillReadmeSizing(Engine& engine) {
   engine.Choose(cell::District, IndexOf(cell::District, " Gölbaşı ", IndexOf(cell::District, "ANKARA")));
 }
 
-// Answers the next modal message box with the button whose text is
-// `answer`, and records what it showed.
-class Answer {
- public:
-  explicit Answer(QString answer) : answer_(std::move(answer)) {
-    QObject::connect(&timer_, &QTimer::timeout, [this] { Poll(); });
-    timer_.start(5);
-  }
-  const std::vector<SeenBox>& seen() const { return seen_; }
-
- private:
-  void Poll() {
-    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    if (!box || !box->isVisible() || box->property("ghAnswered").toBool()) return;
-    box->setProperty("ghAnswered", true);
-    SeenBox seen;
-    seen.name = box->objectName();
-    seen.title = box->windowTitle();
-    seen.text = box->text();
-    seen.icon = box->icon();
-    seen.buttons = static_cast<int>(box->buttons().size());
-    seen_.push_back(seen);
-    for (QAbstractButton* button : box->buttons()) {
-      if (button->text() == answer_ || box->buttons().size() == 1) {  // a box with one button: that one
-        QTest::mouseClick(button, Qt::LeftButton);
-        return;
-      }
-    }
-    box->reject();
-  }
-  QString answer_;
-  QTimer timer_;
-  std::vector<SeenBox> seen_;
-};
+// The README's sizing saved as `name` in `dir`, as the current file.
+QString SavedReadmeSizing(SizingWindow& form, const QTemporaryDir& dir, const char* name) {
+  FillReadmeSizing(form.engine());
+  const QString path = dir.filePath(QString::fromUtf8(name));
+  EXPECT_TRUE(form.files()->SaveFile(path));
+  return path;
+}
 
 // ---------------------------------------------------------------------------
 // Menu
@@ -273,9 +237,7 @@ TEST_F(Files, ManySessionsComeBackByteForByte) {
 // the program's title; nothing of the sheet changes, not even for a moment.
 TEST_F(Files, FaultyFilesLeaveTheSheetAsItWas) {
   QTemporaryDir dir;
-  FillReadmeSizing(engine());
-  const QString good = dir.filePath("iyi.gunes");
-  ASSERT_TRUE(form().files()->SaveFile(good));
+  const QString good = SavedReadmeSizing(form(), dir, "iyi.gunes");
   const QString text = ReadText(good);
   Type(cell::Persons, "7");  // the sheet differs from the file
   QApplication::processEvents();
@@ -310,7 +272,7 @@ TEST_F(Files, FaultyFilesLeaveTheSheetAsItWas) {
     const SheetState before = StateOf(engine());
     const std::vector<QString> shown = ShownTexts(form());
     ForgetChanges();
-    Answer watcher("Kaydetme");
+    MessageWatcher watcher({}, "Kaydetme");
     form().files()->SetPathChooser([&](SizingFiles::Purpose, const QString&) { return path; });
     form().files()->openAction()->trigger();  // the menu command; the sheet differs from "iyi.gunes"
     QApplication::processEvents();
@@ -334,9 +296,7 @@ TEST_F(Files, FaultyFilesLeaveTheSheetAsItWas) {
 // entries do: the range messages, and the focus back in the temperature box.
 TEST_F(Files, OpeningShowsTheMessagesOfTheEntries) {
   QTemporaryDir dir;
-  FillReadmeSizing(engine());
-  const QString path = dir.filePath("elle.gunes");
-  ASSERT_TRUE(form().files()->SaveFile(path));
+  const QString path = SavedReadmeSizing(form(), dir, "elle.gunes");
   WriteBytes(path, ReadText(path).replace("temp = \"45\"", "temp = \"20\"").replace("occupancy.3 = \"1\"", "occupancy.3 = \"7\"").toUtf8());
   MessageWatcher watcher;
   Click(cell::Persons);
@@ -384,9 +344,7 @@ TEST(FilesAtStart, OtherArgumentsAreRefused) {
 // file as it was and says so; so does a path that cannot be written.
 TEST_F(Files, AFailedSaveSaysSoAndKeepsTheOldFile) {
   QTemporaryDir dir;
-  FillReadmeSizing(engine());
-  const QString path = dir.filePath("eski.gunes");
-  ASSERT_TRUE(form().files()->SaveFile(path));
+  const QString path = SavedReadmeSizing(form(), dir, "eski.gunes");
   const QString old = ReadText(path);
   Type(cell::Persons, "8");
 
@@ -440,9 +398,7 @@ TEST_F(Files, AFailedSaveSaysSoAndKeepsTheOldFile) {
 // "Kaydet" saves them first. Unchanged, nothing is asked.
 TEST_F(Files, UnsavedChangesAreAskedAbout) {
   QTemporaryDir dir;
-  FillReadmeSizing(engine());
-  const QString path = dir.filePath("degisen.gunes");
-  ASSERT_TRUE(form().files()->SaveFile(path));
+  const QString path = SavedReadmeSizing(form(), dir, "degisen.gunes");
   {
     MessageWatcher watcher;
     EXPECT_TRUE(form().files()->MayDiscardChanges());
@@ -455,7 +411,7 @@ TEST_F(Files, UnsavedChangesAreAskedAbout) {
   Type(cell::Persons, "6");
   ASSERT_TRUE(form().files()->HasUnsavedChanges());
   {
-    Answer cancel("İptal");
+    MessageWatcher cancel({}, "İptal");
     form().k1()->trigger();  // "ÇIKIŞ"
     QApplication::processEvents();
     ASSERT_EQ(cancel.seen().size(), 1u);
@@ -467,7 +423,7 @@ TEST_F(Files, UnsavedChangesAreAskedAbout) {
     EXPECT_TRUE(form().isVisible());
   }
   {
-    Answer cancel("İptal");
+    MessageWatcher cancel({}, "İptal");
     bool asked = false;
     form().files()->SetPathChooser([&](SizingFiles::Purpose, const QString&) {
       asked = true;
@@ -480,7 +436,7 @@ TEST_F(Files, UnsavedChangesAreAskedAbout) {
     EXPECT_EQ(Text(cell::Persons), "6");
   }
   {
-    Answer save("Kaydet");
+    MessageWatcher save({}, "Kaydet");
     QTimer::singleShot(0, [&] { form().close(); });
     QTimer::singleShot(5000, [] { QCoreApplication::exit(99); });
     EXPECT_EQ(QApplication::exec(), 0);
@@ -491,12 +447,10 @@ TEST_F(Files, UnsavedChangesAreAskedAbout) {
 
 TEST_F(Files, DiscardingChangesClosesTheWindow) {
   QTemporaryDir dir;
-  FillReadmeSizing(engine());
-  const QString path = dir.filePath("atilan.gunes");
-  ASSERT_TRUE(form().files()->SaveFile(path));
+  const QString path = SavedReadmeSizing(form(), dir, "atilan.gunes");
   const QString saved = ReadText(path);
   Type(cell::Persons, "3");
-  Answer discard("Kaydetme");
+  MessageWatcher discard({}, "Kaydetme");
   QTimer::singleShot(0, [&] { form().k1()->trigger(); });
   QTimer::singleShot(5000, [] { QCoreApplication::exit(99); });
   EXPECT_EQ(QApplication::exec(), 0);
@@ -517,9 +471,7 @@ QString PdfText(const QString& pdf) { return RunProgram("pdftotext", {"-layout",
 // same page.
 TEST_F(Files, ReportIsOneA4PageWithTheCellsTexts) {
   QTemporaryDir dir;
-  FillReadmeSizing(engine());
-  const QString sizing = dir.filePath("rapor.gunes");
-  ASSERT_TRUE(form().files()->SaveFile(sizing));
+  const QString sizing = SavedReadmeSizing(form(), dir, "rapor.gunes");
   form().files()->SetReportDate(QDate::currentDate());
 
   const QString fromWindow = dir.filePath("pencere.pdf");
