@@ -21,7 +21,7 @@ cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j"$(nproc)"
 
 mkdir -p build-fuzz/artifacts
-targets=(conversions actions)
+targets=(conversions actions sizing_file)
 pids=()
 for target in "${targets[@]}"; do
   # New inputs go to the build directory's corpus; the seeds stay as they are.
