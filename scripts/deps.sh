@@ -7,6 +7,7 @@ packages=(
   qt6-base-dev libgl-dev qt6-translations-l10n
   fonts-liberation fonts-dejavu-core
   xvfb xauth xdotool
+  poppler-utils shared-mime-info
   clang libclang-rt-14-dev
   python3
   lintian man-db

@@ -21,7 +21,7 @@ cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j"$(nproc)"
 
 mkdir -p build-fuzz/artifacts
-targets=(conversions actions script)
+targets=(conversions actions script sizing_file)
 # Action scripts grow to the longest input at once (-len_control=0): long
 # sessions reach the states that short ones do not. The tool's seeds are
 # long already, and it runs faster on shorter inputs.

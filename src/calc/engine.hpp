@@ -24,6 +24,11 @@ class Engine {
   // The window becomes active: FormActivate.
   void Activate();
 
+  // Every cell back to its start text and no item chosen, as when the
+  // program starts; the host is told of each text that changes, no rule
+  // runs. (Opening a sizing file starts from here.)
+  void Restart() { sheet_.Restart(); }
+
   // The user picks item `index` of list cell `list` (0-based).
   void Choose(CellId list, int index);
 

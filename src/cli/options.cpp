@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <span>
 
+#include "cli/inputs.hpp"
 #include "cli/names.hpp"
 #include "sheet/text.hpp"
 #include "sheet/cells.hpp"
@@ -18,20 +19,6 @@ constexpr std::array<std::string_view, kSizingInputs> kOptionNames{
 constexpr std::size_t kCloseShown = 8;
 constexpr std::string_view kRatioSeparators = ";/";
 constexpr char kProvinceSeparator = '/';  // --district PROVINCE/District
-
-// For each entry of the district list, the position of the province header
-// it stands under (a header is an entry without lower-case letters and
-// stands under itself).
-const std::vector<std::size_t>& DistrictBlocks() {
-  static const std::vector<std::size_t> blocks = [] {
-    const auto items = Info(cell::District).items;
-    std::vector<std::size_t> header(items.size(), 0);
-    for (std::size_t i = 0; i < items.size(); ++i)
-      header[i] = i == 0 || IsUpperCaseName(items[i]) ? i : header[i - 1];
-    return header;
-  }();
-  return blocks;
-}
 
 // Finds the item a list option names, or says why it names none.
 class ItemFinder {
@@ -66,8 +53,8 @@ class ItemFinder {
       std::string index = std::to_string(i);
       out += "  " + std::string(index.size() < 4 ? 4 - index.size() : 0, ' ') + index + "  " +
              Quoted(items_[i]);
-      if (list_ == cell::District && DistrictBlocks()[i] != i)
-        out += "  (" + std::string(TrimBlanks(items_[DistrictBlocks()[i]])) + ")";
+      if (list_ == cell::District && DistrictProvince(i) != i)
+        out += "  (" + std::string(TrimBlanks(items_[DistrictProvince(i)])) + ")";
       out += '\n';
     }
     return out;
@@ -97,12 +84,11 @@ class ItemFinder {
     const std::size_t slash = value.find(kProvinceSeparator);
     const std::string_view province = value.substr(0, slash);
     const std::string_view district = value.substr(slash + 1);
-    const auto& blocks = DistrictBlocks();
 
     std::vector<std::size_t> headerPositions;
     std::vector<std::string_view> headers;
     for (std::size_t i = 0; i < items_.size(); ++i) {
-      if (blocks[i] != i) continue;
+      if (DistrictProvince(i) != i) continue;
       headerPositions.push_back(i);
       headers.push_back(items_[i]);
     }
@@ -119,7 +105,7 @@ class ItemFinder {
 
     const std::size_t header = headerPositions[provinces.front()];
     std::size_t end = header + 1;
-    while (end < items_.size() && blocks[end] == header) ++end;
+    while (end < items_.size() && DistrictProvince(end) == header) ++end;
     const auto block = items_.subspan(header + 1, end - header - 1);
     const auto toBlock = [&](const std::vector<std::size_t>& among) {
       std::vector<std::size_t> out;
@@ -165,33 +151,6 @@ std::optional<std::string> CheckText(SizingInput input, std::string_view value) 
   return std::nullopt;
 }
 
-// A text typed over the box's whole text: the first character replaces it
-// (one change, as when the text is selected), every further character is one
-// more keystroke at the end.
-void TypeOver(std::vector<Action>& actions, CellId cell, std::string_view text) {
-  const std::size_t first = text.empty() ? 0 : SequenceLength(text);
-  Action set;
-  set.verb = Verb::Set;
-  set.cell = cell;
-  set.text = text.substr(0, first);
-  actions.push_back(set);
-  if (first < text.size()) {
-    Action type;
-    type.verb = Verb::Type;
-    type.cell = cell;
-    type.text = text.substr(first);
-    actions.push_back(type);
-  }
-}
-
-void Choose(std::vector<Action>& actions, CellId list, std::size_t index) {
-  Action choose;
-  choose.verb = Verb::Choose;
-  choose.cell = list;
-  choose.number = index;
-  actions.push_back(choose);
-}
-
 std::variant<std::size_t, std::string> FindMonth(std::string_view value) {
   const std::string_view trimmed = TrimBlanks(value);
   if (std::uint64_t month = 0; ReadDigits(trimmed, month)) {
@@ -227,7 +186,7 @@ bool SizingOptions::Any() const {
 }
 
 std::variant<std::vector<Action>, std::string> SizingOptions::Actions() const {
-  std::vector<Action> actions;
+  SizingInputs inputs;
   for (std::size_t i = 0; i < kSizingInputs; ++i) {
     if (!values_[i]) continue;
     const auto input = static_cast<SizingInput>(i);
@@ -235,38 +194,33 @@ std::variant<std::vector<Action>, std::string> SizingOptions::Actions() const {
     if (auto bad = CheckText(input, value)) return *bad;
 
     std::variant<std::size_t, std::string> found;
-    CellId list = 0;
+    std::optional<std::size_t>* chosen = nullptr;
     switch (input) {
       case SizingInput::Model:
-        list = cell::CollectorType;
-        found = ItemFinder(input, list).Find(value);
+        chosen = &inputs.model;
+        found = ItemFinder(input, cell::CollectorType).Find(value);
         break;
       case SizingInput::City:
-        list = cell::City;
-        found = ItemFinder(input, list).Find(value);
+        chosen = &inputs.city;
+        found = ItemFinder(input, cell::City).Find(value);
         break;
       case SizingInput::District:
-        list = cell::District;
-        found = ItemFinder(input, list).Find(value);
+        chosen = &inputs.district;
+        found = ItemFinder(input, cell::District).Find(value);
         break;
       case SizingInput::Month:
-        list = cell::DesignMonth;
+        chosen = &inputs.month;
         found = FindMonth(value);
         break;
       case SizingInput::Persons:
-        TypeOver(actions, cell::Persons, value);
+        inputs.persons = value;
         continue;
       case SizingInput::Litres:
-        TypeOver(actions, cell::UnitConsumption, value);
+        inputs.litres = value;
         continue;
-      case SizingInput::Temp: {
-        TypeOver(actions, cell::DesiredTemp, value);
-        Action leave;
-        leave.verb = Verb::Leave;
-        leave.cell = cell::DesiredTemp;
-        actions.push_back(leave);
+      case SizingInput::Temp:
+        inputs.temp = value;
         continue;
-      }
       case SizingInput::Occupancy: {
         std::vector<std::string_view> ratios;
         std::string_view rest = value;
@@ -288,16 +242,15 @@ std::variant<std::vector<Action>, std::string> SizingOptions::Actions() const {
               ratios.size() == 1 ? "--occupancy" : "--occupancy ratio " + std::to_string(k + 1);
           if (auto bad = CheckNumber(what, ratios[k])) return *bad;
         }
-        for (int m = 1; m <= kMonths; ++m)
-          TypeOver(actions, col::Occupancy[m],
-                   ratios.size() == 1 ? ratios.front() : ratios[static_cast<std::size_t>(m - 1)]);
+        for (std::size_t m = 0; m < kMonths; ++m)
+          inputs.occupancy[m] = ratios.size() == 1 ? ratios.front() : ratios[m];
         continue;
       }
     }
     if (const auto* reason = std::get_if<std::string>(&found)) return *reason;
-    Choose(actions, list, std::get<std::size_t>(found));
+    *chosen = std::get<std::size_t>(found);
   }
-  return actions;
+  return FillActions(inputs);
 }
 
 }  // namespace gh::cli

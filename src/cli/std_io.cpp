@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
+#include <exception>
+#include <vector>
 #include <cstdio>
 #include <cstring>
 
@@ -67,6 +70,17 @@ bool StdIo::Put(std::FILE* stream, std::string_view bytes) {
 std::string StdIo::WriteFailure() {
   if (errno_ == EPIPE) return {};  // a reader that went away (`| head`)
   return std::strerror(errno_);
+}
+
+int RunProcess(int argc, char** argv, StdIo& io) {
+  std::signal(SIGPIPE, SIG_IGN);
+  try {
+    const std::vector<std::string_view> args(argv + 1, argv + argc);
+    return RunTool(args, io);
+  } catch (const std::exception& e) {
+    io.WriteError(std::string("gunes-hesap-cli: ") + e.what() + "\n");
+    return kExitFailure;
+  }
 }
 
 }  // namespace gh::cli

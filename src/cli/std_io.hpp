@@ -26,4 +26,8 @@ class StdIo : public ToolIo {
   int errno_ = 0;
 };
 
+// The tool as the process's main: runs it with the arguments after the
+// program name on `io`; a closed pipe shows as a write error, not a signal.
+int RunProcess(int argc, char** argv, StdIo& io);
+
 }  // namespace gh::cli

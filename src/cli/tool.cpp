@@ -14,6 +14,7 @@
 #include "cli/options.hpp"
 #include "cli/output.hpp"
 #include "cli/script.hpp"
+#include "cli/sizing_file.hpp"
 #include "sheet/report.hpp"
 #include "sheet/text.hpp"
 
@@ -24,15 +25,17 @@ namespace {
 constexpr std::string_view kProgram = "gunes-hesap-cli";
 
 constexpr std::string_view kUsage =
-    R"(Usage: gunes-hesap-cli [--json | --trace | --csv] [SIZING-OPTION...] [SCRIPT]
+    R"(Usage: gunes-hesap-cli [--json | --trace | --csv] [--open FILE] [SIZING-OPTION...]
+                       [--save FILE] [--pdf FILE] [SCRIPT]
        gunes-hesap-cli --list-items CELL
        gunes-hesap-cli --help | --version
 
 Runs a solar hot-water sizing without the window. The sheet starts with every
-cell at its start text, the window's activation runs once, then the actions of
-the sizing options run, then the actions of SCRIPT (a file, or standard input
-when SCRIPT is "-", or when SCRIPT is absent and no sizing option is given;
-on a terminal, end it with Ctrl+D at the start of a line). A script is at
+cell at its start text, the window's activation runs once, then the inputs of
+the --open file are entered, then the actions of the sizing options run, then
+the actions of SCRIPT (a file, or standard input when SCRIPT is "-", or when
+SCRIPT is absent and neither a sizing option nor --open is given; on a
+terminal, end it with Ctrl+D at the start of a line). A script is at
 most 16 MiB. Message boxes are not shown: each counts as closed with OK at
 once.
 
@@ -66,6 +69,17 @@ them: the first character replaces the box's text, each further character is
 one more keystroke, and each keystroke runs the box's rule as in the window.
 No value is longer than 1000 characters.
 
+Sizing files (".gunes", the inputs of a sizing as the window's "Kaydet" keeps
+them; see README):
+  --open FILE     enter the inputs kept in FILE as a person fills the window
+                  (the order of the sizing options above); every result is
+                  computed anew. A faulty file is refused before anything
+                  runs, with a message naming its line or field (exit 2)
+  --save FILE     after the run, write the inputs of the sheet to FILE (the
+                  old file stays whole if the write fails)
+  --pdf FILE      after the run, write the sizing report (one A4 page: inputs,
+                  monthly table, installation, monthly chart) as PDF
+
 Script (UTF-8), one action a line; blank lines and lines starting with "#"
 are skipped:
   activate              the window becomes active again
@@ -83,9 +97,9 @@ CR LF loses the CR.
 
 Output:
   (default)   for a script alone, the sheet: header figures, the monthly table
-              with its totals row, the footer; with sizing options, the sized
-              installation: the monthly table with its totals row first, then
-              the header figures and the footer
+              with its totals row, the footer; with sizing options or --open,
+              the sized installation: the monthly table with its totals row
+              first, then the header figures and the footer
   --json      one JSON object: {"cells": {...}, "selected": {...}, "messages": [...]};
               "messages" lists the first 1000 messages, and when there were
               more, "messages_left_out": N follows it
@@ -106,10 +120,10 @@ temperature.
 
 Exit status: 0 when the script ran (failures inside rules are messages),
 2 when the script was refused (one line on standard error names the script
-line), a sizing option was refused (nothing runs) or the arguments were
-wrong, 1 when an output could not be written or the tool failed inside (one
-line on standard error; none when the reader of standard output went away,
-as with "| head").
+line), the --open file or a sizing option was refused (nothing runs) or the
+arguments were wrong, 1 when an output, the --save file or the --pdf file
+could not be written or the tool failed inside (one line on standard error;
+none when the reader of standard output went away, as with "| head").
 )";
 
 // The usage text states these limits in words.
@@ -257,10 +271,20 @@ struct Invocation {
   bool modeGiven = false;
   std::optional<std::string_view> script;  // a path, or "-" for standard input
   SizingOptions sizing;
+  std::optional<std::string_view> open, save, pdf;  // sizing file, files written after the run
 
+  // The sized installation is what a run with sizing options or --open shows.
+  bool Sizes() const { return sizing.Any() || open.has_value(); }
   // Standard input is the script when "-" is given, or when neither a
-  // SCRIPT nor a sizing option is.
-  bool ReadsScript() const { return script || !sizing.Any(); }
+  // SCRIPT, a sizing option nor --open is.
+  bool ReadsScript() const { return script || !Sizes(); }
+  // The member a file option sets, or nullptr.
+  std::optional<std::string_view>* FileOption(std::string_view option) {
+    if (option == "--open") return &open;
+    if (option == "--save") return &save;
+    if (option == "--pdf") return &pdf;
+    return nullptr;
+  }
   bool ScriptFromStdin() const { return !script || *script == "-"; }
 };
 
@@ -271,13 +295,14 @@ std::optional<std::string> ReadArguments(std::span<const std::string_view> args,
     const std::string_view arg = args[i];
     const std::string_view name = arg.substr(0, arg.find('='));
     const auto input = optionsEnded ? std::nullopt : SizingOptionByName(name);
+    std::optional<std::string_view>* file = optionsEnded ? nullptr : call.FileOption(name);
     if (!optionsEnded && arg == "--") {
       optionsEnded = true;
     } else if (!optionsEnded && (arg == "--json" || arg == "--trace" || arg == "--csv")) {
       if (call.modeGiven) return "--json, --trace and --csv exclude each other and are given once";
       call.mode = arg == "--json" ? Mode::Json : arg == "--trace" ? Mode::Trace : Mode::Csv;
       call.modeGiven = true;
-    } else if (input) {
+    } else if (input || file) {
       std::string_view value;
       if (name.size() < arg.size()) {
         value = arg.substr(name.size() + 1);
@@ -291,7 +316,12 @@ std::optional<std::string> ReadArguments(std::span<const std::string_view> args,
       } else {
         return std::string(name) + " needs a value";
       }
-      if (!call.sizing.Give(*input, value)) return std::string(name) + " is given twice";
+      if (file) {
+        if (*file) return std::string(name) + " is given twice";
+        *file = value;
+      } else if (!call.sizing.Give(*input, value)) {
+        return std::string(name) + " is given twice";
+      }
     } else if (!optionsEnded && arg.size() > 1 && arg[0] == '-') {
       if (arg == "--help" || arg == "--version" || arg == "--list-items")
         return std::string(arg) + " stands alone";
@@ -330,9 +360,31 @@ std::optional<int> ReadScript(ToolIo& io, const Invocation& call, std::string& s
   return std::nullopt;
 }
 
+// Writes the --save and --pdf files of the sheet; false when one failed
+// (said on standard error).
+bool WriteFiles(ToolIo& io, const Invocation& call, const Sheet& sheet) {
+  bool written = true;
+  const auto failed = [&](std::string_view path, const std::string& why) {
+    Say(io, std::string(kProgram) + ": " + std::string(path) + ": " + why + "\n");
+    written = false;
+  };
+  std::string error;
+  if (call.save) {
+    auto inputs = SheetInputs(sheet);
+    if (const auto* problem = std::get_if<FileProblem>(&inputs))
+      failed(*call.save, "kaydedilmedi: " + problem->message);
+    else if (!io.WriteFile(std::string(*call.save), FormatSizingFile(std::get<SizingFile>(inputs)), error))
+      failed(*call.save, "kaydedilemedi: " + error);
+  }
+  if (call.pdf && !io.WritePdf(MakeReport(sheet), std::string(*call.pdf), error))
+    failed(*call.pdf, "PDF yazılamadı: " + error);
+  return written;
+}
+
 // Runs `actions`, then those of `script` (already checked), from a fresh,
-// activated sheet and prints the outcome; the default output is the sized
-// installation when sizing options were given, else the sheet.
+// activated sheet, writes the files and prints the outcome; the default
+// output is the sized installation when sizing options or --open were
+// given, else the sheet.
 int RunActions(ToolIo& io, const Invocation& call, const std::vector<Action>& actions,
                std::string_view script) {
   Output out(io);
@@ -343,12 +395,13 @@ int RunActions(ToolIo& io, const Invocation& call, const std::vector<Action>& ac
   for (const Action& action : actions) Perform(engine, action, scratch);
   ScriptReader reader(script);
   for (Action action; reader.Next(action);) Perform(engine, action, scratch);
+  const bool written = WriteFiles(io, call, engine.sheet());
 
   std::string& b = out.buffer();
   switch (call.mode) {
     case Mode::Sheet:
       b += WriteAlignedText(MakeReport(engine.sheet()),
-                            call.sizing.Any() ? TextLayout::TableFirst : TextLayout::FiguresFirst);
+                            call.Sizes() ? TextLayout::TableFirst : TextLayout::FiguresFirst);
       break;
     case Mode::Csv:
       b += WriteCsv(MakeReport(engine.sheet()));
@@ -373,7 +426,7 @@ int RunActions(ToolIo& io, const Invocation& call, const std::vector<Action>& ac
       break;
   }
   out.Flush();
-  return kExitOk;
+  return written ? kExitOk : kExitFailure;
 }
 
 int PrintText(ToolIo& io, std::string_view text) {
@@ -402,10 +455,22 @@ int Run(std::span<const std::string_view> args, ToolIo& io) {
     Say(io, std::string(kProgram) + ": " + *refusal);
     return kExitRefused;
   }
+  std::vector<Action> actions = std::move(std::get<std::vector<Action>>(optionActions));
+  SizingFile opened;  // the file's actions point into it
+  if (call.open) {
+    auto loaded = LoadSizingFile(std::string(*call.open));
+    if (const auto* problem = std::get_if<FileProblem>(&loaded)) {
+      Say(io, std::string(kProgram) + ": " + std::string(*call.open) + ": " + problem->message + "\n");
+      return kExitRefused;
+    }
+    opened = std::move(std::get<SizingFile>(loaded));
+    const std::vector<Action> fileActions = FillActions(opened.Inputs());
+    actions.insert(actions.begin(), fileActions.begin(), fileActions.end());
+  }
   std::string script;
   if (call.ReadsScript())
     if (const auto refused = ReadScript(io, call, script)) return *refused;
-  return RunActions(io, call, std::get<std::vector<Action>>(optionActions), script);
+  return RunActions(io, call, actions, script);
 }
 
 // The last word of a run that failed: one line on standard error, if it
@@ -418,6 +483,19 @@ int Failed(ToolIo& io, const std::string& what) {
 }  // namespace
 
 std::string_view Usage() { return kUsage; }
+
+bool ToolIo::WriteFile(const std::string& path, std::string_view bytes, std::string& error) {
+  if (auto failure = WriteFileAtomically(path, bytes)) {
+    error = std::move(*failure);
+    return false;
+  }
+  return true;
+}
+
+bool ToolIo::WritePdf(const Report&, const std::string&, std::string& error) {
+  error = "bu gunes-hesap-cli PDF yazamaz (pencere olmadan derlendi)";
+  return false;
+}
 
 int RunTool(std::span<const std::string_view> args, ToolIo& io) {
   try {

@@ -2,7 +2,8 @@
 // standard streams and files, so that it runs in-process as well as in a
 // process of its own (main.cpp).
 //
-//   gunes-hesap-cli [--json | --trace | --csv] [SIZING-OPTION...] [SCRIPT]
+//   gunes-hesap-cli [--json | --trace | --csv] [--open FILE] [SIZING-OPTION...]
+//                   [--save FILE] [--pdf FILE] [SCRIPT]
 //   gunes-hesap-cli --list-items CELL
 //   gunes-hesap-cli --help | --version
 #pragma once
@@ -11,6 +12,10 @@
 #include <span>
 #include <string>
 #include <string_view>
+
+namespace gh {
+struct Report;
+}
 
 namespace gh::cli {
 
@@ -44,6 +49,12 @@ class ToolIo {
   virtual bool Write(std::string_view bytes) = 0;
   virtual bool WriteError(std::string_view bytes) = 0;
   virtual std::string WriteFailure() { return "write error"; }
+  // Writes a file whole or not at all (by default WriteFileAtomically); on
+  // failure returns false with the reason in `error`.
+  virtual bool WriteFile(const std::string& path, std::string_view bytes, std::string& error);
+  // Writes the printed report of the sheet as a PDF; without a PDF writer
+  // (the default) it fails and says so.
+  virtual bool WritePdf(const Report& report, const std::string& path, std::string& error);
 };
 
 std::string_view Usage();

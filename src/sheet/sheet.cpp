@@ -42,6 +42,15 @@ void Sheet::Reset() {
   }
 }
 
+void Sheet::Restart() {
+  for (const auto& c : kCells) {
+    selected_[c.id] = -1;
+    if (text_[c.id] == c.startText) continue;
+    text_[c.id].assign(c.startText);
+    Changed(c.id, Origin::Rule);
+  }
+}
+
 void Sheet::Changed(CellId c, Origin origin) {
   if (host_) host_->CellChanged(c, text_[c], origin);
 }

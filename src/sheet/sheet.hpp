@@ -75,6 +75,9 @@ class Sheet {
 
   // Every cell back to its start text, every list cell to position -1.
   void Reset();
+  // The same, telling the host of each text that changes (as a rule's write);
+  // no rule runs.
+  void Restart();
 
   const std::string& Text(CellId c) const { return text_[c]; }
   bool IsEmpty(CellId c) const { return text_[c].empty(); }

@@ -16,9 +16,11 @@
 #include <qdrawutil.h>
 
 #include "sheet/report.hpp"
+#include "ui/chart_view.hpp"
 #include "ui/layout.hpp"
 #include "ui/maker.hpp"
 #include "ui/message_box.hpp"
+#include "ui/sizing_files.hpp"
 #include "ui/style.hpp"
 
 namespace gh::ui {
@@ -71,6 +73,8 @@ SizingWindow::SizingWindow(QWidget* parent) : QMainWindow(parent) {
   BuildLabels();
   BuildTabOrder();
   BuildCopyCommand();
+  files_ = new SizingFiles(*this);
+  chart_ = new MonthlyChartView(*this);
 
   // From here on the boxes mirror the engine.
   engine_.SetHost(this);
@@ -272,7 +276,10 @@ void SizingWindow::Drive(F&& call) {
 
 void SizingWindow::FormActivate() {
   Drive([this] { engine_.Activate(); });
+  emit formActivated();
 }
+
+void SizingWindow::DriveEngine(const std::function<void()>& call) { Drive(call); }
 
 void SizingWindow::k1Click() { close(); }
 

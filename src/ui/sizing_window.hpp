@@ -26,6 +26,9 @@ class QScrollArea;
 
 namespace gh::ui {
 
+class MonthlyChartView;
+class SizingFiles;
+
 class SizingWindow : public QMainWindow, public gh::SheetHost {
   Q_OBJECT
  public:
@@ -51,6 +54,14 @@ class SizingWindow : public QMainWindow, public gh::SheetHost {
   // "Tabloyu kopyala": Ctrl+Shift+C anywhere in the window, and the context
   // menu of the window's background.
   QAction* copySheetAction() const { return copySheet_; }
+  // The "DOSYA" menu's commands (open, save, print, PDF) and the monthly
+  // chart beside the table.
+  SizingFiles* files() const { return files_; }
+  MonthlyChartView* chart() const { return chart_; }
+
+  // Runs `call` on the engine as the window's own actions run: deferred
+  // actions (a box's exit rule) wait until it ends.
+  void DriveEngine(const std::function<void()>& call);
 
   // gh::SheetHost
   void CellChanged(gh::CellId cell, const std::string& text, gh::Origin origin) override;
@@ -68,6 +79,8 @@ class SizingWindow : public QMainWindow, public gh::SheetHost {
   // Every change of a cell's text, as the engine reports it; `byUser` is
   // true for the user's own change, false for a rule's write.
   void cellChanged(gh::CellId cell, const QString& text, bool byUser);
+  // The activation rule has run (once, at start).
+  void formActivated();
 
  protected:
   bool event(QEvent* event) override;
@@ -103,6 +116,8 @@ class SizingWindow : public QMainWindow, public gh::SheetHost {
   QGroupBox* header_ = nullptr;
   QAction* k1_ = nullptr;
   QAction* copySheet_ = nullptr;
+  SizingFiles* files_ = nullptr;
+  MonthlyChartView* chart_ = nullptr;
   QPointer<QWidget> focusBeforeMenu_;  // where the focus was when the menu bar took it
   bool activated_ = false;
   int engine_calls_ = 0;  // engine calls in progress (a message box may hold one open)

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "gui_test.hpp"
+#include "ui/sizing_files.hpp"
 #include "sheet/report.hpp"
 
 namespace gh::ui::testing {
@@ -200,7 +201,7 @@ TEST_F(Accessibility, AltReachesTheMenuWithoutLeavingTheBox) {
     const std::size_t messages = watcher.seen().size();
     Key(Qt::Key_Alt, Qt::AltModifier);
     EXPECT_EQ(Focus(), bar);
-    EXPECT_EQ(bar->activeAction(), form().k1());
+    EXPECT_EQ(bar->activeAction(), form().files()->menu()->menuAction());  // "DOSYA", the first
     QTest::qWait(20);
     EXPECT_EQ(watcher.seen().size(), messages);
     c.leaveMenu();
@@ -210,11 +211,12 @@ TEST_F(Accessibility, AltReachesTheMenuWithoutLeavingTheBox) {
   }
 }
 
-TEST_F(Accessibility, AltThenReturnRunsTheExitCommand) {
+TEST_F(Accessibility, AltRightThenReturnRunsTheExitCommand) {
   Type(cell::DesiredTemp, "20");
   MessageWatcher watcher;
   QTimer::singleShot(0, [&] {
     Key(Qt::Key_Alt, Qt::AltModifier);
+    Key(Qt::Key_Right);  // from "DOSYA" to "ÇIKIŞ"
     Key(Qt::Key_Return);
   });
   QTimer::singleShot(5000, [] { QCoreApplication::exit(99); });

@@ -246,12 +246,13 @@ TEST_F(Copy, BackgroundMenuCopiesTheSheet) {
     QStringList shown;
     RightClick(form(), target.widget, target.at, [&](QMenu* menu) {
       shown = TextsOf(menu);
-      if (shown.size() != 1) return;
+      if (shown.isEmpty()) return;
       QAction* copy = menu->actions().front();
       EXPECT_EQ(copy, form().copySheetAction());
       QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(copy).center());
     });
-    EXPECT_EQ(shown, QStringList{"Tabloyu kopyala"});
+    EXPECT_EQ(shown, (QStringList{"Tabloyu kopyala", "", "Aç…", "Kaydet", "Farklı kaydet…", "Yazdır…",
+                                  "PDF olarak kaydet…"}));
     const std::string copied = QApplication::clipboard()->text().toStdString();
     EXPECT_EQ(copied, TabText(engine()));
     ExpectSheet(copied, engine());

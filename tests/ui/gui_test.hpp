@@ -80,11 +80,12 @@ struct SeenBox {
 };
 
 // Answers every modal message box with OK, as a user would, and records it.
-// `whileOpen` runs before OK is pressed, while the cascade waits.
+// `whileOpen` runs before OK is pressed, while the cascade waits. A box
+// with a button labelled `press` ("Kaydetme") is answered with that button.
 class MessageWatcher {
  public:
-  explicit MessageWatcher(std::function<void(const SeenBox&)> whileOpen = {})
-      : whileOpen_(std::move(whileOpen)) {
+  explicit MessageWatcher(std::function<void(const SeenBox&)> whileOpen = {}, QString press = {})
+      : whileOpen_(std::move(whileOpen)), press_(std::move(press)) {
     QObject::connect(&timer_, &QTimer::timeout, [this] { Poll(); });
     timer_.start(5);
   }
@@ -94,8 +95,9 @@ class MessageWatcher {
  private:
   void Poll() {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    if (!box || !box->isVisible() || box == last_) return;
-    last_ = box;
+    // A box is marked once answered: the next box may have the same address.
+    if (!box || !box->isVisible() || box->property("ghAnswered").toBool()) return;
+    box->setProperty("ghAnswered", true);
     SeenBox seen;
     seen.name = box->objectName();
     seen.title = box->windowTitle();
@@ -107,6 +109,12 @@ class MessageWatcher {
     seen.frame = box->frameGeometry();
     seen_.push_back(seen);
     if (whileOpen_) whileOpen_(seen);
+    for (QAbstractButton* button : box->buttons()) {
+      if (!press_.isEmpty() && button->text() == press_) {
+        QTest::mouseClick(button, Qt::LeftButton);
+        return;
+      }
+    }
     if (QAbstractButton* ok = box->button(QMessageBox::Ok)) {
       QTest::mouseClick(ok, Qt::LeftButton);
     } else {
@@ -115,9 +123,9 @@ class MessageWatcher {
   }
 
   QTimer timer_;
-  QMessageBox* last_ = nullptr;
   std::vector<SeenBox> seen_;
   std::function<void(const SeenBox&)> whileOpen_;
+  QString press_;
 };
 
 // A started window: maximised, active, the activation rule has run.

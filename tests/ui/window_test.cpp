@@ -298,10 +298,12 @@ TEST_F(Window, LabelsAndBannerHaveTheirFontsAndColours) {
   }
 }
 
-TEST_F(Window, MenuHoldsOnlyTheExitCommand) {
+// "ÇIKIŞ" as it is, after the "DOSYA" menu of the file commands.
+TEST_F(Window, MenuHoldsTheFileMenuThenTheExitCommand) {
   QMenuBar* bar = form().menuBar();
-  ASSERT_EQ(bar->actions().size(), 1);
-  QAction* exit = bar->actions().front();
+  ASSERT_EQ(bar->actions().size(), 2);
+  EXPECT_EQ(bar->actions().front()->text(), "DOSYA");
+  QAction* exit = bar->actions().back();
   EXPECT_EQ(exit, form().k1());
   EXPECT_EQ(exit->text(), "ÇIKIŞ");
   EXPECT_EQ(exit->objectName(), "k1");

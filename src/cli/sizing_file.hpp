@@ -1,0 +1,115 @@
+// Sizing files: the inputs of a sizing kept as a small text file (UTF-8,
+// extension ".gunes"), which the window and the scripting tool save and open.
+//
+//   gunes-hesap-sizing 1
+//   # comment lines and blank lines are skipped
+//   model = "TORVANA S QT2"
+//   city = "ANKARA"
+//   persons = "4"
+//   litres = "50"
+//   temp = "45"
+//   occupancy.1 = "1"
+//   …
+//   occupancy.12 = "1"
+//   month = "MART"
+//   district-province = "ANKARA"
+//   district = " Gölbaşı "
+//
+// The first line names the format and its version. Every field stands once,
+// in any order, as NAME = "TEXT": the text of the input box exactly as the
+// window shows it (decimal comma, blanks included), between double quotes,
+// with \" \\ \t \n \r and \xNN (other control characters) as escapes. A list
+// field holds the text of the chosen item, or "" when none is chosen; the
+// district also names the province under whose header it stands, since
+// some district names occur in several provinces. Only inputs are kept:
+// opening a file enters them as a person would, and every result is
+// computed again.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "calc/engine.hpp"
+#include "cli/inputs.hpp"
+#include "sheet/sheet.hpp"
+
+namespace gh::cli {
+
+inline constexpr std::string_view kSizingFileMagic = "gunes-hesap-sizing";
+inline constexpr int kSizingFileVersion = 1;
+inline constexpr std::string_view kSizingFileExtension = "gunes";
+inline constexpr std::string_view kSizingFileMimeType = "application/x-gunes-hesap-sizing";
+// A real file is under 1 KB, and even twenty texts of kMaxCellText code
+// points fit; anything larger is no sizing file.
+inline constexpr std::size_t kMaxSizingFileBytes = 256 * 1024;
+
+// The inputs a sizing file holds.
+struct SizingFile {
+  std::optional<std::size_t> model;  // item positions; none when no item is chosen
+  std::optional<std::size_t> city;
+  std::string persons;
+  std::string litres;
+  std::string temp;
+  std::array<std::string, kMonths> occupancy;
+  std::optional<std::size_t> month;
+  std::optional<std::size_t> district;
+
+  // The inputs to enter when the file is opened: the chosen items and the
+  // texts that differ from their box's start text (an untouched box is left
+  // alone, so an empty temperature is neither typed nor left). The views
+  // point into this object.
+  SizingInputs Inputs() const;
+
+  bool operator==(const SizingFile&) const = default;
+};
+
+// Why a file cannot be opened or saved: one Turkish sentence (or two) for
+// the person, naming the line and the field where there is one.
+struct FileProblem {
+  std::size_t line = 0;    // 1-based line of the file; 0 for the file as a whole
+  std::string field;       // the field's name, when one field is at fault
+  std::string message;     // the whole message, line and field included
+};
+
+// Reads a whole sizing file. Nothing is taken from a file with any fault:
+// larger than kMaxSizingFileBytes, not UTF-8, another format or version, a
+// line that is no field, an unknown field, a field given twice, a missing
+// field, a text longer than kMaxCellText code points, an item that is not
+// in its list. An item is named by its text exactly; failing that, by the
+// one item whose text agrees when blanks at the ends and letter case are
+// ignored (as the tool's --city and the like take them).
+std::variant<SizingFile, FileProblem> ParseSizingFile(std::string_view bytes);
+
+// The file's text. ParseSizingFile(FormatSizingFile(f)) == f.
+std::string FormatSizingFile(const SizingFile& file);
+
+// The inputs of the sheet as a file keeps them, or why they cannot be kept:
+// a list box whose text is not its chosen item (typed by the person, or
+// emptied list-wise) cannot be written as an item, and the save is refused
+// so that the file never opens as something else.
+std::variant<SizingFile, FileProblem> SheetInputs(const Sheet& sheet);
+
+// Opens a sizing on `engine`: every cell back to its start (Engine::Restart,
+// the host told of each change), the window's activation, then the file's
+// inputs entered as a person enters them (FillActions), messages and all.
+// The result depends on the file alone, not on what the sheet held before.
+void EnterSizing(Engine& engine, const SizingFile& file);
+
+// Reads and checks the file at `path` (a regular file of at most
+// kMaxSizingFileBytes).
+std::variant<SizingFile, FileProblem> LoadSizingFile(const std::string& path);
+
+// Writes `bytes` to `path` so that the file is either wholly new or left as
+// it was: a temporary file in the same folder, flushed to the disk, then
+// renamed over `path` (the permissions of an existing file are kept). On
+// failure, the Turkish reason.
+std::optional<std::string> WriteFileAtomically(const std::string& path, std::string_view bytes);
+
+// A Turkish reason for a failed file operation (errno), e.g. "diskte yer yok".
+std::string FileErrorText(int error);
+
+}  // namespace gh::cli

@@ -1,0 +1,77 @@
+#include "ui/chart_view.hpp"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QEvent>
+#include <QPainter>
+
+#include "ui/sizing_window.hpp"
+
+namespace gh::ui {
+
+namespace {
+
+// Screen readers announce the view as a chart.
+QAccessibleInterface* ChartAccessible(const QString& key, QObject* object) {
+  if (key != QLatin1String(MonthlyChartView::staticMetaObject.className())) return nullptr;
+  return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Chart);
+}
+
+bool Charted(CellId cell) {
+  return col::RequiredEnergy.Contains(cell) || col::SystemEnergy.Contains(cell) || col::Coverage.Contains(cell);
+}
+
+}  // namespace
+
+MonthlyChartView::MonthlyChartView(SizingWindow& window) : QWidget(window.client()), window_(window) {
+  static const bool installed = [] {
+    QAccessible::installFactory(ChartAccessible);
+    return true;
+  }();
+  (void)installed;
+  setObjectName(QStringLiteral("MonthlyChart"));
+  setAccessibleName(QString::fromUtf8(kChartTitle));
+  setFocusPolicy(Qt::NoFocus);
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  window.client()->installEventFilter(this);
+  // One redraw for a user action, however many cells its cascade changes.
+  connect(&window, &SizingWindow::cellChanged, this, [this](CellId cell) {
+    if (!Charted(cell) || refreshQueued_) return;
+    refreshQueued_ = true;
+    QMetaObject::invokeMethod(this, &MonthlyChartView::Refresh, Qt::QueuedConnection);
+  });
+  Refresh();
+  Place();
+}
+
+void MonthlyChartView::Place() {
+  QWidget* client = window_.client();
+  const int width = client->width() - kLeft - kRightMargin;
+  if (width < kMinWidth) {
+    hide();
+    return;
+  }
+  setGeometry(kLeft, kTop, width, kBottom - kTop);
+  show();
+}
+
+void MonthlyChartView::Refresh() {
+  refreshQueued_ = false;
+  MonthlyFigures now = MonthlyFiguresOf(window_.engine().sheet());
+  if (now == figures_ && !accessibleDescription().isEmpty()) return;
+  figures_ = std::move(now);
+  setAccessibleDescription(DescribeMonthlyChart(figures_));
+  update();
+}
+
+bool MonthlyChartView::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == window_.client() && event->type() == QEvent::Resize) Place();
+  return QWidget::eventFilter(watched, event);
+}
+
+void MonthlyChartView::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  DrawMonthlyChart(painter, QRectF(rect()), figures_, PointScale::Of(*this));
+}
+
+}  // namespace gh::ui

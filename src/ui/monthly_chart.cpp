@@ -1,0 +1,314 @@
+#include "ui/monthly_chart.hpp"
+
+#include <QFontMetricsF>
+#include <QPaintDevice>
+#include <QPainter>
+#include <QPainterPath>
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "sheet/value_text.hpp"
+
+namespace gh::ui {
+
+const std::array<const char*, kMonths> kMonthAbbreviations = {
+    "OCA", "ŞUB", "MAR", "NİS", "MAY", "HAZ", "TEM", "AĞU", "EYL", "EKİ", "KAS", "ARA"};
+
+namespace {
+
+const QColor kRequiredColour(178, 58, 52);
+const QColor kSystemColour(31, 78, 150);
+const QColor kCoverageColour(22, 120, 48);
+const QColor kGridColour(208, 208, 208);
+const QColor kAxisColour(96, 96, 96);
+
+QString FromUtf8(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+std::optional<double> ValueOf(const std::string& text) {
+  Real value = 0;
+  if (!TryParseNumber(text, value)) return std::nullopt;
+  const auto d = static_cast<double>(value);
+  if (!std::isfinite(d)) return std::nullopt;
+  return d;
+}
+
+void Fill(MonthlyFigures::Series& series, std::size_t month, const std::string& text) {
+  series.texts[month] = text;
+  series.values[month] = ValueOf(text);
+}
+
+// An axis from `low` to `high` in `steps` equal steps of a round size
+// (1, 2, 2.5 or 5 times a power of ten).
+struct Axis {
+  double low = 0;
+  double step = 1;
+  int steps = 1;
+  double high() const { return low + step * steps; }
+  double Fraction(double v) const { return (v - low) / (high() - low); }
+};
+
+double RoundStep(double rough) {
+  const double power = std::pow(10.0, std::floor(std::log10(rough)));
+  for (const double m : {1.0, 2.0, 2.5, 5.0, 10.0})
+    if (m * power >= rough * (1 - 1e-12)) return m * power;
+  return 10 * power;
+}
+
+// Five or so steps covering [low, high], zero always on the axis.
+Axis NiceAxis(double low, double high, int wanted = 5) {
+  low = std::min(low, 0.0);
+  high = std::max(high, 0.0);
+  if (!(high - low > 0) || !std::isfinite(high - low)) high = low + 1;
+  Axis axis;
+  axis.step = RoundStep((high - low) / wanted);
+  axis.low = std::floor(low / axis.step) * axis.step;
+  axis.steps = std::max(1, static_cast<int>(std::ceil((high - axis.low) / axis.step - 1e-9)));
+  return axis;
+}
+
+// An axis of exactly `steps` steps covering [low, high], so that its ticks
+// fall on the gridlines of another axis.
+Axis AxisInSteps(double low, double high, int steps) {
+  low = std::min(low, 0.0);
+  high = std::max(high, 0.0);
+  if (!(high - low > 0) || !std::isfinite(high - low)) high = low + 1;
+  Axis axis;
+  axis.steps = steps;
+  axis.step = RoundStep((high - low) / steps);
+  for (int tries = 0; tries < 8; ++tries) {
+    axis.low = std::floor(low / axis.step) * axis.step;
+    if (axis.high() >= high * (1 - 1e-12)) break;
+    axis.step = RoundStep(axis.step * 1.01);
+  }
+  return axis;
+}
+
+QString TickText(double value) {
+  if (std::fabs(value) < 1e-12) value = 0;
+  return QString::fromStdString(FormatNumber(static_cast<Real>(value)));
+}
+
+void MinMax(const MonthlyFigures::Series& series, double& low, double& high, bool& any) {
+  for (const auto& v : series.values) {
+    if (!v) continue;
+    low = std::min(low, *v);
+    high = std::max(high, *v);
+    any = true;
+  }
+}
+
+// A legend entry: a swatch (a box, or a line with a dot) and its text.
+struct LegendEntry {
+  const char* text;
+  QColor colour;
+  bool line;
+};
+
+}  // namespace
+
+PointScale PointScale::Of(const QPaintDevice& device, qreal shrink) {
+  PointScale scale;
+  scale.perPoint = device.logicalDpiY() / 72.0 * shrink;
+  scale.textScale = shrink;
+  return scale;
+}
+
+QFont PointScale::Font(qreal points, bool bold) const {
+  QFont font(QStringLiteral("Liberation Sans"));
+  font.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"), QStringLiteral("DejaVu Sans")});
+  font.setStyleHint(QFont::SansSerif);
+  font.setPointSizeF(points * textScale);
+  font.setBold(bold);
+  return font;
+}
+
+MonthlyFigures MonthlyFiguresOf(const Sheet& sheet) {
+  MonthlyFigures f;
+  for (int m = 1; m <= kMonths; ++m) {
+    const auto k = static_cast<std::size_t>(m - 1);
+    Fill(f.required, k, sheet.Text(col::RequiredEnergy[m]));
+    Fill(f.system, k, sheet.Text(col::SystemEnergy[m]));
+    Fill(f.coverage, k, sheet.Text(col::Coverage[m]));
+  }
+  return f;
+}
+
+MonthlyFigures MonthlyFiguresOf(const Report& report) {
+  MonthlyFigures f;
+  for (const ReportColumn& column : report.columns) {
+    MonthlyFigures::Series* series = column.name == "RequiredEnergy" ? &f.required
+                                     : column.name == "SystemEnergy" ? &f.system
+                                     : column.name == "Coverage"     ? &f.coverage
+                                                                     : nullptr;
+    if (!series) continue;
+    for (std::size_t m = 0; m < kMonths; ++m) Fill(*series, m, column.texts[m]);
+  }
+  return f;
+}
+
+void DrawMonthlyChart(QPainter& painter, const QRectF& area, const MonthlyFigures& figures,
+                      const PointScale& pt) {
+  painter.save();
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setClipRect(area);
+  painter.fillRect(area, Qt::white);
+  painter.setPen(QPen(kAxisColour, pt(0.75)));
+  painter.setBrush(Qt::NoBrush);
+  painter.drawRect(area.adjusted(pt(0.375), pt(0.375), -pt(0.375), -pt(0.375)));
+
+  const QRectF inner = area.adjusted(pt(7), pt(5), -pt(7), -pt(5));
+  const QFont titleFont = pt.Font(9, true);
+  const QFont textFont = pt.Font(7.5);
+  const QFontMetricsF titleMetrics(titleFont, painter.device());
+  const QFontMetricsF text(textFont, painter.device());
+
+  // Title, then the legend, wrapping onto more lines when narrow.
+  painter.setPen(Qt::black);
+  painter.setFont(titleFont);
+  qreal y = inner.top();
+  painter.drawText(QRectF(inner.left(), y, inner.width(), titleMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                   titleMetrics.elidedText(QString::fromUtf8(kChartTitle), Qt::ElideRight, inner.width()));
+  y += titleMetrics.height() + pt(3);
+
+  const LegendEntry legend[] = {{kRequiredLegend, kRequiredColour, false},
+                                {kSystemLegend, kSystemColour, false},
+                                {kCoverageLegend, kCoverageColour, true}};
+  painter.setFont(textFont);
+  const qreal swatch = pt(12);
+  qreal x = inner.left();
+  for (const LegendEntry& entry : legend) {
+    const QString label = QString::fromUtf8(entry.text);
+    const qreal width = swatch + pt(3) + text.horizontalAdvance(label);
+    if (x > inner.left() && x + width > inner.right()) {
+      x = inner.left();
+      y += text.height() + pt(2);
+    }
+    const qreal mid = y + text.height() / 2;
+    if (entry.line) {
+      painter.setPen(QPen(entry.colour, pt(1.5)));
+      painter.drawLine(QPointF(x, mid), QPointF(x + swatch, mid));
+      painter.setBrush(entry.colour);
+      painter.drawEllipse(QPointF(x + swatch / 2, mid), pt(2.2), pt(2.2));
+    } else {
+      painter.fillRect(QRectF(x + pt(1), mid - pt(3.5), swatch - pt(2), pt(7)), entry.colour);
+    }
+    painter.setPen(Qt::black);
+    painter.drawText(QRectF(x + swatch + pt(3), y, width, text.height()), Qt::AlignLeft | Qt::AlignVCenter, label);
+    x += width + pt(12);
+  }
+  y += text.height() + pt(5);
+
+  // The scales: energy on the left, coverage on the right, sharing gridlines.
+  double low = 0, high = 0;
+  bool anyEnergy = false, anyCoverage = false;
+  MinMax(figures.required, low, high, anyEnergy);
+  MinMax(figures.system, low, high, anyEnergy);
+  const Axis energy = NiceAxis(low, high);
+  double coverageLow = 0, coverageHigh = 100;
+  MinMax(figures.coverage, coverageLow, coverageHigh, anyCoverage);
+  const Axis coverage = AxisInSteps(coverageLow, coverageHigh, energy.steps);
+
+  qreal leftLabels = text.horizontalAdvance(QString::fromUtf8(kEnergyUnit));
+  qreal rightLabels = text.horizontalAdvance(QStringLiteral("%"));
+  for (int i = 0; i <= energy.steps; ++i) {
+    if (anyEnergy) leftLabels = std::max(leftLabels, text.horizontalAdvance(TickText(energy.low + i * energy.step)));
+    rightLabels = std::max(rightLabels, text.horizontalAdvance(TickText(coverage.low + i * coverage.step)));
+  }
+  const qreal unitRow = text.height() + pt(2);
+  QRectF plot(inner.left() + leftLabels + pt(4), y + unitRow + text.height() / 2, 0, 0);
+  plot.setRight(inner.right() - rightLabels - pt(4));
+  plot.setBottom(inner.bottom() - text.height() - pt(3));
+  if (plot.width() <= pt(24) || plot.height() <= pt(24)) {
+    painter.restore();
+    return;
+  }
+
+  // Units above the axes.
+  painter.setPen(Qt::black);
+  painter.drawText(QRectF(inner.left(), y, leftLabels + pt(30), text.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                   QString::fromUtf8(kEnergyUnit));
+  painter.drawText(QRectF(inner.right() - rightLabels - pt(30), y, rightLabels + pt(30), text.height()),
+                   Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("%"));
+
+  const auto energyY = [&](double v) { return plot.bottom() - energy.Fraction(v) * plot.height(); };
+  const auto coverageY = [&](double v) { return plot.bottom() - coverage.Fraction(v) * plot.height(); };
+
+  // Gridlines and tick labels.
+  for (int i = 0; i <= energy.steps; ++i) {
+    const qreal gy = plot.bottom() - plot.height() * i / energy.steps;
+    painter.setPen(QPen(kGridColour, pt(0.5)));
+    painter.drawLine(QPointF(plot.left(), gy), QPointF(plot.right(), gy));
+    painter.setPen(kAxisColour);
+    const QRectF label(0, gy - text.height() / 2, 0, text.height());
+    if (anyEnergy)
+      painter.drawText(QRectF(inner.left(), label.top(), leftLabels, label.height()), Qt::AlignRight | Qt::AlignVCenter,
+                       TickText(energy.low + i * energy.step));
+    if (anyCoverage)
+      painter.drawText(QRectF(plot.right() + pt(4), label.top(), rightLabels, label.height()),
+                       Qt::AlignLeft | Qt::AlignVCenter, TickText(coverage.low + i * coverage.step));
+  }
+  painter.setPen(QPen(kAxisColour, pt(0.75)));
+  painter.setBrush(Qt::NoBrush);
+  painter.drawRect(plot);
+  if (energy.low < 0) painter.drawLine(QPointF(plot.left(), energyY(0)), QPointF(plot.right(), energyY(0)));
+
+  // Bars, months, coverage.
+  const qreal slot = plot.width() / kMonths;
+  const qreal bar = slot * 0.34;
+  std::vector<QPointF> line;
+  QPainterPath coveragePath;
+  bool drawing = false;
+  for (std::size_t m = 0; m < kMonths; ++m) {
+    const qreal centre = plot.left() + slot * (static_cast<qreal>(m) + 0.5);
+    const auto drawBar = [&](const std::optional<double>& v, qreal left, const QColor& colour) {
+      if (!v) return;
+      const qreal top = energyY(*v), base = energyY(0);
+      painter.fillRect(QRectF(QPointF(left, std::min(top, base)), QPointF(left + bar, std::max(top, base))), colour);
+    };
+    drawBar(figures.required.values[m], centre - bar - pt(0.5), kRequiredColour);
+    drawBar(figures.system.values[m], centre + pt(0.5), kSystemColour);
+    painter.setPen(Qt::black);
+    painter.drawText(QRectF(centre - slot / 2, plot.bottom() + pt(2), slot, text.height()), Qt::AlignCenter,
+                     QString::fromUtf8(kMonthAbbreviations[m]));
+    if (const auto& v = figures.coverage.values[m]) {
+      const QPointF point(centre, coverageY(*v));
+      drawing ? coveragePath.lineTo(point) : coveragePath.moveTo(point);
+      drawing = true;
+      line.push_back(point);
+    } else {
+      drawing = false;  // a gap where a month has no coverage
+    }
+  }
+  painter.setPen(QPen(kCoverageColour, pt(1.5)));
+  painter.setBrush(Qt::NoBrush);
+  painter.drawPath(coveragePath);
+  painter.setBrush(kCoverageColour);
+  for (const QPointF& point : line) painter.drawEllipse(point, pt(2.2), pt(2.2));
+
+  if (!anyEnergy && !anyCoverage) {
+    painter.setPen(kAxisColour);
+    painter.drawText(plot, Qt::AlignCenter | Qt::TextWordWrap, QString::fromUtf8(kNoFigures));
+  }
+  painter.restore();
+}
+
+QString DescribeMonthlyChart(const MonthlyFigures& figures) {
+  const auto shown = [](const std::string& text, const char* unit) {
+    if (text.empty()) return QStringLiteral("değer yok");
+    return FromUtf8(text) + ' ' + QString::fromUtf8(unit);
+  };
+  QString out = QString::fromUtf8(kChartTitle) + QStringLiteral(".");
+  for (std::size_t m = 0; m < kMonths; ++m) {
+    out += ' ' + FromUtf8(kMonthNames[m]) + QStringLiteral(": ") + QString::fromUtf8(kRequiredLegend) + ' ' +
+           shown(figures.required.texts[m], kEnergyUnit) + QStringLiteral(", ") + QString::fromUtf8(kSystemLegend) +
+           ' ' + shown(figures.system.texts[m], kEnergyUnit) + QStringLiteral(", KARŞILAMA ") +
+           shown(figures.coverage.texts[m], "%") + '.';
+  }
+  return out;
+}
+
+}  // namespace gh::ui

@@ -1,0 +1,75 @@
+// The monthly chart: for each month the energy the hot water needs against
+// what the installation yields (the RequiredEnergy and SystemEnergy
+// columns), and the coverage, drawn with QPainter from the cell texts. The
+// window's chart and the printed report draw it with the same code. Qt Gui
+// only: the scripting tool draws it without a window.
+#pragma once
+
+#include <QFont>
+#include <QString>
+#include <array>
+#include <optional>
+#include <string>
+
+#include "sheet/report.hpp"
+
+class QPaintDevice;
+class QPainter;
+class QRectF;
+
+namespace gh::ui {
+
+// Lengths given in points, on a device: `perPoint` device units make one
+// point, and text sizes are multiplied by `textScale` (1 unless a page is
+// shrunk to fit its paper).
+struct PointScale {
+  qreal perPoint = 1;
+  qreal textScale = 1;
+
+  // For `device` at its resolution, shrunk by `shrink`.
+  static PointScale Of(const QPaintDevice& device, qreal shrink = 1);
+  qreal operator()(qreal points) const { return points * perPoint; }
+  // The window's face (Liberation Sans) at `points`.
+  QFont Font(qreal points, bool bold = false) const;
+};
+
+// The chart's texts.
+inline constexpr const char* kChartTitle = "AYLIK ENERJİ VE KARŞILAMA";
+inline constexpr const char* kRequiredLegend = "GEREKLİ ENERJİ";
+inline constexpr const char* kSystemLegend = "SİSTEMİN ÜRETTİĞİ ENERJİ";
+inline constexpr const char* kCoverageLegend = "KARŞILAMA %";
+inline constexpr const char* kEnergyUnit = "kcal/gün";
+inline constexpr const char* kNoFigures = "Henüz hesaplanmış bir değer yok";
+// The months on the chart's axis, January first.
+extern const std::array<const char*, kMonths> kMonthAbbreviations;
+
+// What the chart shows: per month the three cell texts and, where a text
+// reads as a number, its value. A text that is empty or no number leaves
+// its bar or point out.
+struct MonthlyFigures {
+  struct Series {
+    std::array<std::string, kMonths> texts;
+    std::array<std::optional<double>, kMonths> values;
+    bool operator==(const Series&) const = default;
+  };
+  Series required;  // RequiredEnergy, kcal/gün
+  Series system;    // SystemEnergy, kcal/gün
+  Series coverage;  // Coverage, %
+
+  bool operator==(const MonthlyFigures&) const = default;
+};
+
+MonthlyFigures MonthlyFiguresOf(const Sheet& sheet);
+MonthlyFigures MonthlyFiguresOf(const Report& report);
+
+// Draws the chart filling `area` (in the painter's coordinates): title,
+// legend, energy bars against the left axis (kcal/gün), the coverage line
+// against the right axis (%), the months below.
+void DrawMonthlyChart(QPainter& painter, const QRectF& area, const MonthlyFigures& figures,
+                      const PointScale& scale);
+
+// The chart in words, for screen readers: the title and one sentence a
+// month, with the texts as the cells show them.
+QString DescribeMonthlyChart(const MonthlyFigures& figures);
+
+}  // namespace gh::ui

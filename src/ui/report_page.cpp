@@ -1,0 +1,264 @@
+#include "ui/report_page.hpp"
+
+#include <QFontMetricsF>
+#include <QPageLayout>
+#include <QPagedPaintDevice>
+#include <QBuffer>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSaveFile>
+#include <algorithm>
+#include <cerrno>
+#include <vector>
+
+#include "cli/sizing_file.hpp"
+#include "sheet/text.hpp"
+#include "ui/maker.hpp"
+#include "ui/monthly_chart.hpp"
+
+namespace gh::ui {
+
+namespace {
+
+// The printable part of A4 with 15 mm margins, in points.
+constexpr qreal kPageWidth = (210.0 - 30.0) / 25.4 * 72.0;
+constexpr qreal kPageHeight = (297.0 - 30.0) / 25.4 * 72.0;
+constexpr qreal kMarginMm = 15.0;
+
+const QColor kNavy(0, 0, 128);
+const QColor kRuleColour(150, 150, 150);
+const QColor kHeadingFill(232, 232, 232);
+
+QString FromUtf8(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// A cell text as one line: control characters escaped, as the terminal
+// output shows them.
+QString Shown(std::string_view text) { return QString::fromStdString(Escaped(text)); }
+
+class Page {
+ public:
+  Page(QPainter& painter, const QRectF& area, const PointScale& pt) : p_(painter), area_(area), pt_(pt) {}
+
+  qreal X(qreal points) const { return area_.left() + pt_(points); }
+  qreal Y(qreal points) const { return area_.top() + pt_(points); }
+  QRectF Rect(qreal x, qreal y, qreal w, qreal h) const { return QRectF(X(x), Y(y), pt_(w), pt_(h)); }
+
+  // One line of text in a box, cut with "…" when it is too long.
+  void Text(const QRectF& box, const QString& text, qreal size, Qt::Alignment align, bool bold = false,
+            const QColor& colour = Qt::black) {
+    const QFont font = pt_.Font(size, bold);
+    p_.setFont(font);
+    p_.setPen(colour);
+    const QFontMetricsF metrics(font, p_.device());
+    p_.drawText(box, align | Qt::AlignVCenter, metrics.elidedText(text, Qt::ElideRight, box.width()));
+  }
+
+  // A heading in a box: wrapped at blanks, the size lowered until it fits.
+  void Heading(const QRectF& box, const QString& text) {
+    for (qreal size = 6; size >= 4; size -= 0.25) {
+      const QFont font = pt_.Font(size, true);
+      const QFontMetricsF metrics(font, p_.device());
+      const QRectF needed =
+          metrics.boundingRect(box.adjusted(pt_(1), 0, -pt_(1), 0), Qt::AlignCenter | Qt::TextWordWrap, text);
+      if (needed.width() <= box.width() - pt_(2) && needed.height() <= box.height()) {
+        p_.setFont(font);
+        break;
+      }
+    }
+    p_.setPen(Qt::black);
+    p_.drawText(box.adjusted(pt_(1), 0, -pt_(1), 0), Qt::AlignCenter | Qt::TextWordWrap, text);
+  }
+
+  void Rule(qreal x1, qreal y1, qreal x2, qreal y2, const QColor& colour, qreal width) {
+    p_.setPen(QPen(colour, pt_(width)));
+    p_.drawLine(QPointF(X(x1), Y(y1)), QPointF(X(x2), Y(y2)));
+  }
+
+  QPainter& painter() { return p_; }
+  const PointScale& pt() const { return pt_; }
+
+ private:
+  QPainter& p_;
+  QRectF area_;
+  PointScale pt_;
+};
+
+// A block of labelled figures under a heading; returns its height.
+qreal Figures(Page& page, qreal x, qreal y, qreal width, const QString& heading,
+              const std::vector<const ReportFigure*>& figures) {
+  constexpr qreal kRow = 12.5;
+  page.Text(page.Rect(x, y, width, 13), heading, 9, Qt::AlignLeft, true, kNavy);
+  page.Rule(x, y + 14, x + width, y + 14, kNavy, 0.75);
+  qreal row = y + 16;
+  const qreal labelWidth = width * 0.58;
+  for (const ReportFigure* f : figures) {
+    page.Text(page.Rect(x, row, labelWidth, kRow), FromUtf8(f->title), 7.5, Qt::AlignLeft);
+    page.Text(page.Rect(x + labelWidth, row, width - labelWidth, kRow), Shown(f->text), 7.5, Qt::AlignLeft, true,
+              kNavy);
+    page.Rule(x, row + kRow, x + width, row + kRow, kHeadingFill, 0.5);
+    row += kRow;
+  }
+  return row - y;
+}
+
+// The monthly table; returns its height.
+qreal Table(Page& page, qreal y, const Report& report) {
+  constexpr qreal kMonthColumn = 46;
+  constexpr qreal kHeadingRow = 15;
+  constexpr qreal kRow = 11.5;
+  const qreal column = (kPageWidth - kMonthColumn) / static_cast<qreal>(report.columns.size());
+  const auto left = [&](std::size_t c) { return kMonthColumn + column * static_cast<qreal>(c); };
+  QPainter& p = page.painter();
+
+  // Headings: three rows; a first line shared by two columns spans both.
+  const qreal headingHeight = 3 * kHeadingRow;
+  p.fillRect(page.Rect(0, y, kPageWidth, headingHeight), kHeadingFill);
+  page.Heading(page.Rect(0, y, kMonthColumn, headingHeight), FromUtf8(kMonthsHeading));
+  for (std::size_t c = 0; c < report.columns.size(); ++c) {
+    const ReportColumn& col = report.columns[c];
+    if (!col.heading[0].empty()) {
+      std::size_t span = 1;
+      while (c + span < report.columns.size() && report.columns[c + span].heading[0].empty()) ++span;
+      page.Heading(page.Rect(left(c), y, column * static_cast<qreal>(span), kHeadingRow),
+                   QString::fromStdString(Words(col.heading[0])));
+    }
+    for (int line = 1; line < 3; ++line)
+      page.Heading(page.Rect(left(c), y + kHeadingRow * line, column, kHeadingRow),
+                   QString::fromStdString(Words(col.heading[static_cast<std::size_t>(line)])));
+  }
+
+  // Month rows, then the totals row.
+  qreal row = y + headingHeight;
+  for (std::size_t m = 0; m < kMonths; ++m) {
+    if (m % 2 == 1) p.fillRect(page.Rect(0, row, kPageWidth, kRow), QColor(246, 246, 246));
+    page.Text(page.Rect(2, row, kMonthColumn - 2, kRow), FromUtf8(kMonthNames[m]), 7, Qt::AlignLeft, true);
+    for (std::size_t c = 0; c < report.columns.size(); ++c)
+      page.Text(page.Rect(left(c), row, column - 3, kRow), Shown(report.columns[c].texts[m]), 7, Qt::AlignRight,
+                false, kNavy);
+    row += kRow;
+  }
+  page.Rule(0, row, kPageWidth, row, kRuleColour, 0.75);
+  const std::size_t first = report.FirstTotalColumn();
+  if (first > 0 && first < report.columns.size())
+    page.Text(page.Rect(left(first - 1), row, column - 3, kRow), QStringLiteral("TOPLAM"), 7, Qt::AlignRight, true);
+  for (std::size_t c = 0; c < report.columns.size(); ++c)
+    if (report.columns[c].total)
+      page.Text(page.Rect(left(c), row, column - 3, kRow), Shown(*report.columns[c].total), 7, Qt::AlignRight, true,
+                kNavy);
+  row += kRow;
+
+  // Column lines; under a shared first heading line only from the second.
+  for (std::size_t c = 0; c <= report.columns.size(); ++c) {
+    const bool shared = c < report.columns.size() && report.columns[c].heading[0].empty();
+    page.Rule(left(c), shared ? y + kHeadingRow : y, left(c), row - kRow, kRuleColour, 0.4);
+  }
+  page.Rule(0, y, kPageWidth, y, kRuleColour, 0.75);
+  page.Rule(0, y + headingHeight, kPageWidth, y + headingHeight, kRuleColour, 0.75);
+  return row - y;
+}
+
+}  // namespace
+
+void SetReportPageLayout(QPagedPaintDevice& device) {
+  device.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                   QMarginsF(kMarginMm, kMarginMm, kMarginMm, kMarginMm), QPageLayout::Millimeter));
+}
+
+void PaintReportPage(QPainter& painter, const QRectF& area, const Report& report, const QDate& date) {
+  const qreal perPoint = painter.device()->logicalDpiY() / 72.0;
+  const qreal shrink = std::min({1.0, area.width() / (kPageWidth * perPoint), area.height() / (kPageHeight * perPoint)});
+  const PointScale pt = PointScale::Of(*painter.device(), shrink);
+  Page page(painter, QRectF(area.topLeft(), QSizeF(pt(kPageWidth), pt(kPageHeight))), pt);
+  painter.save();
+  painter.setRenderHint(QPainter::Antialiasing);
+
+  // The maker's banner and the date.
+  page.Text(page.Rect(0, 0, kPageWidth * 0.7, 20), QString::fromUtf8(maker::kName), 15, Qt::AlignLeft, true, kNavy);
+  page.Text(page.Rect(kPageWidth * 0.7, 0, kPageWidth * 0.3, 20),
+            QStringLiteral("Tarih: ") + date.toString(QStringLiteral("dd.MM.yyyy")), 8, Qt::AlignRight);
+  page.Text(page.Rect(0, 21, kPageWidth, 11), QString::fromUtf8(maker::kAddress), 8, Qt::AlignLeft, false, kNavy);
+  page.Text(page.Rect(0, 32, kPageWidth, 11),
+            QStringLiteral("Tel: ") + QString::fromUtf8(maker::kPhone) + QStringLiteral("    Faks: ") +
+                QString::fromUtf8(maker::kFax) + QStringLiteral("    ") + QString::fromUtf8(maker::kEmail),
+            8, Qt::AlignLeft, false, kNavy);
+  page.Rule(0, 47, kPageWidth, 47, kNavy, 1.2);
+  page.Text(page.Rect(0, 54, kPageWidth, 16), QString::fromUtf8(kReportTitle), 11, Qt::AlignLeft, true);
+
+  // Inputs at the left, the installation at the right.
+  std::vector<const ReportFigure*> inputs, installation;
+  for (const ReportFigure& f : report.figures) {
+    const bool input = f.block == FigureBlock::Choices || f.cell == cell::District;
+    (input ? inputs : installation).push_back(&f);
+  }
+  const qreal blockWidth = (kPageWidth - 24) / 2;
+  const qreal top = 80;
+  const qreal blocks = std::max(Figures(page, 0, top, blockWidth, QStringLiteral("GİRİŞLER"), inputs),
+                                Figures(page, blockWidth + 24, top, blockWidth, QStringLiteral("TESİSAT"), installation));
+
+  // The monthly table and the chart beneath it.
+  const qreal tableTop = top + blocks + 16;
+  const qreal tableHeight = Table(page, tableTop, report);
+  const qreal chartTop = tableTop + tableHeight + 14;
+  constexpr qreal kFooter = 12;
+  DrawMonthlyChart(painter, page.Rect(0, chartTop, kPageWidth, kPageHeight - kFooter - 4 - chartTop),
+                   MonthlyFiguresOf(report), pt);
+  page.Text(page.Rect(0, kPageHeight - kFooter, kPageWidth, kFooter),
+            QStringLiteral("gunes-hesap " GH_VERSION " ile hazırlanmıştır. Değerler girişlerden hesaplanmıştır."), 6.5,
+            Qt::AlignLeft, false, QColor(110, 110, 110));
+  painter.restore();
+}
+
+bool PrintReport(QPagedPaintDevice& device, const Report& report, const QDate& date) {
+  QPainter painter;
+  if (!painter.begin(&device)) return false;
+  const QRect paint = device.pageLayout().paintRectPixels(device.logicalDpiX());
+  PaintReportPage(painter, QRectF(0, 0, paint.width(), paint.height()), report, date);
+  return painter.end();
+}
+
+bool WriteReportPdf(QIODevice& device, const Report& report, const QDate& date) {
+  QPdfWriter writer(&device);
+  writer.setResolution(1200);
+  writer.setCreator(QStringLiteral("gunes-hesap " GH_VERSION));
+  writer.setTitle(QString::fromUtf8(kReportTitle));
+  SetReportPageLayout(writer);
+  return PrintReport(writer, report, date);
+}
+
+bool SaveReportPdf(const QString& path, const Report& report, const QDate& date, QString& error) {
+  QBuffer pdf;
+  pdf.open(QIODevice::WriteOnly);
+  if (!WriteReportPdf(pdf, report, date)) {
+    error = QStringLiteral("rapor çizilemedi");
+    return false;
+  }
+  return SaveWholeFile(path, pdf.data(), error);
+}
+
+bool SaveWholeFile(const QString& path, const QByteArray& bytes, QString& error) {
+  QSaveFile file(path);
+  const auto failed = [&] {
+    const int why = errno;
+    error = why != 0 ? QString::fromStdString(cli::FileErrorText(why))
+            : file.errorString().isEmpty() ? QStringLiteral("bilinmeyen bir hata")
+                                           : file.errorString();
+    file.cancelWriting();
+    return false;
+  };
+  errno = 0;
+  // Unbuffered: each write says how much reached the file.
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return failed();
+  for (qint64 done = 0; done < bytes.size();) {
+    errno = 0;
+    const qint64 put = file.write(bytes.constData() + done, bytes.size() - done);
+    if (put <= 0) return failed();
+    done += put;
+  }
+  errno = 0;
+  if (!file.commit()) return failed();
+  return true;
+}
+
+}  // namespace gh::ui

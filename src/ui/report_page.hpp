@@ -1,0 +1,51 @@
+// The sizing report on paper: one A4 page in portrait, drawn with QPainter
+// from the report model. It shows the maker's banner, the date, the inputs,
+// the installation (areas, storage, pump flow, pipe size, antifreeze), the
+// twelve-month table with its headings and totals, and the monthly chart.
+// Texts are drawn as text and stand exactly as the cells show them. The
+// printer ("Yazdır…"), the PDF ("PDF olarak kaydet…") and the scripting
+// tool's --pdf all draw this page. Qt Gui only.
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+#include "sheet/report.hpp"
+
+class QByteArray;
+class QIODevice;
+class QPagedPaintDevice;
+class QPainter;
+class QRectF;
+
+namespace gh::ui {
+
+inline constexpr const char* kReportTitle = "GÜNEŞ ENERJİLİ SICAK SU TESİSATI BOYUTLANDIRMA RAPORU";
+
+// A4 portrait with 15 mm margins: what the report asks of a printer or a
+// PDF before the person changes it in the print dialog.
+void SetReportPageLayout(QPagedPaintDevice& device);
+
+// Draws the page into `area`, the printable part of a page in the painter's
+// coordinates; the layout is shrunk to fit when the paper is smaller than A4.
+void PaintReportPage(QPainter& painter, const QRectF& area, const Report& report, const QDate& date);
+
+// Draws the report on a printer or PDF writer set up beforehand: one page,
+// filling its printable area. False when the device cannot be painted on.
+bool PrintReport(QPagedPaintDevice& device, const Report& report, const QDate& date);
+
+// Writes the report as a one-page A4 PDF into `device`.
+bool WriteReportPdf(QIODevice& device, const Report& report, const QDate& date);
+
+// Writes the PDF to the file at `path` whole or not at all (QSaveFile); on
+// failure false, with the reason in `error`.
+bool SaveReportPdf(const QString& path, const Report& report, const QDate& date, QString& error);
+
+// Writes `bytes` to the file at `path` whole or not at all: a temporary
+// file renamed over the old one (QSaveFile), cancelled when any write falls
+// short (QSaveFile itself would commit a file cut short by a full disk). On
+// failure false, with the reason in `error` (in Turkish where the system
+// says which it is).
+bool SaveWholeFile(const QString& path, const QByteArray& bytes, QString& error);
+
+}  // namespace gh::ui

@@ -1,0 +1,231 @@
+#include "ui/sizing_files.hpp"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+
+#include "cli/sizing_file.hpp"
+#include "sheet/report.hpp"
+#include "ui/report_page.hpp"
+#include "ui/sizing_window.hpp"
+#include "ui/style.hpp"
+
+namespace gh::ui {
+
+namespace {
+
+QString Shown(const QString& path) { return QStringLiteral("\"") + QDir::toNativeSeparators(path) + '"'; }
+
+QString FileDialog(QWidget* parent, SizingFiles::Purpose purpose, const QString& suggested) {
+  using Purpose = SizingFiles::Purpose;
+  QFileDialog dialog(parent);
+  dialog.setObjectName(QStringLiteral("FileDialog"));
+  dialog.setWindowTitle(purpose == Purpose::Open   ? QStringLiteral("Boyutlandırma aç")
+                        : purpose == Purpose::Save ? QStringLiteral("Boyutlandırmayı kaydet")
+                                                   : QStringLiteral("Raporu PDF olarak kaydet"));
+  dialog.setAcceptMode(purpose == Purpose::Open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+  dialog.setFileMode(purpose == Purpose::Open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+  const QString extension = QString::fromUtf8(purpose == Purpose::Pdf ? std::string_view("pdf")
+                                                                       : cli::kSizingFileExtension);
+  dialog.setNameFilters({purpose == Purpose::Pdf ? QStringLiteral("PDF belgesi (*.pdf)")
+                                                 : QStringLiteral("Güneş Hesap boyutlandırması (*.") + extension + ')',
+                         QStringLiteral("Tüm dosyalar (*)")});
+  dialog.setDefaultSuffix(extension);
+  if (!suggested.isEmpty()) {
+    dialog.setDirectory(QFileInfo(suggested).absolutePath());
+    if (purpose != Purpose::Open) dialog.selectFile(QFileInfo(suggested).fileName());
+  }
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  return dialog.selectedFiles().front();
+}
+
+}  // namespace
+
+SizingFiles::SizingFiles(SizingWindow& window) : QObject(&window), window_(window) {
+  setObjectName(QStringLiteral("SizingFiles"));
+  const auto command = [&](const char* text, const char* name, QKeySequence keys, auto slot) {
+    auto* action = new QAction(QString::fromUtf8(text), this);
+    action->setObjectName(QString::fromUtf8(name));
+    action->setShortcut(keys);
+    action->setShortcutContext(Qt::WindowShortcut);
+    connect(action, &QAction::triggered, this, slot);
+    return action;
+  };
+  open_ = command("Aç…", "OpenSizing", QKeySequence(Qt::CTRL | Qt::Key_O), [this] { Open(); });
+  save_ = command("Kaydet", "SaveSizing", QKeySequence(Qt::CTRL | Qt::Key_S), [this] { Save(); });
+  saveAs_ = command("Farklı kaydet…", "SaveSizingAs", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S),
+                    [this] { SaveAs(); });
+  print_ = command("Yazdır…", "PrintReport", QKeySequence(Qt::CTRL | Qt::Key_P), [this] { Print(); });
+  pdf_ = command("PDF olarak kaydet…", "SaveReportPdf", QKeySequence(), [this] { SavePdf(); });
+
+  // "DOSYA" before "ÇIKIŞ", which stays as it is.
+  menu_ = new QMenu(QStringLiteral("DOSYA"), window.menuBar());
+  menu_->setObjectName(QStringLiteral("DOSYA"));
+  menu_->addActions({open_, save_, saveAs_});
+  menu_->addSeparator();
+  menu_->addActions({print_, pdf_});
+  window.menuBar()->insertMenu(window.k1(), menu_);
+
+  // The background's context menu: after "Tabloyu kopyala".
+  QWidget* client = window.client();
+  auto* separator = new QAction(this);
+  separator->setSeparator(true);
+  client->addActions({separator, open_, save_, saveAs_, print_, pdf_});
+
+  choose_ = [this](Purpose purpose, const QString& suggested) { return FileDialog(&window_, purpose, suggested); };
+  window.installEventFilter(this);
+}
+
+SizingFiles::Inputs SizingFiles::InputsNow() const {
+  Inputs inputs;
+  const Engine& engine = window_.engine();
+  for (const CellInfo& info : kCells)
+    if (info.entry == Entry::Input) inputs.texts.push_back(engine.Text(info.id));
+  for (std::size_t i = 0; i < kListCells.size(); ++i) inputs.chosen[i] = engine.Selected(kListCells[i]);
+  return inputs;
+}
+
+void SizingFiles::Remember(const QString& path) {
+  current_ = path;
+  saved_ = InputsNow();
+}
+
+bool SizingFiles::HasUnsavedChanges() const { return !current_.isEmpty() && InputsNow() != saved_; }
+
+void SizingFiles::ShowFailure(const QString& text) {
+  QMessageBox box(QMessageBox::Critical, QString::fromUtf8(kProgramTitle), text, QMessageBox::Ok, &window_);
+  box.setObjectName(QStringLiteral("FileErrorBox"));
+  box.exec();
+}
+
+bool SizingFiles::MayDiscardChanges() {
+  if (!HasUnsavedChanges()) return true;
+  QMessageBox box(QMessageBox::Warning, QString::fromUtf8(kProgramTitle),
+                  Shown(current_) + QStringLiteral(" dosyasındaki boyutlandırma değişti. Değişiklikler kaydedilsin mi?"),
+                  QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, &window_);
+  box.setObjectName(QStringLiteral("UnsavedChangesBox"));
+  box.button(QMessageBox::Save)->setText(QStringLiteral("Kaydet"));
+  box.button(QMessageBox::Discard)->setText(QStringLiteral("Kaydetme"));
+  box.button(QMessageBox::Cancel)->setText(QStringLiteral("İptal"));
+  box.setDefaultButton(QMessageBox::Save);
+  box.setEscapeButton(QMessageBox::Cancel);
+  switch (box.exec()) {
+    case QMessageBox::Save: return Save();
+    case QMessageBox::Discard: return true;
+    default: return false;
+  }
+}
+
+bool SizingFiles::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == &window_ && event->type() == QEvent::Close && !MayDiscardChanges()) {
+    event->ignore();
+    return true;
+  }
+  return QObject::eventFilter(watched, event);
+}
+
+QDate SizingFiles::ReportDate() const { return date_.isValid() ? date_ : QDate::currentDate(); }
+
+QString SizingFiles::Suggested(const QString& suffix) const {
+  if (current_.isEmpty()) return QDir::home().filePath(QStringLiteral("boyutlandirma.") + suffix);
+  const QFileInfo info(current_);
+  return info.dir().filePath(info.completeBaseName() + '.' + suffix);
+}
+
+void SizingFiles::Open() {
+  if (!MayDiscardChanges()) return;
+  const QString path = choose_(Purpose::Open, current_);
+  if (!path.isEmpty()) OpenFile(path);
+}
+
+bool SizingFiles::OpenFile(const QString& path) {
+  auto loaded = cli::LoadSizingFile(QFile::encodeName(path).toStdString());
+  if (const auto* problem = std::get_if<cli::FileProblem>(&loaded)) {
+    ShowFailure(Shown(path) + QStringLiteral(" açılamadı.\n\n") + QString::fromStdString(problem->message));
+    return false;
+  }
+  const cli::SizingFile& file = std::get<cli::SizingFile>(loaded);
+  window_.DriveEngine([&] { cli::EnterSizing(window_.engine(), file); });
+  ShowChosenItems();
+  Remember(path);
+  return true;
+}
+
+// The lists show the opened items as chosen (their open list marks them).
+void SizingFiles::ShowChosenItems() {
+  for (const CellId list : kListCells) {
+    CellComboBox* box = window_.ListCell(list);
+    const int chosen = window_.engine().Selected(list);
+    if (box->currentIndex() != chosen) box->setCurrentIndex(chosen);  // no pick: only the person picks
+    box->SetCellText(QString::fromStdString(window_.engine().Text(list)));
+  }
+}
+
+bool SizingFiles::Save() { return current_.isEmpty() ? SaveAs() : SaveFile(current_); }
+
+bool SizingFiles::SaveAs() {
+  const QString path = choose_(Purpose::Save, Suggested(QString::fromUtf8(cli::kSizingFileExtension)));
+  return !path.isEmpty() && SaveFile(path);
+}
+
+bool SizingFiles::SaveFile(const QString& path) {
+  auto inputs = cli::SheetInputs(window_.engine().sheet());
+  if (const auto* problem = std::get_if<cli::FileProblem>(&inputs)) {
+    ShowFailure(QStringLiteral("Boyutlandırma kaydedilmedi.\n\n") + QString::fromStdString(problem->message));
+    return false;
+  }
+  const std::string bytes = cli::FormatSizingFile(std::get<cli::SizingFile>(inputs));
+  const bool existed = QFileInfo::exists(path);
+  QString why;
+  if (!SaveWholeFile(path, QByteArray::fromStdString(bytes), why)) {
+    QString text = Shown(path) + QStringLiteral(" kaydedilemedi: ") + why + '.';
+    if (existed) text += QStringLiteral("\nDosyanın önceki hâli olduğu gibi duruyor.");
+    ShowFailure(text);
+    return false;
+  }
+  Remember(path);
+  return true;
+}
+
+void SizingFiles::Print() {
+  QPrinter printer(QPrinter::HighResolution);
+  SetReportPageLayout(printer);
+  printer.setDocName(QString::fromUtf8(kProgramTitle));
+  QPrintDialog dialog(&printer, &window_);
+  dialog.setObjectName(QStringLiteral("PrintDialog"));
+  dialog.setWindowTitle(QStringLiteral("Yazdır"));
+  if (dialog.exec() == QDialog::Accepted) PrintOn(printer);
+}
+
+bool SizingFiles::PrintOn(QPrinter& printer) {
+  if (PrintReport(printer, MakeReport(window_.engine().sheet()), ReportDate())) return true;
+  ShowFailure(QStringLiteral("Rapor yazdırılamadı."));
+  return false;
+}
+
+void SizingFiles::SavePdf() {
+  const QString path = choose_(Purpose::Pdf, Suggested(QStringLiteral("pdf")));
+  if (!path.isEmpty()) SavePdfFile(path);
+}
+
+bool SizingFiles::SavePdfFile(const QString& path) {
+  QString why;
+  if (SaveReportPdf(path, MakeReport(window_.engine().sheet()), ReportDate(), why)) return true;
+  ShowFailure(Shown(path) + QStringLiteral(" yazılamadı: ") + why + '.');
+  return false;
+}
+
+void SizingFiles::OpenWhenActivated(const QString& path) {
+  connect(&window_, &SizingWindow::formActivated, this, [this, path] { OpenFile(path); },
+          Qt::SingleShotConnection);
+}
+
+}  // namespace gh::ui

@@ -1,0 +1,111 @@
+// The window's file commands, in the "DOSYA" menu before "ÇIKIŞ" and in the
+// context menu of the window's background:
+//
+//   "Aç…"                 Ctrl+O        opens a sizing file (.gunes)
+//   "Kaydet"              Ctrl+S        saves the inputs to the current file
+//   "Farklı kaydet…"      Ctrl+Shift+S  saves them to a file chosen anew
+//   "Yazdır…"             Ctrl+P        prints the report (print dialog)
+//   "PDF olarak kaydet…"                writes the report as a PDF
+//
+// Opening checks the whole file first: a faulty one is refused with a
+// message and the sheet stays as it was. Otherwise the sheet starts afresh
+// and the file's inputs are entered as a person enters them, so every
+// result is computed again. Saving writes a temporary file and renames it
+// over the old one (QSaveFile). Once a sizing has been saved or opened,
+// "ÇIKIŞ", closing the window and "Aç…" ask before changes made since are
+// lost; a sheet never saved or opened closes at once.
+#pragma once
+
+#include <QDate>
+#include <QObject>
+#include <QString>
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+class QAction;
+class QMenu;
+class QPrinter;
+
+namespace gh::ui {
+
+class SizingWindow;
+
+class SizingFiles : public QObject {
+  Q_OBJECT
+ public:
+  explicit SizingFiles(SizingWindow& window);
+
+  QMenu* menu() const { return menu_; }  // "DOSYA"
+  QAction* openAction() const { return open_; }
+  QAction* saveAction() const { return save_; }
+  QAction* saveAsAction() const { return saveAs_; }
+  QAction* printAction() const { return print_; }
+  QAction* pdfAction() const { return pdf_; }
+
+  // What a file dialog is asked for, with the name it suggests; the chosen
+  // path, or empty when the person cancels. A file dialog by default.
+  enum class Purpose { Open, Save, Pdf };
+  using PathChooser = std::function<QString(Purpose purpose, const QString& suggested)>;
+  void SetPathChooser(PathChooser chooser) { choose_ = std::move(chooser); }
+  // The date on the report; today when not set.
+  void SetReportDate(const QDate& date) { date_ = date; }
+
+  // The commands as the menu runs them.
+  void Open();
+  bool Save();
+  bool SaveAs();
+  void Print();
+  void SavePdf();
+
+  // The work of the commands after their dialog. False when it failed; the
+  // person has been told why in a message box.
+  bool OpenFile(const QString& path);
+  bool SaveFile(const QString& path);
+  bool SavePdfFile(const QString& path);
+  bool PrintOn(QPrinter& printer);
+
+  // Opens `path` right after the window's activation (the program's
+  // argument from the desktop).
+  void OpenWhenActivated(const QString& path);
+
+  // The file last saved or opened; empty before the first.
+  const QString& currentPath() const { return current_; }
+  // True when a file has been saved or opened and the inputs differ from it.
+  bool HasUnsavedChanges() const;
+  // With unsaved changes, asks "Kaydet" / "Kaydetme" / "İptal"; true when
+  // the caller may go on (saved, or the changes are to be dropped).
+  bool MayDiscardChanges();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;  // the window's close
+
+ private:
+  // The input boxes' texts and the lists' chosen items.
+  struct Inputs {
+    std::vector<std::string> texts;
+    std::array<int, 4> chosen{};
+    bool operator==(const Inputs&) const = default;
+  };
+  Inputs InputsNow() const;
+  void Remember(const QString& path);
+  void ShowChosenItems();
+  void ShowFailure(const QString& text);
+  QDate ReportDate() const;
+  QString Suggested(const QString& suffix) const;
+
+  SizingWindow& window_;
+  QMenu* menu_ = nullptr;
+  QAction* open_ = nullptr;
+  QAction* save_ = nullptr;
+  QAction* saveAs_ = nullptr;
+  QAction* print_ = nullptr;
+  QAction* pdf_ = nullptr;
+  PathChooser choose_;
+  QDate date_;
+  QString current_;
+  Inputs saved_;
+};
+
+}  // namespace gh::ui
