@@ -1,7 +1,5 @@
 #include "ui/sizing_window.hpp"
 
-#include <algorithm>
-
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -127,7 +125,7 @@ void SizingWindow::BuildClient() {
 }
 
 void SizingWindow::BuildLabels() {
-  for (const LabelPlace& place : kLabelPlaces) {
+  for (const LabelPlace& place : LabelPlaces()) {
     const bool inHeader = place.area == Area::Header;
     QWidget* parent = inHeader ? static_cast<QWidget*>(header_) : client_;
     const QString text = place.banner == BannerField::None ? FromUtf8(place.text)
@@ -138,13 +136,7 @@ void SizingWindow::BuildLabels() {
     StyleLabel(label, place.style);
     // A label that names one cell is that cell's buddy: screen readers on
     // Linux announce a list box by the label it is labelled by.
-    const auto names = [&](const gh::CellInfo& info) {
-      return !place.text.empty() && info.label == place.text;
-    };
-    const auto named = std::find_if(gh::kCells.begin(), gh::kCells.end(), names);
-    if (named != gh::kCells.end() && std::count_if(gh::kCells.begin(), gh::kCells.end(), names) == 1) {
-      label->setBuddy(cells_[named->id]);
-    }
+    if (place.names != 0) label->setBuddy(cells_[place.names]);
     if (place.width > 0) {
       label->setGeometry(place.x, place.y, place.width, place.height);
       FitTextToWidth(label);
@@ -168,7 +160,7 @@ void SizingWindow::BuildLabels() {
 }
 
 void SizingWindow::BuildCells() {
-  for (const CellPlace& place : kCellPlaces) {
+  for (const CellPlace& place : CellPlaces()) {
     const gh::CellInfo& info = gh::Info(place.cell);
     QWidget* parent = place.area == Area::Header ? static_cast<QWidget*>(header_) : client_;
     QWidget* box = nullptr;
@@ -205,9 +197,8 @@ void SizingWindow::BuildCells() {
 }
 
 void SizingWindow::BuildTabOrder() {
-  for (std::size_t i = 1; i < kTabOrder.size(); ++i) {
-    QWidget::setTabOrder(cells_[kTabOrder[i - 1]], cells_[kTabOrder[i]]);
-  }
+  const auto& order = TabOrder();
+  for (std::size_t i = 1; i < order.size(); ++i) QWidget::setTabOrder(cells_[order[i - 1]], cells_[order[i]]);
 }
 
 // The copy command is an action of the client area: its shortcut works in
