@@ -4,6 +4,7 @@
 #include <QApplication>
 
 #include "ui/sizing_window.hpp"
+#include "ui/translation.hpp"
 
 int main(int /*argc*/, char* argv[]) {
   // Command-line arguments are not taken, not even Qt's own options.
@@ -14,6 +15,8 @@ int main(int /*argc*/, char* argv[]) {
   // there in place of the empty title. The desktop entry names the program.
   QApplication::setApplicationName(QString());
   QGuiApplication::setDesktopFileName(QStringLiteral("gunes-hesap"));
+  // Qt's own texts in Turkish; without the translation they stay English.
+  gh::ui::InstallQtTurkish(app);
   gh::ui::SizingWindow form;
   form.Start();
   return app.exec();

@@ -1,5 +1,8 @@
 #include "ui/sizing_window.hpp"
 
+#include <exception>
+#include <new>
+
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -17,6 +20,7 @@
 #include "ui/layout.hpp"
 #include "ui/maker.hpp"
 #include "ui/message_box.hpp"
+#include "ui/scoped.hpp"
 #include "ui/style.hpp"
 
 namespace gh::ui {
@@ -98,6 +102,7 @@ void SizingWindow::BuildMenu() {
   QMenuBar* bar = menuBar();
   bar->setObjectName(QStringLiteral("MainMenu2"));
   bar->setNativeMenuBar(false);
+  HighlightActiveMenuItem(bar);
   k1_ = bar->addAction(QStringLiteral("ÇIKIŞ"));
   k1_->setObjectName(QStringLiteral("k1"));
   connect(k1_, &QAction::triggered, this, &SizingWindow::k1Click);
@@ -173,11 +178,13 @@ void SizingWindow::BuildCells() {
       list->setCurrentIndex(-1);  // no item chosen, empty text
       connect(list, &CellComboBox::picked, this, &SizingWindow::UserPicked);
       connect(list, &CellComboBox::edited, this, &SizingWindow::UserEdited);
+      connect(list, &CellComboBox::refused, this, &SizingWindow::RefuseLongText);
       lists_[info.id] = list;
       box = list;
     } else {
       auto* edit = new CellEdit(info.id, parent);
       connect(edit, &CellEdit::edited, this, &SizingWindow::UserEdited);
+      connect(edit, &CellEdit::refused, this, &SizingWindow::RefuseLongText);
       edits_[info.id] = edit;
       box = edit;
     }
@@ -217,7 +224,9 @@ void SizingWindow::BuildCopyCommand() {
 }
 
 void SizingWindow::CopySheet() {
-  QApplication::clipboard()->setText(QString::fromStdString(gh::WriteTabText(gh::MakeReport(engine_.sheet()))));
+  Contain([this] {
+    QApplication::clipboard()->setText(QString::fromStdString(gh::WriteTabText(gh::MakeReport(engine_.sheet()))));
+  });
 }
 
 bool SizingWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -251,13 +260,55 @@ void SizingWindow::FillScreenIfNotMaximised() {
   }
 }
 
-// Every call into the engine goes through here: while one runs (a message
-// box may hold it open), deferred actions wait for it to end.
+// Every call into the engine goes through here. While one runs (a message
+// box may hold it open), deferred actions wait; they run once it has ended,
+// however it ends.
 template <typename F>
 void SizingWindow::Drive(F&& call) {
-  ++engine_calls_;
-  call();
-  --engine_calls_;
+  {
+    const Raise busy(engine_calls_);
+    Contain(call);
+  }
+  RunPending();
+}
+
+// Nothing escapes into Qt's event loop: a failure other than a rule's (those
+// the engine contains and reports itself), such as memory running out in the
+// middle of a cascade, ends the action here and is shown in an error box.
+// The sheet keeps the texts the action had written so far.
+template <typename F>
+void SizingWindow::Contain(F&& action) {
+  try {
+    action();
+  } catch (const std::bad_alloc&) {
+    ReportUnexpected(QStringLiteral("Bellek yetmedi; işlem yarıda kaldı. Tablodaki değerler olduğu gibi duruyor."));
+  } catch (const std::exception& failure) {
+    ReportUnexpected(QStringLiteral("Beklenmeyen bir hata oluştu (%1); işlem yarıda kaldı. "
+                                    "Tablodaki değerler olduğu gibi duruyor.")
+                         .arg(QString::fromLocal8Bit(failure.what())));
+  } catch (...) {
+    ReportUnexpected(QStringLiteral("Beklenmeyen bir hata oluştu; işlem yarıda kaldı. "
+                                    "Tablodaki değerler olduğu gibi duruyor."));
+  }
+}
+
+void SizingWindow::ReportUnexpected(const QString& text) noexcept {
+  try {
+    const Raise busy(engine_calls_);
+    ShowError(this, text);
+  } catch (...) {
+    // Not even the box could be shown; the window goes on as it is.
+  }
+}
+
+// A text longer than a cell takes is refused by its box, which keeps its
+// text; the engine is not called.
+void SizingWindow::RefuseLongText(CellId /*cell*/) {
+  Contain([this] {
+    const Raise busy(engine_calls_);
+    ShowNotice(this, QStringLiteral("TooLongMessage"),
+               QStringLiteral("Metin çok uzun: en çok %1 karakter girilebilir.").arg(gh::kMaxCellText));
+  });
   RunPending();
 }
 
@@ -316,7 +367,7 @@ void SizingWindow::Defer(std::function<void()> action) {
         if (engine_calls_ > 0) {
           pending_.push_back(action);
         } else {
-          action();
+          Contain(action);
         }
       },
       Qt::QueuedConnection);
@@ -326,7 +377,7 @@ void SizingWindow::RunPending() {
   while (engine_calls_ == 0 && !pending_.empty()) {
     auto action = std::move(pending_.front());
     pending_.erase(pending_.begin());
-    action();
+    Contain(action);
   }
 }
 
@@ -341,9 +392,7 @@ void SizingWindow::CellChanged(CellId cell, const std::string& text, Origin orig
 }
 
 void SizingWindow::ShowMessage(const gh::Message& message) {
-  ShowSheetMessage(this, message.kind, FromUtf8(message.text));
-  // Back to the window, also where no window manager hands the focus back.
-  if (isVisible() && !isActiveWindow()) activateWindow();
+  ShowSheetMessage(this, message);
 }
 
 void SizingWindow::ReturnFocus(CellId cell) {

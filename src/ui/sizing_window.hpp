@@ -89,6 +89,10 @@ class SizingWindow : public QMainWindow, public gh::SheetHost {
 
   template <typename F>
   void Drive(F&& call);
+  template <typename F>
+  void Contain(F&& action);
+  void ReportUnexpected(const QString& text) noexcept;
+  void RefuseLongText(gh::CellId cell);
   // Runs `action` from the event loop, after the event being handled, and
   // never inside a cascade that a message box holds open.
   void Defer(std::function<void()> action);

@@ -2,7 +2,10 @@
 
 #include <QFontMetrics>
 #include <QLabel>
+#include <QMenuBar>
 #include <QPalette>
+#include <QProxyStyle>
+#include <QStyleOptionMenuItem>
 #include <QWidget>
 
 namespace gh::ui {
@@ -68,6 +71,36 @@ void StyleLabel(QLabel* label, LabelStyle style) {
   // Only the header labels have a background of their own; the others
   // show the silver beneath them.
   label->setAutoFillBackground(style == LabelStyle::HeaderText);
+}
+
+namespace {
+
+// The platform style draws a menu bar item highlighted only while its menu
+// is open; an item without a menu ("ÇIKIŞ") would never show it. The item
+// the bar marks as current (keyboard or mouse) is drawn as an open one.
+class MenuBarStyle : public QProxyStyle {
+ public:
+  using QProxyStyle::QProxyStyle;
+  void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                   const QWidget* widget) const override {
+    if (element == CE_MenuBarItem && (option->state & State_Selected) && (option->state & State_Enabled)) {
+      if (const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option)) {
+        QStyleOptionMenuItem current = *item;
+        current.state |= State_Sunken;
+        QProxyStyle::drawControl(element, &current, painter, widget);
+        return;
+      }
+    }
+    QProxyStyle::drawControl(element, option, painter, widget);
+  }
+};
+
+}  // namespace
+
+void HighlightActiveMenuItem(QMenuBar* bar) {
+  auto* style = new MenuBarStyle;
+  style->setParent(bar);
+  bar->setStyle(style);
 }
 
 void FitTextToWidth(QLabel* label) {

@@ -7,6 +7,7 @@
 #include "ui/layout.hpp"
 
 class QLabel;
+class QMenuBar;
 class QWidget;
 
 namespace gh::ui {
@@ -28,6 +29,11 @@ void StyleCell(QWidget* cell);
 
 // Font, colour and background of a label of the given style.
 void StyleLabel(QLabel* label, LabelStyle style);
+
+// The menu bar highlights its item while the bar holds the keyboard (after
+// Alt) and while the mouse rests on the item, as the platform style does
+// for an item with a menu of its own.
+void HighlightActiveMenuItem(QMenuBar* bar);
 
 // Narrows the label's font until its text fits its width, so that a heading
 // of fixed width never shows a cut-off text.

@@ -1,6 +1,7 @@
 // Screen readers and keyboard use: what every box is called, a sizing filled
 // with the keyboard alone, and the menu reached from the keyboard.
 #include <QAccessible>
+#include <QImage>
 #include <QMenuBar>
 #include <set>
 
@@ -208,6 +209,45 @@ TEST_F(Accessibility, AltReachesTheMenuWithoutLeavingTheBox) {
     EXPECT_EQ(watcher.seen().size(), messages + (c.checked ? 1 : 0));
     EXPECT_TRUE(QTest::qWaitFor([&] { return Focus() == form().Cell(c.landsIn); }));
   }
+}
+
+// The menu bar shows where the keyboard is: after Alt "ÇIKIŞ" is drawn
+// highlighted, as it is while the mouse rests on it, and plain otherwise.
+TEST_F(Accessibility, ExitCommandIsHighlightedWhereTheKeyboardOrTheMouseIs) {
+  Type(cell::DesiredTemp, "50");
+  QMenuBar* bar = form().menuBar();
+  const QRect item = bar->actionGeometry(form().k1());
+  const QColor highlight = bar->palette().color(QPalette::Active, QPalette::Highlight);
+  auto highlighted = [&] {
+    const QImage image = bar->grab(item).toImage();
+    int pixels = 0;
+    for (int y = 0; y < image.height(); ++y) {
+      for (int x = 0; x < image.width(); ++x) pixels += image.pixelColor(x, y) == highlight;
+    }
+    return pixels > image.width() * image.height() / 3;
+  };
+  auto moveMouse = [&](QPoint inWindow) {
+    QTest::mouseMove(form().windowHandle(), inWindow);
+    QApplication::processEvents();
+  };
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    bool lit;
+  };
+  const Step steps[] = {
+      {"at start", [] {}, false},
+      {"Alt", [&] { Key(Qt::Key_Alt, Qt::AltModifier); }, true},
+      {"Escape", [&] { Key(Qt::Key_Escape); }, false},
+      {"mouse on the item", [&] { moveMouse(bar->mapTo(&form(), item.center())); }, true},
+      {"mouse away", [&] { moveMouse(QPoint(1500, 900)); }, false},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.act();
+    EXPECT_EQ(highlighted(), step.lit);
+  }
+  EXPECT_TRUE(QTest::qWaitFor([&] { return Focus() == form().Cell(cell::DesiredTemp); }));
 }
 
 TEST_F(Accessibility, AltThenReturnRunsTheExitCommand) {
