@@ -1,7 +1,13 @@
 #include "ui/cell_widgets.hpp"
 
+#include <algorithm>
+
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QPainter>
+#include <QPixmapCache>
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QStyledItemDelegate>
@@ -59,30 +65,131 @@ void ReportUserText(Box* box, QLineEdit* line, int& writing, QString& accepted,
   });
 }
 
-CellEdit::CellEdit(CellId cell, QWidget* parent) : QLineEdit(parent), cell_(cell) {
+namespace {
+
+// What a screen reader reads of a computed cell: its name and, as its
+// value, its text. In the role and state of any disabled text box.
+class ComputedCellAccessible : public QAccessibleWidget {
+ public:
+  explicit ComputedCellAccessible(CellEdit* box) : QAccessibleWidget(box, QAccessible::EditableText) {}
+  QString text(QAccessible::Text t) const override {
+    if (t == QAccessible::Value) return static_cast<const CellEdit*>(widget())->text();
+    return QAccessibleWidget::text(t);
+  }
+  QAccessible::State state() const override {
+    QAccessible::State state = QAccessibleWidget::state();
+    state.readOnly = true;
+    return state;
+  }
+};
+
+QAccessibleInterface* ComputedCellAccessibleFactory(const QString& className, QObject* object) {
+  auto* box = qobject_cast<CellEdit*>(object);
+  if (box && box->computed() && className == QLatin1String(CellEdit::staticMetaObject.className())) {
+    return new ComputedCellAccessible(box);
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+CellEdit::CellEdit(CellId cell, QWidget* parent)
+    : QLineEdit(parent), cell_(cell), computed_(Info(cell).entry == Entry::Computed) {
+  static const bool factory = (QAccessible::installFactory(ComputedCellAccessibleFactory), true);
+  (void)factory;
   ReportUserText<CellEdit>(this, this, writing_, accepted_, &QLineEdit::setText);
 }
 
 void CellEdit::SetCellText(const QString& text) {
   accepted_ = text;
-  if (this->text() == text) return;  // keeps the cursor and the undo history
+  if (computed_) {
+    if (shown_ == text) return;
+    shown_ = text;
+    UpdateToolTip();
+    if (QAccessible::isActive()) {
+      QAccessibleValueChangeEvent changed(this, text);
+      QAccessible::updateAccessibility(&changed);
+    }
+    return;
+  }
+  if (QLineEdit::text() == text) return;  // keeps the cursor and the undo history
   const Raise writing(writing_);
   setText(text);
-  if (!isEnabled()) {
-    setCursorPosition(0);
-    UpdateToolTip();
+}
+
+// Where QLineEdit puts its text: inside the style's contents rectangle,
+// less the text box's own margins. Kept for the box's size.
+QRect CellEdit::TextArea() const {
+  if (textAreaFor_ != size()) {
+    QStyleOptionFrame panel;
+    initStyleOption(&panel);
+    textArea_ = style()->subElementRect(QStyle::SE_LineEditContents, &panel, this).marginsRemoved(textMargins());
+    textAreaFor_ = size();
   }
+  return textArea_;
 }
 
 // A computed cell's text that does not fit its box shows whole on hover;
 // every other box keeps the tooltip it was given.
 void CellEdit::UpdateToolTip() {
+  const QString shown = text();
+  const int room = TextArea().width() - 2 * kTextMargin;
+  const QFontMetrics metrics = fontMetrics();
+  const bool fits = metrics.maxWidth() * shown.size() <= room || metrics.horizontalAdvance(shown) <= room;
+  setToolTip(fits ? QString() : shown);
+}
+
+namespace {
+
+// The style's frame and background of a disabled text box of `box`'s size,
+// drawn once per size, pixel ratio and palette and kept.
+QPixmap DisabledFrame(const QLineEdit* box, const QStyleOptionFrame& panel) {
+  const qreal ratio = box->devicePixelRatioF();
+  const QString key = QStringLiteral("gh-cell-frame-%1x%2@%3-%4")
+                          .arg(box->width())
+                          .arg(box->height())
+                          .arg(ratio)
+                          .arg(box->palette().cacheKey());
+  QPixmap frame;
+  if (QPixmapCache::find(key, &frame)) return frame;
+  frame = QPixmap(box->size() * ratio);
+  frame.setDevicePixelRatio(ratio);
+  frame.fill(Qt::transparent);
+  QPainter painter(&frame);
+  box->style()->drawPrimitive(QStyle::PE_PanelLineEdit, &panel, &painter, box);
+  painter.end();
+  QPixmapCache::insert(key, frame);
+  return frame;
+}
+
+}  // namespace
+
+// A computed cell is drawn as QLineEdit draws a disabled box whose cursor
+// stands at the start: the style's frame, then the text, vertically centred
+// and clipped to the text area.
+void CellEdit::paintEvent(QPaintEvent* event) {
+  if (!computed_) {
+    QLineEdit::paintEvent(event);
+    return;
+  }
   QStyleOptionFrame panel;
   initStyleOption(&panel);
-  const QRect contents = style()->subElementRect(QStyle::SE_LineEditContents, &panel, this);
-  const int room = contents.width() - 2 * kTextMargin;
-  const bool fits = fontMetrics().horizontalAdvance(text()) <= room;
-  setToolTip(fits ? QString() : text());
+  QPainter painter(this);
+  painter.drawPixmap(0, 0, DisabledFrame(this, panel));
+  const QString shown = text();
+  if (shown.isEmpty()) return;
+  const QRect area = TextArea();
+  painter.setClipRect(area);
+  const QFontMetrics metrics = fontMetrics();
+  // QLineEdit centres the taller of the font's line and the text's ink; the
+  // ink of plain ASCII (every number) stays within the line, so only other
+  // texts are measured.
+  const bool ascii = std::all_of(shown.begin(), shown.end(), [](QChar c) { return c.unicode() < 0x80; });
+  const int lineHeight = ascii ? metrics.height() : std::max(metrics.boundingRect(shown).height(), metrics.height());
+  const int top = area.y() + (area.height() - lineHeight + 1) / 2;
+  const int left = area.x() + kTextMargin;
+  painter.setPen(panel.palette.color(QPalette::Text));
+  painter.drawText(QPoint(left, top + metrics.ascent()), shown);
 }
 
 CellComboBox::CellComboBox(CellId cell, QWidget* parent) : QComboBox(parent), cell_(cell) {

@@ -22,26 +22,45 @@ bool TooLongForACell(const QString& text);
 // undo/redo, drag and drop), with the text as it then stands.
 //
 // A computed cell (disabled) shows the start of its text; when the whole
-// text does not fit, its tooltip is the whole text.
+// text does not fit, its tooltip is the whole text. A table of them takes
+// new texts and repaints in a fraction of QLineEdit's time: the box keeps
+// its text itself (QLineEdit's own stays empty, so it never lays it out),
+// it paints itself the way the style paints a disabled text box, from a
+// frame the style drew once for all boxes of its size, with its text on
+// top, and it leaves repainting to the window, which repaints the changed
+// cells of a column at once. Screen readers read its text as its value.
 class CellEdit : public QLineEdit {
   Q_OBJECT
  public:
   CellEdit(CellId cell, QWidget* parent);
   CellId cell() const { return cell_; }
+  bool computed() const { return computed_; }
 
-  // The program's write: shows `text` without emitting `edited`.
+  // The program's write: shows `text` without emitting `edited`. A computed
+  // cell is repainted by the window (or by update()).
   void SetCellText(const QString& text);
+
+  // The text the box shows (QLineEdit::text() for an input cell).
+  QString text() const { return computed_ ? shown_ : QLineEdit::text(); }
 
  signals:
   void edited(gh::CellId cell, const QString& text);
   void refused(gh::CellId cell);
 
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
  private:
   void UpdateToolTip();
+  QRect TextArea() const;
 
   CellId cell_;
+  bool computed_;
   int writing_ = 0;  // > 0 during the program's own write
   QString accepted_;  // the text before the user's change
+  QString shown_;     // a computed cell's text
+  mutable QRect textArea_;
+  mutable QSize textAreaFor_;
 };
 
 // A list cell: a drop-down list whose text can also be typed into. `picked`

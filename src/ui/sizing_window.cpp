@@ -1,5 +1,6 @@
 #include "ui/sizing_window.hpp"
 
+#include <algorithm>
 #include <exception>
 #include <new>
 
@@ -119,6 +120,7 @@ void SizingWindow::BuildClient() {
   client_->setObjectName(QStringLiteral("Client"));
   client_->setMinimumSize(kClientWidth, kClientHeight);
   client_->setAutoFillBackground(true);
+  StyleCellArea(client_);  // the header group inherits it too
   client_->installEventFilter(this);  // keeps the header group at full width
 
   header_ = new HeaderGroupBox(client_);
@@ -194,7 +196,6 @@ void SizingWindow::BuildCells() {
     const QString title = QString::fromStdString(gh::CellTitle(info.id));
     box->setAccessibleName(title);
     if (auto* list = lists_[info.id]) list->lineEdit()->setAccessibleName(title);
-    StyleCell(box);
     box->setGeometry(place.x, place.y, place.width, place.height);
     // Computed cells take neither the focus nor typing.
     box->setEnabled(info.entry == gh::Entry::Input);
@@ -268,6 +269,7 @@ void SizingWindow::Drive(F&& call) {
   {
     const Raise busy(engine_calls_);
     Contain(call);
+    Contain([this] { ShowChangedTexts(); });
   }
   RunPending();
 }
@@ -295,6 +297,7 @@ void SizingWindow::Contain(F&& action) {
 void SizingWindow::ReportUnexpected(const QString& text) noexcept {
   try {
     const Raise busy(engine_calls_);
+    ShowChangedTexts();
     ShowError(this, text);
   } catch (...) {
     // Not even the box could be shown; the window goes on as it is.
@@ -381,17 +384,61 @@ void SizingWindow::RunPending() {
   }
 }
 
+// Inside a user's action a box takes its cell's text once, when the action
+// ends or a message box opens (a cascade rewrites many cells several times);
+// a change made outside one is shown at once.
 void SizingWindow::CellChanged(CellId cell, const std::string& text, Origin origin) {
   const QString shown = QString::fromStdString(text);
-  if (CellEdit* edit = edits_[cell]) {
-    edit->SetCellText(shown);
-  } else if (CellComboBox* list = lists_[cell]) {
-    list->SetCellText(shown);
+  if (engine_calls_ > 0) {
+    if (!unshown_[cell]) {
+      unshown_[cell] = true;
+      unshownOrder_.push_back(cell);
+    }
+  } else {
+    ShowText(cell, shown);
+    RepaintComputedCells({&cell, 1});
   }
   emit cellChanged(cell, shown, origin == Origin::User);
 }
 
+void SizingWindow::ShowText(CellId cell, const QString& text) {
+  if (CellEdit* edit = edits_[cell]) {
+    edit->SetCellText(text);
+  } else if (CellComboBox* list = lists_[cell]) {
+    list->SetCellText(text);
+  }
+}
+
+void SizingWindow::RepaintComputedCells(std::span<const CellId> cells) {
+  std::vector<std::pair<QWidget*, QRect>> areas;  // (area, rectangle in it)
+  for (CellId cell : cells) {
+    QWidget* box = cells_[cell];
+    if (!edits_[cell] || !edits_[cell]->computed()) continue;  // an input box repaints itself
+    QWidget* area = box->parentWidget();
+    const QRect at = box->geometry();
+    const auto same = [&](const auto& a) { return a.first == area && (area != client_ || a.second.left() == at.left()); };
+    const auto column = std::find_if(areas.begin(), areas.end(), same);
+    if (column == areas.end() || area != client_) {
+      areas.emplace_back(area, at);
+    } else {
+      column->second |= at;
+    }
+  }
+  for (const auto& [area, rect] : areas) area->update(rect);
+}
+
+void SizingWindow::ShowChangedTexts() {
+  for (std::size_t i = 0; i < unshownOrder_.size(); ++i) {
+    const CellId cell = unshownOrder_[i];
+    unshown_[cell] = false;
+    ShowText(cell, QString::fromStdString(engine_.Text(cell)));
+  }
+  RepaintComputedCells(unshownOrder_);
+  unshownOrder_.clear();
+}
+
 void SizingWindow::ShowMessage(const gh::Message& message) {
+  ShowChangedTexts();  // the window shows the state the message belongs to
   ShowSheetMessage(this, message);
 }
 

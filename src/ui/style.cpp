@@ -33,12 +33,12 @@ void SetForAllGroups(QPalette& palette, QPalette::ColorRole role, const QColor& 
 
 }  // namespace
 
-void StyleCell(QWidget* cell) {
-  cell->setFont(FaceFont(8, true));
-  QPalette palette = cell->palette();
+void StyleCellArea(QWidget* area) {
+  area->setFont(FaceFont(8, true));
+  QPalette palette = area->palette();
   SetForAllGroups(palette, QPalette::Text, Navy());
   SetForAllGroups(palette, QPalette::ButtonText, Navy());
-  cell->setPalette(palette);
+  area->setPalette(palette);
 }
 
 void StyleLabel(QLabel* label, LabelStyle style) {

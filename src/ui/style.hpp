@@ -25,7 +25,9 @@ QFont FaceFont(qreal points, bool bold = false);
 
 // Every cell: 8 pt bold navy. Computed cells are disabled, and their text
 // stays navy and bold (the palette's Text colour is set for every group).
-void StyleCell(QWidget* cell);
+// Set once on the area that holds the cells, which they inherit it from;
+// the labels there have fonts and colours of their own.
+void StyleCellArea(QWidget* area);
 
 // Font, colour and background of a label of the given style.
 void StyleLabel(QLabel* label, LabelStyle style);

@@ -7,6 +7,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -232,5 +233,24 @@ class WindowTest : public ::testing::Test {
   std::vector<std::pair<CellId, QString>> userChanges_;
   std::vector<std::pair<CellId, QString>> ruleWrites_;
 };
+
+// A computed cell, which paints itself, looks exactly as the style draws a
+// disabled text box of its size, font and colours holding the same text.
+inline void ExpectPaintedAsADisabledTextBox(SizingWindow& form, CellId cell) {
+  const QString texts[] = {"", "1", "0,60", "-716", "4820", "151,666666666667", "3/4\"", "1E15", "ŞĞİ"};
+  CellEdit* box = form.EditCell(cell);
+  QLineEdit plain(box->parentWidget());
+  plain.setGeometry(box->geometry());
+  plain.setFont(box->font());
+  plain.setPalette(box->palette());
+  plain.setEnabled(false);
+  plain.show();
+  for (const QString& text : texts) {
+    form.CellChanged(cell, text.toStdString(), Origin::Rule);
+    plain.setText(text);
+    plain.setCursorPosition(0);
+    EXPECT_EQ(box->grab().toImage(), plain.grab().toImage()) << Info(cell).control << " showing " << text.toStdString();
+  }
+}
 
 }  // namespace gh::ui::testing

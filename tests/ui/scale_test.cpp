@@ -79,6 +79,10 @@ TEST_F(Scale2, DrawsTheFilledWindowWithTwiceThePixels) {
   }
 }
 
+TEST_F(Scale2, ComputedCellsLookAsTheStyleDrawsADisabledTextBox) {
+  for (CellId cell : {col::DailyWater[1], cell::PipeSize}) ExpectPaintedAsADisabledTextBox(form(), cell);
+}
+
 // At 200 % the window is larger than the screen: a wheel over a list that
 // has no focus scrolls the window, as over any other place, and picks
 // nothing; over the list with the focus it steps through the items.
