@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # Start-up and peak memory of the window program:
 #   bench/window_startup.sh [program, default build/src/app/gunes-hesap] [runs, default 10]
-# Start-up is the time from starting the program to its first frame reaching
-# an X server (Xvfb, 1920 x 1080, no window manager), noted by a preloaded
-# probe (first_frame_probe.c). Peak memory is the program's VmHWM one second
-# after that frame, on Xvfb and on the offscreen platform with the window
-# maximised to 1920 x 1080.
+# Start-up is the time from starting the program to its first full-size
+# frame reaching an X server (Xvfb, 1920 x 1080, no window manager: the
+# window fills the screen itself), noted by a preloaded probe
+# (first_frame_probe.c); the time to its very first frame is shown beside
+# it, and the processor time the program used up to the full-size frame
+# (on a busy machine the wall-clock time stretches, this much less). Peak memory is the program's VmHWM one second after the full-size
+# frame, on Xvfb and on the offscreen platform with the window maximised to
+# 1920 x 1080.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 program="$(realpath "${1:-build/src/app/gunes-hesap}")"
@@ -29,8 +32,8 @@ for ((i = 0; i < 500; i++)); do
 done
 display=":$(cat "$work/display")"
 
-# Waits for the first frame (at most 10 s), then sets `peak` (kB) and ends
-# the program.
+# Waits for the full-size frame (at most 10 s), then sets `peak` (kB) and
+# ends the program.
 peak_after_first_frame() {  # pid, frame file
   for ((t = 0; t < 1000; t++)); do
     [ -s "$2" ] && break
@@ -42,16 +45,21 @@ peak_after_first_frame() {  # pid, frame file
   wait "$1" 2>/dev/null || true
 }
 
+firsts=()
+cpus=()
 times=()
 peaks=()
 for ((run = 0; run < runs; run++)); do
   frame="$work/frame$run"
   env DISPLAY="$display" QT_QPA_PLATFORM=xcb LD_PRELOAD="$work/probe.so" GH_FIRST_FRAME="$frame" \
-    GH_START_US="${EPOCHREALTIME/./}" "$program" >/dev/null 2>&1 &
+    GH_FULL_SIZE=1920x1080 GH_START_US="${EPOCHREALTIME/./}" "$program" >/dev/null 2>&1 &
   peak_after_first_frame $! "$frame"
   peaks+=("$peak")
-  [ -s "$frame" ] || { echo "no frame reached the X server in run $run" >&2; exit 1; }
-  times+=("$(cat "$frame")")
+  [ -s "$frame" ] || { echo "no full-size frame reached the X server in run $run" >&2; exit 1; }
+  read -r first full cpu <"$frame"
+  firsts+=("$first")
+  cpus+=("$cpu")
+  times+=("$full")
 done
 
 # The offscreen platform, maximised to a 1920 x 1080 screen; only its memory.
@@ -66,6 +74,8 @@ kill "$pid"
 wait "$pid" 2>/dev/null || true
 
 median() { printf '%s\n' "$@" | sort -g | awk '{a[NR] = $1} END {print (NR % 2) ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2}'; }
-echo "start-up of each run (ms): ${times[*]}"
-echo "start-up to first frame (ms), $runs runs: first ${times[0]}, median $(median "${times[@]}"), max $(printf '%s\n' "${times[@]}" | sort -g | tail -n 1)"
+echo "start-up to the full-size frame of each run (ms): ${times[*]}"
+echo "start-up to the full-size frame (ms), $runs runs: first ${times[0]}, median $(median "${times[@]}"), max $(printf '%s\n' "${times[@]}" | sort -g | tail -n 1)"
+echo "start-up to the very first frame (ms): median $(median "${firsts[@]}")"
+echo "processor time up to the full-size frame (ms): median $(median "${cpus[@]}"), max $(printf '%s\n' "${cpus[@]}" | sort -g | tail -n 1)"
 echo "peak memory (VmHWM, MB): Xvfb median $(median "${peaks[@]}" | awk '{printf "%.1f", $1 / 1024}'), offscreen 1920x1080 $(awk -v k="$offscreen_peak" 'BEGIN {printf "%.1f", k / 1024}')"

@@ -1,13 +1,14 @@
 #include "ui/cell_widgets.hpp"
 
 #include <algorithm>
+#include <vector>
 
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QCoreApplication>
 #include <QPainter>
-#include <QPixmapCache>
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QStyledItemDelegate>
@@ -142,23 +143,34 @@ void CellEdit::UpdateToolTip() {
 namespace {
 
 // The style's frame and background of a disabled text box of `box`'s size,
-// drawn once per size, pixel ratio and palette and kept.
+// drawn once for each size, pixel ratio, state and pair of colours it is
+// drawn with, and kept (the window has a handful of them).
 QPixmap DisabledFrame(const QLineEdit* box, const QStyleOptionFrame& panel) {
+  struct Frame {
+    QSize size;
+    qreal ratio;
+    QStyle::State state;
+    QRgb base, window;
+    QPixmap pixmap;
+  };
+  static std::vector<Frame> frames;
+  static const bool released = (qAddPostRoutine([] { frames.clear(); }), true);  // before Qt goes
+  (void)released;
   const qreal ratio = box->devicePixelRatioF();
-  const QString key = QStringLiteral("gh-cell-frame-%1x%2@%3-%4")
-                          .arg(box->width())
-                          .arg(box->height())
-                          .arg(ratio)
-                          .arg(box->palette().cacheKey());
-  QPixmap frame;
-  if (QPixmapCache::find(key, &frame)) return frame;
-  frame = QPixmap(box->size() * ratio);
+  const QRgb base = panel.palette.color(QPalette::Base).rgba();
+  const QRgb window = panel.palette.color(QPalette::Window).rgba();
+  for (const Frame& f : frames) {
+    if (f.size == box->size() && f.ratio == ratio && f.state == panel.state && f.base == base && f.window == window) {
+      return f.pixmap;
+    }
+  }
+  QPixmap frame(box->size() * ratio);
   frame.setDevicePixelRatio(ratio);
   frame.fill(Qt::transparent);
   QPainter painter(&frame);
   box->style()->drawPrimitive(QStyle::PE_PanelLineEdit, &panel, &painter, box);
   painter.end();
-  QPixmapCache::insert(key, frame);
+  frames.push_back({box->size(), ratio, panel.state, base, window, frame});
   return frame;
 }
 

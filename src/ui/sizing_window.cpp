@@ -14,6 +14,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QScrollArea>
+#include <QStringListModel>
 #include <QWindow>
 #include <qdrawutil.h>
 
@@ -93,8 +94,15 @@ SizingWindow::~SizingWindow() {
   engine_.SetHost(nullptr);
 }
 
+// Where no window manager acts on the maximised state, the window asks for
+// the screen's size itself as soon as it is shown, so that its full-size
+// frame follows the first one at once rather than after its activation.
+// (Qt sets a platform window's geometry from the widget when it shows it,
+// and the widget's own geometry would end the maximised state and lose the
+// restored geometry, so this cannot happen before showing.)
 void SizingWindow::Start() {
   showMaximized();
+  FillScreenIfNotMaximised();
   raise();
   activateWindow();
 }
@@ -176,7 +184,9 @@ void SizingWindow::BuildCells() {
       QStringList items;
       items.reserve(static_cast<qsizetype>(info.items.size()));
       for (std::string_view item : info.items) items.append(FromUtf8(item));
-      list->addItems(items);
+      // A plain list of texts: a thousand items cost far less than as
+      // QComboBox's own item model.
+      list->setModel(new QStringListModel(items, list));
       list->setCurrentIndex(-1);  // no item chosen, empty text
       connect(list, &CellComboBox::picked, this, &SizingWindow::UserPicked);
       connect(list, &CellComboBox::edited, this, &SizingWindow::UserEdited);

@@ -1,5 +1,7 @@
 #include "ui/style.hpp"
 
+#include <algorithm>
+
 #include <QFontMetrics>
 #include <QLabel>
 #include <QMenuBar>
@@ -103,11 +105,16 @@ void HighlightActiveMenuItem(QMenuBar* bar) {
   bar->setStyle(style);
 }
 
+// The widest stretch in steps of 2 from 98 down to 70 at which the text
+// fits. Every stretch tried loads a font of its own, so the search starts
+// a little above the stretch the width at 100 suggests, not at 98.
 void FitTextToWidth(QLabel* label) {
   QFont font = label->font();
   const int room = label->width() - 2 * label->margin();
-  if (QFontMetrics(font).horizontalAdvance(label->text()) <= room) return;
-  for (int stretch = 98; stretch >= 70; stretch -= 2) {
+  const int width = QFontMetrics(font).horizontalAdvance(label->text());
+  if (width <= room) return;
+  const int estimate = 100 * room / width;
+  for (int stretch = std::min(98, (estimate + 4) / 2 * 2); stretch >= 70; stretch -= 2) {
     font.setStretch(stretch);
     if (QFontMetrics(font).horizontalAdvance(label->text()) <= room) break;
   }
