@@ -166,7 +166,9 @@ QPixmap DisabledFrame(const QLineEdit* box, const QStyleOptionFrame& panel) {
   }
   QPixmap frame(box->size() * ratio);
   frame.setDevicePixelRatio(ratio);
-  frame.fill(Qt::transparent);
+  // On the window's colour, which every cell stands on: copying an opaque
+  // frame costs far less than blending its rounded corners.
+  frame.fill(panel.palette.color(QPalette::Window));
   QPainter painter(&frame);
   box->style()->drawPrimitive(QStyle::PE_PanelLineEdit, &panel, &painter, box);
   painter.end();

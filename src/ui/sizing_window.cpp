@@ -17,6 +17,10 @@
 #include <QStringListModel>
 #include <QWindow>
 #include <qdrawutil.h>
+#include <QGuiApplication>
+#include <QtGui/qguiapplication_platform.h>
+#include <cstdlib>
+#include <xcb/xcb.h>
 
 #include "sheet/report.hpp"
 #include "ui/layout.hpp"
@@ -94,15 +98,40 @@ SizingWindow::~SizingWindow() {
   engine_.SetHost(nullptr);
 }
 
-// Where no window manager acts on the maximised state, the window asks for
-// the screen's size itself as soon as it is shown, so that its full-size
-// frame follows the first one at once rather than after its activation.
-// (Qt sets a platform window's geometry from the widget when it shows it,
-// and the widget's own geometry would end the maximised state and lose the
-// restored geometry, so this cannot happen before showing.)
+namespace {
+
+// Whether a window manager runs, which maximises the window itself. On X11
+// a running manager announces itself on the root window; other platforms
+// (and the offscreen one) maximise windows themselves.
+bool WindowManagerRuns() {
+  const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  if (!x11 || !x11->connection()) return true;
+  xcb_connection_t* connection = x11->connection();
+  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+  static constexpr char kCheck[] = "_NET_SUPPORTING_WM_CHECK";
+  xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
+      connection, xcb_intern_atom(connection, 1, sizeof kCheck - 1, kCheck), nullptr);
+  if (!atom) return true;
+  const xcb_atom_t check = atom->atom;
+  std::free(atom);
+  if (check == XCB_ATOM_NONE) return false;
+  xcb_get_property_reply_t* property = xcb_get_property_reply(
+      connection, xcb_get_property(connection, 0, root, check, XCB_ATOM_WINDOW, 0, 1), nullptr);
+  const bool runs = property && xcb_get_property_value_length(property) > 0;
+  std::free(property);
+  return runs;
+}
+
+}  // namespace
+
+// Without a window manager nothing acts on the maximised state, and the
+// window fills the screen itself at once, so that its first frame is
+// full-size. (With one, the manager maximises it; a geometry set before
+// then would end the maximised state. Before showing is too early: Qt
+// applies the widget's geometry when it shows the window.)
 void SizingWindow::Start() {
   showMaximized();
-  FillScreenIfNotMaximised();
+  if (!WindowManagerRuns()) FillScreenIfNotMaximised();
   raise();
   activateWindow();
 }

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -234,8 +235,20 @@ class WindowTest : public ::testing::Test {
   std::vector<std::pair<CellId, QString>> ruleWrites_;
 };
 
+// `image` as it shows on the window's silver.
+inline QImage OnSilver(const QImage& image) {
+  QImage shown(image.size(), QImage::Format_RGB32);
+  shown.setDevicePixelRatio(image.devicePixelRatio());
+  shown.fill(QColor(192, 192, 192));
+  QPainter painter(&shown);
+  painter.drawImage(QPoint(0, 0), image);
+  painter.end();
+  return shown;
+}
+
 // A computed cell, which paints itself, looks exactly as the style draws a
-// disabled text box of its size, font and colours holding the same text.
+// disabled text box of its size, font and colours holding the same text,
+// on the window's silver.
 inline void ExpectPaintedAsADisabledTextBox(SizingWindow& form, CellId cell) {
   const QString texts[] = {"", "1", "0,60", "-716", "4820", "151,666666666667", "3/4\"", "1E15", "ŞĞİ"};
   CellEdit* box = form.EditCell(cell);
@@ -249,7 +262,8 @@ inline void ExpectPaintedAsADisabledTextBox(SizingWindow& form, CellId cell) {
     form.CellChanged(cell, text.toStdString(), Origin::Rule);
     plain.setText(text);
     plain.setCursorPosition(0);
-    EXPECT_EQ(box->grab().toImage(), plain.grab().toImage()) << Info(cell).control << " showing " << text.toStdString();
+    EXPECT_EQ(OnSilver(box->grab().toImage()), OnSilver(plain.grab().toImage()))
+        << Info(cell).control << " showing " << text.toStdString();
   }
 }
 

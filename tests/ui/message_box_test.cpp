@@ -10,13 +10,15 @@ namespace {
 
 using MessageBoxes = WindowTest;
 
-const QRect kScreen(0, 0, 1366, 768);
-
 // What a long pasted text makes of a failure: the quote shortened in the
 // box's text, the whole text in its details; and, where nothing shortened
 // the quote, a text of a thousand characters without a blank.
 TEST_F(MessageBoxes, LongTextsKeepTheBoxWithinTheScreen) {
-  ASSERT_EQ(form().screen()->geometry(), kScreen);
+  // 1366 × 768 on the offscreen platform; on an X server, its screen.
+  const QRect screen = form().screen()->availableGeometry();
+  if (qEnvironmentVariableIsEmpty("GH_UI_TEST_PLATFORM")) {
+    ASSERT_EQ(screen, QRect(0, 0, 1366, 768));
+  }
   const std::string whole(1000, '7');
   const std::string shortened = "'" + whole.substr(0, 40) + "…' geçerli bir kayan noktalı sayı değil";
   const std::string unbroken = "'" + whole + "' geçerli bir kayan noktalı sayı değil";
@@ -55,8 +57,8 @@ TEST_F(MessageBoxes, LongTextsKeepTheBoxWithinTheScreen) {
     EXPECT_EQ(box.text, Q(c.message.text));
     EXPECT_EQ(box.details, Q(c.message.details));
     EXPECT_EQ(box.okText, "Tamam");
-    EXPECT_TRUE(kScreen.contains(box.frame)) << box.frame.width() << " × " << box.frame.height();
-    EXPECT_TRUE(kScreen.contains(detailsFrame)) << detailsFrame.width() << " × " << detailsFrame.height();
+    EXPECT_TRUE(screen.contains(box.frame)) << box.frame.width() << " × " << box.frame.height();
+    EXPECT_TRUE(screen.contains(detailsFrame)) << detailsFrame.width() << " × " << detailsFrame.height();
   }
 }
 

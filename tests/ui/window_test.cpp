@@ -111,7 +111,7 @@ QLabel* FindLabel(QWidget* parent, const QString& text, QPoint at) {
 TEST_F(Window, StartsMaximisedWithEmptyTitleAndStartTexts) {
   EXPECT_TRUE(form().isMaximized());
   EXPECT_TRUE(form().windowTitle().isEmpty());
-  EXPECT_EQ(form().geometry(), form().screen()->availableGeometry());
+  EXPECT_EQ(form().frameGeometry(), form().screen()->availableGeometry());  // a title bar included
   EXPECT_EQ(form().normalGeometry(), QRect(211, 102, 798, 570));
   EXPECT_EQ(form().palette().color(QPalette::Window), kSilver);
 
@@ -391,9 +391,9 @@ TEST_F(Window, ComputedCellsLookAsTheStyleDrawsADisabledTextBox) {
 // repainted pixels; a cell's own drawing is its grab).
 TEST_F(Window, ScreenShowsEveryCellsTextAfterEachAction) {
   MessageWatcher watcher;
-  auto screenMatchesCells = [&](const char* after) {
-    SCOPED_TRACE(after);
-    QApplication::processEvents();
+  // The cells whose pixels on the screen differ from their own drawing.
+  auto differing = [&] {
+    std::vector<std::string> cells;
     const QImage screen = form().screen()->grabWindow(form().winId()).toImage();
     for (const CellInfo& info : kCells) {
       CellEdit* box = form().EditCell(info.id);
@@ -401,9 +401,18 @@ TEST_F(Window, ScreenShowsEveryCellsTextAfterEachAction) {
       const QRect inner = box->rect().adjusted(3, 3, -3, -3);  // inside the frame's rounded corners
       const QRect onScreen = inner.translated(box->mapTo(&form(), QPoint(0, 0)));
       const auto rgb = [](const QImage& image) { return image.convertToFormat(QImage::Format_RGB32); };
-      EXPECT_EQ(rgb(screen.copy(onScreen)), rgb(box->grab(inner).toImage()))
-          << info.control << " should show " << Text(info.id).toStdString();
+      if (rgb(screen.copy(onScreen)) != rgb(box->grab(inner).toImage())) {
+        cells.push_back(std::string(info.control) + " should show " + Text(info.id).toStdString());
+      }
     }
+    return cells;
+  };
+  // An X server may take a moment to expose the window again after a
+  // message box.
+  auto screenMatchesCells = [&](const char* after) {
+    SCOPED_TRACE(after);
+    (void)QTest::qWaitFor([&] { return differing().empty(); }, 2000);
+    EXPECT_EQ(differing(), std::vector<std::string>{});
   };
   FillThroughTheWindow();
   ASSERT_FALSE(Text(col::SystemEnergy[12]).isEmpty());
