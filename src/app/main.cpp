@@ -9,6 +9,7 @@
 
 #include "ui/sizing_files.hpp"
 #include "ui/sizing_window.hpp"
+#include "ui/translation.hpp"
 
 int main(int argc, char* argv[]) {
   // A name beginning with '-' would be taken for an option; ./NAME opens it.
@@ -27,6 +28,8 @@ int main(int argc, char* argv[]) {
   // there in place of the empty title. The desktop entry names the program.
   QApplication::setApplicationName(QString());
   QGuiApplication::setDesktopFileName(QStringLiteral("gunes-hesap"));
+  // Qt's own texts in Turkish; without the translation they stay English.
+  gh::ui::InstallQtTurkish(app);
   gh::ui::SizingWindow form;
   if (argc == 2) form.files()->OpenWhenActivated(QFile::decodeName(argv[1]));
   form.Start();

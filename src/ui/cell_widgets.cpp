@@ -1,11 +1,21 @@
 #include "ui/cell_widgets.hpp"
 
+#include <algorithm>
+#include <vector>
+
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QCoreApplication>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QStyledItemDelegate>
 #include <QWheelEvent>
 
 #include "ui/layout.hpp"
+#include "ui/scoped.hpp"
 
 namespace gh::ui {
 
@@ -22,33 +32,178 @@ class ListItemDelegate : public QStyledItemDelegate {
   }
 };
 
-// Marks a stretch of code during which a flag counter is raised.
-class Raise {
- public:
-  explicit Raise(int& counter) : counter_(counter) { ++counter_; }
-  ~Raise() { --counter_; }
-  Raise(const Raise&) = delete;
-  Raise& operator=(const Raise&) = delete;
-
- private:
-  int& counter_;
-};
+// QLineEdit's horizontal margin around its text, inside the frame.
+constexpr int kTextMargin = 2;
 
 }  // namespace
 
-CellEdit::CellEdit(CellId cell, QWidget* parent) : QLineEdit(parent), cell_(cell) {
-  // textEdited: every change the user makes, never setText.
-  connect(this, &QLineEdit::textEdited, this, [this](const QString& text) {
-    if (!writing_) emit edited(cell_, text);
+bool TooLongForACell(const QString& text) {
+  // UTF-16 units are at least as many as code points.
+  if (static_cast<std::size_t>(text.size()) <= kMaxCellText) return false;
+  std::size_t points = 0;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    if (!(text[i].isLowSurrogate() && i > 0 && text[i - 1].isHighSurrogate())) ++points;
+  }
+  return points > kMaxCellText;
+}
+
+// Reports the user's changes of `line`'s text (textEdited: every change the
+// user makes, never the program's) as `edited`; a text too long for a cell
+// is put back to the last one taken (`restore`) and reported as `refused`.
+template <typename Box>
+void ReportUserText(Box* box, QLineEdit* line, int& writing, QString& accepted,
+                    void (Box::*restore)(const QString&)) {
+  QObject::connect(line, &QLineEdit::textEdited, box, [box, &writing, &accepted, restore](const QString& text) {
+    if (writing > 0) return;
+    if (TooLongForACell(text)) {
+      const Raise putBack(writing);
+      (box->*restore)(accepted);
+      emit box->refused(box->cell());
+      return;
+    }
+    accepted = text;
+    emit box->edited(box->cell(), text);
   });
 }
 
+namespace {
+
+// What a screen reader reads of a computed cell: its name and, as its
+// value, its text. In the role and state of any disabled text box.
+class ComputedCellAccessible : public QAccessibleWidget {
+ public:
+  explicit ComputedCellAccessible(CellEdit* box) : QAccessibleWidget(box, QAccessible::EditableText) {}
+  QString text(QAccessible::Text t) const override {
+    if (t == QAccessible::Value) return static_cast<const CellEdit*>(widget())->text();
+    return QAccessibleWidget::text(t);
+  }
+  QAccessible::State state() const override {
+    QAccessible::State state = QAccessibleWidget::state();
+    state.readOnly = true;
+    return state;
+  }
+};
+
+QAccessibleInterface* ComputedCellAccessibleFactory(const QString& className, QObject* object) {
+  auto* box = qobject_cast<CellEdit*>(object);
+  if (box && box->computed() && className == QLatin1String(CellEdit::staticMetaObject.className())) {
+    return new ComputedCellAccessible(box);
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+CellEdit::CellEdit(CellId cell, QWidget* parent)
+    : QLineEdit(parent), cell_(cell), computed_(Info(cell).entry == Entry::Computed) {
+  static const bool factory = (QAccessible::installFactory(ComputedCellAccessibleFactory), true);
+  (void)factory;
+  ReportUserText<CellEdit>(this, this, writing_, accepted_, &QLineEdit::setText);
+}
+
 void CellEdit::SetCellText(const QString& text) {
-  if (this->text() == text) return;  // keeps the cursor and the undo history
-  writing_ = true;
+  accepted_ = text;
+  if (computed_) {
+    if (shown_ == text) return;
+    shown_ = text;
+    UpdateToolTip();
+    if (QAccessible::isActive()) {
+      QAccessibleValueChangeEvent changed(this, text);
+      QAccessible::updateAccessibility(&changed);
+    }
+    return;
+  }
+  if (QLineEdit::text() == text) return;  // keeps the cursor and the undo history
+  const Raise writing(writing_);
   setText(text);
-  if (!isEnabled()) setCursorPosition(0);
-  writing_ = false;
+}
+
+// Where QLineEdit puts its text: inside the style's contents rectangle,
+// less the text box's own margins. Kept for the box's size.
+QRect CellEdit::TextArea() const {
+  if (textAreaFor_ != size()) {
+    QStyleOptionFrame panel;
+    initStyleOption(&panel);
+    textArea_ = style()->subElementRect(QStyle::SE_LineEditContents, &panel, this).marginsRemoved(textMargins());
+    textAreaFor_ = size();
+  }
+  return textArea_;
+}
+
+// A computed cell's text that does not fit its box shows whole on hover;
+// every other box keeps the tooltip it was given.
+void CellEdit::UpdateToolTip() {
+  const QString shown = text();
+  const int room = TextArea().width() - 2 * kTextMargin;
+  const QFontMetrics metrics = fontMetrics();
+  const bool fits = metrics.maxWidth() * shown.size() <= room || metrics.horizontalAdvance(shown) <= room;
+  setToolTip(fits ? QString() : shown);
+}
+
+namespace {
+
+// The style's frame and background of a disabled text box of `box`'s size,
+// drawn once for each size, pixel ratio, state and pair of colours it is
+// drawn with, and kept (the window has a handful of them).
+QPixmap DisabledFrame(const QLineEdit* box, const QStyleOptionFrame& panel) {
+  struct Frame {
+    QSize size;
+    qreal ratio;
+    QStyle::State state;
+    QRgb base, window;
+    QPixmap pixmap;
+  };
+  static std::vector<Frame> frames;
+  static const bool released = (qAddPostRoutine([] { frames.clear(); }), true);  // before Qt goes
+  (void)released;
+  const qreal ratio = box->devicePixelRatioF();
+  const QRgb base = panel.palette.color(QPalette::Base).rgba();
+  const QRgb window = panel.palette.color(QPalette::Window).rgba();
+  for (const Frame& f : frames) {
+    if (f.size == box->size() && f.ratio == ratio && f.state == panel.state && f.base == base && f.window == window) {
+      return f.pixmap;
+    }
+  }
+  QPixmap frame(box->size() * ratio);
+  frame.setDevicePixelRatio(ratio);
+  // On the window's colour, which every cell stands on: copying an opaque
+  // frame costs far less than blending its rounded corners.
+  frame.fill(panel.palette.color(QPalette::Window));
+  QPainter painter(&frame);
+  box->style()->drawPrimitive(QStyle::PE_PanelLineEdit, &panel, &painter, box);
+  painter.end();
+  frames.push_back({box->size(), ratio, panel.state, base, window, frame});
+  return frame;
+}
+
+}  // namespace
+
+// A computed cell is drawn as QLineEdit draws a disabled box whose cursor
+// stands at the start: the style's frame, then the text, vertically centred
+// and clipped to the text area.
+void CellEdit::paintEvent(QPaintEvent* event) {
+  if (!computed_) {
+    QLineEdit::paintEvent(event);
+    return;
+  }
+  QStyleOptionFrame panel;
+  initStyleOption(&panel);
+  QPainter painter(this);
+  painter.drawPixmap(0, 0, DisabledFrame(this, panel));
+  const QString shown = text();
+  if (shown.isEmpty()) return;
+  const QRect area = TextArea();
+  painter.setClipRect(area);
+  const QFontMetrics metrics = fontMetrics();
+  // QLineEdit centres the taller of the font's line and the text's ink; the
+  // ink of plain ASCII (every number) stays within the line, so only other
+  // texts are measured.
+  const bool ascii = std::all_of(shown.begin(), shown.end(), [](QChar c) { return c.unicode() < 0x80; });
+  const int lineHeight = ascii ? metrics.height() : std::max(metrics.boundingRect(shown).height(), metrics.height());
+  const int top = area.y() + (area.height() - lineHeight + 1) / 2;
+  const int left = area.x() + kTextMargin;
+  painter.setPen(panel.palette.color(QPalette::Text));
+  painter.drawText(QPoint(left, top + metrics.ascent()), shown);
 }
 
 CellComboBox::CellComboBox(CellId cell, QWidget* parent) : QComboBox(parent), cell_(cell) {
@@ -58,20 +213,20 @@ CellComboBox::CellComboBox(CellId cell, QWidget* parent) : QComboBox(parent), ce
   setDuplicatesEnabled(true);
   setMaxVisibleItems(kListVisibleItems);
   setItemDelegate(new ListItemDelegate(this));
+  // Not Qt::WheelFocus: a wheel turned over the list gives it no focus.
+  setFocusPolicy(Qt::StrongFocus);
 
   connect(this, &QComboBox::activated, this, [this](int index) {
-    if (matching_ == 0 && !writing_) emit picked(cell_, index);
+    if (matching_ == 0 && writing_ == 0) emit picked(cell_, index);
   });
-  connect(lineEdit(), &QLineEdit::textEdited, this, [this](const QString& text) {
-    if (!writing_) emit edited(cell_, text);
-  });
+  ReportUserText<CellComboBox>(this, lineEdit(), writing_, accepted_, &QComboBox::setEditText);
 }
 
 void CellComboBox::SetCellText(const QString& text) {
+  accepted_ = text;
   if (currentText() == text) return;
-  writing_ = true;
+  const Raise writing(writing_);
   setEditText(text);
-  writing_ = false;
 }
 
 // QComboBox looks the typed text up among the items when the focus leaves
@@ -90,7 +245,8 @@ void CellComboBox::keyPressEvent(QKeyEvent* event) {
   QComboBox::keyPressEvent(event);
 }
 
-// The wheel scrolls the window unless the list has the focus.
+// The wheel steps through the items only while the list has the focus;
+// otherwise the event goes on to the window, which scrolls.
 void CellComboBox::wheelEvent(QWheelEvent* event) {
   if (!hasFocus()) {
     event->ignore();

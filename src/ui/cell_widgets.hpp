@@ -1,5 +1,10 @@
 // The two kinds of cell box. They report only what the user does; the
 // program's own writes go through SetCellText and report nothing.
+//
+// A box refuses a change of the user that would make its text longer than
+// kMaxCellText code points: it keeps the text it had and emits `refused`
+// instead of `edited`, so the engine never sees such a text (nor a text cut
+// short by the box's own limit, nor half a character).
 #pragma once
 
 #include <QComboBox>
@@ -9,25 +14,53 @@
 
 namespace gh::ui {
 
+// True when `text` holds more than kMaxCellText code points.
+bool TooLongForACell(const QString& text);
+
 // An edit cell: a single-line text box. `edited` is emitted once for every
 // change of the text the user makes (typing, Backspace/Delete, paste, cut,
 // undo/redo, drag and drop), with the text as it then stands.
+//
+// A computed cell (disabled) shows the start of its text; when the whole
+// text does not fit, its tooltip is the whole text. A table of them takes
+// new texts and repaints in a fraction of QLineEdit's time: the box keeps
+// its text itself (QLineEdit's own stays empty, so it never lays it out),
+// it paints itself the way the style paints a disabled text box, from a
+// frame the style drew once for all boxes of its size, with its text on
+// top, and it leaves repainting to the window, which repaints the changed
+// cells of a column at once. Screen readers read its text as its value.
 class CellEdit : public QLineEdit {
   Q_OBJECT
  public:
   CellEdit(CellId cell, QWidget* parent);
   CellId cell() const { return cell_; }
+  bool computed() const { return computed_; }
 
   // The program's write: shows `text` without emitting `edited`. A computed
-  // cell shows the start of its text, as a read-only figure should.
+  // cell is repainted by the window (or by update()).
   void SetCellText(const QString& text);
+
+  // The text the box shows (QLineEdit::text() for an input cell).
+  QString text() const { return computed_ ? shown_ : QLineEdit::text(); }
 
  signals:
   void edited(gh::CellId cell, const QString& text);
+  void refused(gh::CellId cell);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
 
  private:
+  void UpdateToolTip();
+  QRect TextArea() const;
+
   CellId cell_;
-  bool writing_ = false;
+  bool computed_;
+  int writing_ = 0;  // > 0 during the program's own write
+  QString accepted_;  // the text before the user's change
+  QString shown_;     // a computed cell's text
+  mutable QRect textArea_;
+  mutable QSize textAreaFor_;
 };
 
 // A list cell: a drop-down list whose text can also be typed into. `picked`
@@ -36,6 +69,10 @@ class CellEdit : public QLineEdit {
 // sorts or completes items on its own, and it does not treat a typed text
 // that happens to match an item as a choice when the focus leaves it or
 // Return is pressed.
+//
+// The mouse wheel steps through the items only while the list has the
+// keyboard focus; over a list without it, the wheel scrolls the window and
+// the focus stays where it is.
 class CellComboBox : public QComboBox {
   Q_OBJECT
  public:
@@ -47,6 +84,7 @@ class CellComboBox : public QComboBox {
  signals:
   void picked(gh::CellId cell, int index);
   void edited(gh::CellId cell, const QString& text);
+  void refused(gh::CellId cell);
 
  protected:
   void focusOutEvent(QFocusEvent* event) override;
@@ -55,8 +93,9 @@ class CellComboBox : public QComboBox {
 
  private:
   CellId cell_;
-  bool writing_ = false;
+  int writing_ = 0;  // > 0 during the program's own write
   int matching_ = 0;  // > 0 while QComboBox may match the typed text to an item
+  QString accepted_;
 };
 
 }  // namespace gh::ui

@@ -1,7 +1,12 @@
-// Where every control of the main window stands, as data: one row per
-// control. Positions and sizes are pixels at 96 dpi (Qt's device-independent
-// pixels). Header rows are relative to the header group box, all other rows
-// to the window's client area.
+// Where every control of the main window stands. Positions and sizes are
+// pixels at 96 dpi (Qt's device-independent pixels). Header places are
+// relative to the header group box, all other places to the window's client
+// area.
+//
+// The monthly table is described by its rules: each column's x, one y per
+// month row, and the short list of cells that stand off that grid. Labels
+// take their texts from the cell table (a cell's label, a column's heading
+// line, a month name), so that no Turkish text is written twice.
 #pragma once
 
 #include <array>
@@ -39,6 +44,7 @@ struct LabelPlace {
   int width, height;  // 0 × 0: as large as its text
   LabelStyle style;
   BannerField banner = BannerField::None;
+  CellId names = 0;  // the one cell this label names (its buddy), 0 for none
 };
 
 inline constexpr int kHeaderHeight = 273;
@@ -56,11 +62,21 @@ inline constexpr int kWindowHeight = 570;
 inline constexpr int kListItemHeight = 13;
 inline constexpr int kListVisibleItems = 8;
 
-extern const std::array<CellPlace, kCellCount> kCellPlaces;
-extern const std::span<const LabelPlace> kLabelPlaces;
+// The monthly table: every cell 80 × 21; the cells of month m at RowY(m)
+// (off-grid cells excepted), its month name at RowY(m) + 4.
+inline constexpr int kTableCellWidth = 80;
+inline constexpr int kCellHeight = 21;
+constexpr int RowY(int month) { return 333 + 24 * (month - 1); }
+
+// Every cell, in creation order: the header group, the monthly columns left
+// to right (each January to December), the totals row, the footer.
+const std::array<CellPlace, kCellCount>& CellPlaces();
+
+// Every label, banner lines included.
+std::span<const LabelPlace> LabelPlaces();
 
 // All 163 cells in tab order, computed cells included (they never take the
 // focus because they are disabled).
-extern const std::array<CellId, kCellCount> kTabOrder;
+const std::array<CellId, kCellCount>& TabOrder();
 
 }  // namespace gh::ui

@@ -10,36 +10,71 @@ namespace gh::ui {
 
 namespace {
 
-// A message box that places itself in the middle of its screen once its
-// final size is known.
-class ScreenCentredBox : public QMessageBox {
+enum class Look { Error, Notice };
+
+// A message box that keeps within its screen's available area once its
+// final size is known; a notice also places itself in the screen's middle.
+// QMessageBox itself wraps a long text, inside a run without blanks too,
+// at a width that leaves the screen's edges free.
+class SheetBox : public QMessageBox {
  public:
-  using QMessageBox::QMessageBox;
+  SheetBox(Look look, const QString& text, QWidget* window)
+      : QMessageBox(look == Look::Error ? QMessageBox::Critical : QMessageBox::NoIcon,
+                    QString::fromUtf8(kProgramTitle), QString(), QMessageBox::Ok, window),
+        look_(look) {
+    // Plain text: a quoted cell text is shown as it is, never as markup.
+    setTextFormat(Qt::PlainText);
+    setText(text);
+  }
 
  protected:
   void showEvent(QShowEvent* event) override {
     QMessageBox::showEvent(event);
-    if (QScreen* screen = this->screen()) {
-      QRect frame = frameGeometry();
-      frame.moveCenter(screen->geometry().center());
-      move(frame.topLeft());
-    }
+    QScreen* screen = this->screen();
+    if (!screen) return;
+    const QRect room = screen->availableGeometry();
+    QRect frame = frameGeometry();
+    if (look_ == Look::Notice) frame.moveCenter(screen->geometry().center());
+    frame.moveRight(std::min(frame.right(), room.right()));
+    frame.moveBottom(std::min(frame.bottom(), room.bottom()));
+    frame.moveLeft(std::max(frame.left(), room.left()));
+    frame.moveTop(std::max(frame.top(), room.top()));
+    if (frame.topLeft() != frameGeometry().topLeft()) move(frame.topLeft());
   }
+
+ private:
+  Look look_;
 };
+
+void Show(QWidget* window, Look look, const QString& name, const QString& text, const QString& details) {
+  SheetBox box(look, text, window);
+  box.setObjectName(name);
+  if (!details.isEmpty()) box.setDetailedText(details);
+  box.exec();
+  // Back to the window, also where no window manager hands the focus back.
+  if (window && window->isVisible() && !window->isActiveWindow()) window->activateWindow();
+}
+
+QString FromUtf8(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
 
 }  // namespace
 
-void ShowSheetMessage(QWidget* window, MessageKind kind, const QString& text) {
-  const QString title = QString::fromUtf8(kProgramTitle);
-  if (IsErrorMessage(kind)) {
-    QMessageBox box(QMessageBox::Critical, title, text, QMessageBox::Ok, window);
-    box.setObjectName(QStringLiteral("ErrorBox"));
-    box.exec();
+void ShowSheetMessage(QWidget* window, const gh::Message& message) {
+  if (IsErrorMessage(message.kind)) {
+    Show(window, Look::Error, QStringLiteral("ErrorBox"), FromUtf8(message.text), FromUtf8(message.details));
   } else {
-    ScreenCentredBox box(QMessageBox::NoIcon, title, text, QMessageBox::Ok, window);
-    box.setObjectName(QStringLiteral("RangeMessage"));
-    box.exec();
+    Show(window, Look::Notice, QStringLiteral("RangeMessage"), FromUtf8(message.text), FromUtf8(message.details));
   }
+}
+
+void ShowNotice(QWidget* window, const QString& name, const QString& text) {
+  Show(window, Look::Notice, name, text, {});
+}
+
+void ShowError(QWidget* window, const QString& text) {
+  Show(window, Look::Error, QStringLiteral("ErrorBox"), text, {});
 }
 
 }  // namespace gh::ui

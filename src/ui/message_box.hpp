@@ -1,5 +1,5 @@
-// The modal message boxes of the sheet: the error box and the two range
-// messages.
+// The window's modal message boxes: the error box and the two range
+// messages of the sheet, and the window's own notices and errors.
 #pragma once
 
 #include <QString>
@@ -10,9 +10,21 @@ class QWidget;
 
 namespace gh::ui {
 
-// Shows the message modally over `window` and returns once OK is pressed.
-// Failures: error icon, program title as caption, single OK. Range messages:
-// no icon, program title as caption, single OK, centred on the screen.
-void ShowSheetMessage(QWidget* window, MessageKind kind, const QString& text);
+// Shows a sheet message modally over `window` and returns once OK is
+// pressed. Failures: error box ("ErrorBox": error icon, program title as
+// caption, single OK). Range messages: "RangeMessage" (no icon, program
+// title as caption, single OK, centred on the screen). A message's details
+// (the whole text a shortened quote stands for) are the box's detailed text.
+void ShowSheetMessage(QWidget* window, const gh::Message& message);
+
+// A notice of the window itself, shown like a range message, under the
+// object name `name`.
+void ShowNotice(QWidget* window, const QString& name, const QString& text);
+
+// A failure of the window itself, shown like a sheet failure.
+void ShowError(QWidget* window, const QString& text);
+
+// Every box stays within its screen: its text wraps, and the box is moved
+// inside the screen's available area.
 
 }  // namespace gh::ui

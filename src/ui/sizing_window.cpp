@@ -1,6 +1,8 @@
 #include "ui/sizing_window.hpp"
 
 #include <algorithm>
+#include <exception>
+#include <new>
 
 #include <QAction>
 #include <QApplication>
@@ -12,8 +14,13 @@
 #include <QPainter>
 #include <QScreen>
 #include <QScrollArea>
+#include <QStringListModel>
 #include <QWindow>
 #include <qdrawutil.h>
+#include <QGuiApplication>
+#include <QtGui/qguiapplication_platform.h>
+#include <cstdlib>
+#include <xcb/xcb.h>
 
 #include "sheet/report.hpp"
 #include "ui/chart_view.hpp"
@@ -21,6 +28,7 @@
 #include "ui/maker.hpp"
 #include "ui/message_box.hpp"
 #include "ui/sizing_files.hpp"
+#include "ui/scoped.hpp"
 #include "ui/style.hpp"
 
 namespace gh::ui {
@@ -94,8 +102,40 @@ SizingWindow::~SizingWindow() {
   engine_.SetHost(nullptr);
 }
 
+namespace {
+
+// Whether a window manager runs, which maximises the window itself. On X11
+// a running manager announces itself on the root window; other platforms
+// (and the offscreen one) maximise windows themselves.
+bool WindowManagerRuns() {
+  const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  if (!x11 || !x11->connection()) return true;
+  xcb_connection_t* connection = x11->connection();
+  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+  static constexpr char kCheck[] = "_NET_SUPPORTING_WM_CHECK";
+  xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
+      connection, xcb_intern_atom(connection, 1, sizeof kCheck - 1, kCheck), nullptr);
+  if (!atom) return true;
+  const xcb_atom_t check = atom->atom;
+  std::free(atom);
+  if (check == XCB_ATOM_NONE) return false;
+  xcb_get_property_reply_t* property = xcb_get_property_reply(
+      connection, xcb_get_property(connection, 0, root, check, XCB_ATOM_WINDOW, 0, 1), nullptr);
+  const bool runs = property && xcb_get_property_value_length(property) > 0;
+  std::free(property);
+  return runs;
+}
+
+}  // namespace
+
+// Without a window manager nothing acts on the maximised state, and the
+// window fills the screen itself at once, so that its first frame is
+// full-size. (With one, the manager maximises it; a geometry set before
+// then would end the maximised state. Before showing is too early: Qt
+// applies the widget's geometry when it shows the window.)
 void SizingWindow::Start() {
   showMaximized();
+  if (!WindowManagerRuns()) FillScreenIfNotMaximised();
   raise();
   activateWindow();
 }
@@ -104,6 +144,7 @@ void SizingWindow::BuildMenu() {
   QMenuBar* bar = menuBar();
   bar->setObjectName(QStringLiteral("MainMenu2"));
   bar->setNativeMenuBar(false);
+  HighlightActiveMenuItem(bar);
   k1_ = bar->addAction(QStringLiteral("ÇIKIŞ"));
   k1_->setObjectName(QStringLiteral("k1"));
   connect(k1_, &QAction::triggered, this, &SizingWindow::k1Click);
@@ -120,6 +161,7 @@ void SizingWindow::BuildClient() {
   client_->setObjectName(QStringLiteral("Client"));
   client_->setMinimumSize(kClientWidth, kClientHeight);
   client_->setAutoFillBackground(true);
+  StyleCellArea(client_);  // the header group inherits it too
   client_->installEventFilter(this);  // keeps the header group at full width
 
   header_ = new HeaderGroupBox(client_);
@@ -131,7 +173,7 @@ void SizingWindow::BuildClient() {
 }
 
 void SizingWindow::BuildLabels() {
-  for (const LabelPlace& place : kLabelPlaces) {
+  for (const LabelPlace& place : LabelPlaces()) {
     const bool inHeader = place.area == Area::Header;
     QWidget* parent = inHeader ? static_cast<QWidget*>(header_) : client_;
     const QString text = place.banner == BannerField::None ? FromUtf8(place.text)
@@ -142,13 +184,7 @@ void SizingWindow::BuildLabels() {
     StyleLabel(label, place.style);
     // A label that names one cell is that cell's buddy: screen readers on
     // Linux announce a list box by the label it is labelled by.
-    const auto names = [&](const gh::CellInfo& info) {
-      return !place.text.empty() && info.label == place.text;
-    };
-    const auto named = std::find_if(gh::kCells.begin(), gh::kCells.end(), names);
-    if (named != gh::kCells.end() && std::count_if(gh::kCells.begin(), gh::kCells.end(), names) == 1) {
-      label->setBuddy(cells_[named->id]);
-    }
+    if (place.names != 0) label->setBuddy(cells_[place.names]);
     if (place.width > 0) {
       label->setGeometry(place.x, place.y, place.width, place.height);
       FitTextToWidth(label);
@@ -172,7 +208,7 @@ void SizingWindow::BuildLabels() {
 }
 
 void SizingWindow::BuildCells() {
-  for (const CellPlace& place : kCellPlaces) {
+  for (const CellPlace& place : CellPlaces()) {
     const gh::CellInfo& info = gh::Info(place.cell);
     QWidget* parent = place.area == Area::Header ? static_cast<QWidget*>(header_) : client_;
     QWidget* box = nullptr;
@@ -181,15 +217,19 @@ void SizingWindow::BuildCells() {
       QStringList items;
       items.reserve(static_cast<qsizetype>(info.items.size()));
       for (std::string_view item : info.items) items.append(FromUtf8(item));
-      list->addItems(items);
+      // A plain list of texts: a thousand items cost far less than as
+      // QComboBox's own item model.
+      list->setModel(new QStringListModel(items, list));
       list->setCurrentIndex(-1);  // no item chosen, empty text
       connect(list, &CellComboBox::picked, this, &SizingWindow::UserPicked);
       connect(list, &CellComboBox::edited, this, &SizingWindow::UserEdited);
+      connect(list, &CellComboBox::refused, this, &SizingWindow::RefuseLongText);
       lists_[info.id] = list;
       box = list;
     } else {
       auto* edit = new CellEdit(info.id, parent);
       connect(edit, &CellEdit::edited, this, &SizingWindow::UserEdited);
+      connect(edit, &CellEdit::refused, this, &SizingWindow::RefuseLongText);
       edits_[info.id] = edit;
       box = edit;
     }
@@ -199,7 +239,6 @@ void SizingWindow::BuildCells() {
     const QString title = QString::fromStdString(gh::CellTitle(info.id));
     box->setAccessibleName(title);
     if (auto* list = lists_[info.id]) list->lineEdit()->setAccessibleName(title);
-    StyleCell(box);
     box->setGeometry(place.x, place.y, place.width, place.height);
     // Computed cells take neither the focus nor typing.
     box->setEnabled(info.entry == gh::Entry::Input);
@@ -209,9 +248,8 @@ void SizingWindow::BuildCells() {
 }
 
 void SizingWindow::BuildTabOrder() {
-  for (std::size_t i = 1; i < kTabOrder.size(); ++i) {
-    QWidget::setTabOrder(cells_[kTabOrder[i - 1]], cells_[kTabOrder[i]]);
-  }
+  const auto& order = TabOrder();
+  for (std::size_t i = 1; i < order.size(); ++i) QWidget::setTabOrder(cells_[order[i - 1]], cells_[order[i]]);
 }
 
 // The copy command is an action of the client area: its shortcut works in
@@ -230,7 +268,9 @@ void SizingWindow::BuildCopyCommand() {
 }
 
 void SizingWindow::CopySheet() {
-  QApplication::clipboard()->setText(QString::fromStdString(gh::WriteTabText(gh::MakeReport(engine_.sheet()))));
+  Contain([this] {
+    QApplication::clipboard()->setText(QString::fromStdString(gh::WriteTabText(gh::MakeReport(engine_.sheet()))));
+  });
 }
 
 bool SizingWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -264,13 +304,57 @@ void SizingWindow::FillScreenIfNotMaximised() {
   }
 }
 
-// Every call into the engine goes through here: while one runs (a message
-// box may hold it open), deferred actions wait for it to end.
+// Every call into the engine goes through here. While one runs (a message
+// box may hold it open), deferred actions wait; they run once it has ended,
+// however it ends.
 template <typename F>
 void SizingWindow::Drive(F&& call) {
-  ++engine_calls_;
-  call();
-  --engine_calls_;
+  {
+    const Raise busy(engine_calls_);
+    Contain(call);
+    Contain([this] { ShowChangedTexts(); });
+  }
+  RunPending();
+}
+
+// Nothing escapes into Qt's event loop: a failure other than a rule's (those
+// the engine contains and reports itself), such as memory running out in the
+// middle of a cascade, ends the action here and is shown in an error box.
+// The sheet keeps the texts the action had written so far.
+template <typename F>
+void SizingWindow::Contain(F&& action) {
+  try {
+    action();
+  } catch (const std::bad_alloc&) {
+    ReportUnexpected(QStringLiteral("Bellek yetmedi; işlem yarıda kaldı. Tablodaki değerler olduğu gibi duruyor."));
+  } catch (const std::exception& failure) {
+    ReportUnexpected(QStringLiteral("Beklenmeyen bir hata oluştu (%1); işlem yarıda kaldı. "
+                                    "Tablodaki değerler olduğu gibi duruyor.")
+                         .arg(QString::fromLocal8Bit(failure.what())));
+  } catch (...) {
+    ReportUnexpected(QStringLiteral("Beklenmeyen bir hata oluştu; işlem yarıda kaldı. "
+                                    "Tablodaki değerler olduğu gibi duruyor."));
+  }
+}
+
+void SizingWindow::ReportUnexpected(const QString& text) noexcept {
+  try {
+    const Raise busy(engine_calls_);
+    ShowChangedTexts();
+    ShowError(this, text);
+  } catch (...) {
+    // Not even the box could be shown; the window goes on as it is.
+  }
+}
+
+// A text longer than a cell takes is refused by its box, which keeps its
+// text; the engine is not called.
+void SizingWindow::RefuseLongText(CellId /*cell*/) {
+  Contain([this] {
+    const Raise busy(engine_calls_);
+    ShowNotice(this, QStringLiteral("TooLongMessage"),
+               QStringLiteral("Metin çok uzun: en çok %1 karakter girilebilir.").arg(gh::kMaxCellText));
+  });
   RunPending();
 }
 
@@ -332,7 +416,7 @@ void SizingWindow::Defer(std::function<void()> action) {
         if (engine_calls_ > 0) {
           pending_.push_back(action);
         } else {
-          action();
+          Contain(action);
         }
       },
       Qt::QueuedConnection);
@@ -342,24 +426,66 @@ void SizingWindow::RunPending() {
   while (engine_calls_ == 0 && !pending_.empty()) {
     auto action = std::move(pending_.front());
     pending_.erase(pending_.begin());
-    action();
+    Contain(action);
   }
 }
 
+// Inside a user's action a box takes its cell's text once, when the action
+// ends or a message box opens (a cascade rewrites many cells several times);
+// a change made outside one is shown at once.
 void SizingWindow::CellChanged(CellId cell, const std::string& text, Origin origin) {
   const QString shown = QString::fromStdString(text);
-  if (CellEdit* edit = edits_[cell]) {
-    edit->SetCellText(shown);
-  } else if (CellComboBox* list = lists_[cell]) {
-    list->SetCellText(shown);
+  if (engine_calls_ > 0) {
+    if (!unshown_[cell]) {
+      unshown_[cell] = true;
+      unshownOrder_.push_back(cell);
+    }
+  } else {
+    ShowText(cell, shown);
+    RepaintComputedCells({&cell, 1});
   }
   emit cellChanged(cell, shown, origin == Origin::User);
 }
 
+void SizingWindow::ShowText(CellId cell, const QString& text) {
+  if (CellEdit* edit = edits_[cell]) {
+    edit->SetCellText(text);
+  } else if (CellComboBox* list = lists_[cell]) {
+    list->SetCellText(text);
+  }
+}
+
+void SizingWindow::RepaintComputedCells(std::span<const CellId> cells) {
+  std::vector<std::pair<QWidget*, QRect>> areas;  // (area, rectangle in it)
+  for (CellId cell : cells) {
+    QWidget* box = cells_[cell];
+    if (!edits_[cell] || !edits_[cell]->computed()) continue;  // an input box repaints itself
+    QWidget* area = box->parentWidget();
+    const QRect at = box->geometry();
+    const auto same = [&](const auto& a) { return a.first == area && (area != client_ || a.second.left() == at.left()); };
+    const auto column = std::find_if(areas.begin(), areas.end(), same);
+    if (column == areas.end() || area != client_) {
+      areas.emplace_back(area, at);
+    } else {
+      column->second |= at;
+    }
+  }
+  for (const auto& [area, rect] : areas) area->update(rect);
+}
+
+void SizingWindow::ShowChangedTexts() {
+  for (std::size_t i = 0; i < unshownOrder_.size(); ++i) {
+    const CellId cell = unshownOrder_[i];
+    unshown_[cell] = false;
+    ShowText(cell, QString::fromStdString(engine_.Text(cell)));
+  }
+  RepaintComputedCells(unshownOrder_);
+  unshownOrder_.clear();
+}
+
 void SizingWindow::ShowMessage(const gh::Message& message) {
-  ShowSheetMessage(this, message.kind, FromUtf8(message.text));
-  // Back to the window, also where no window manager hands the focus back.
-  if (isVisible() && !isActiveWindow()) activateWindow();
+  ShowChangedTexts();  // the window shows the state the message belongs to
+  ShowSheetMessage(this, message);
 }
 
 void SizingWindow::ReturnFocus(CellId cell) {

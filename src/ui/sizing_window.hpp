@@ -12,6 +12,7 @@
 #include <QString>
 #include <array>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -102,6 +103,17 @@ class SizingWindow : public QMainWindow, public gh::SheetHost {
 
   template <typename F>
   void Drive(F&& call);
+  template <typename F>
+  void Contain(F&& action);
+  void ReportUnexpected(const QString& text) noexcept;
+  void RefuseLongText(gh::CellId cell);
+  void ShowText(gh::CellId cell, const QString& text);
+  void ShowChangedTexts();
+  // Computed cells are repainted through the area that holds them, the
+  // monthly table column by column: one rectangle over a column's changed
+  // cells rather than one per cell keeps the area to repaint simple, which
+  // Qt works through far faster than a hundred small pieces.
+  void RepaintComputedCells(std::span<const gh::CellId> cells);
   // Runs `action` from the event loop, after the event being handled, and
   // never inside a cascade that a message box holds open.
   void Defer(std::function<void()> action);
@@ -122,6 +134,9 @@ class SizingWindow : public QMainWindow, public gh::SheetHost {
   bool activated_ = false;
   int engine_calls_ = 0;  // engine calls in progress (a message box may hold one open)
   std::vector<std::function<void()>> pending_;
+  // Cells changed during the current action whose boxes do not show it yet.
+  std::array<bool, gh::kCellSlots> unshown_{};
+  std::vector<gh::CellId> unshownOrder_;
 };
 
 }  // namespace gh::ui

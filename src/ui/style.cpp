@@ -1,8 +1,13 @@
 #include "ui/style.hpp"
 
+#include <algorithm>
+
 #include <QFontMetrics>
 #include <QLabel>
+#include <QMenuBar>
 #include <QPalette>
+#include <QProxyStyle>
+#include <QStyleOptionMenuItem>
 #include <QWidget>
 
 namespace gh::ui {
@@ -30,12 +35,12 @@ void SetForAllGroups(QPalette& palette, QPalette::ColorRole role, const QColor& 
 
 }  // namespace
 
-void StyleCell(QWidget* cell) {
-  cell->setFont(FaceFont(8, true));
-  QPalette palette = cell->palette();
+void StyleCellArea(QWidget* area) {
+  area->setFont(FaceFont(8, true));
+  QPalette palette = area->palette();
   SetForAllGroups(palette, QPalette::Text, Navy());
   SetForAllGroups(palette, QPalette::ButtonText, Navy());
-  cell->setPalette(palette);
+  area->setPalette(palette);
 }
 
 void StyleLabel(QLabel* label, LabelStyle style) {
@@ -70,11 +75,46 @@ void StyleLabel(QLabel* label, LabelStyle style) {
   label->setAutoFillBackground(style == LabelStyle::HeaderText);
 }
 
+namespace {
+
+// The platform style draws a menu bar item highlighted only while its menu
+// is open; an item without a menu ("ÇIKIŞ") would never show it. The item
+// the bar marks as current (keyboard or mouse) is drawn as an open one.
+class MenuBarStyle : public QProxyStyle {
+ public:
+  using QProxyStyle::QProxyStyle;
+  void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                   const QWidget* widget) const override {
+    if (element == CE_MenuBarItem && (option->state & State_Selected) && (option->state & State_Enabled)) {
+      if (const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option)) {
+        QStyleOptionMenuItem current = *item;
+        current.state |= State_Sunken;
+        QProxyStyle::drawControl(element, &current, painter, widget);
+        return;
+      }
+    }
+    QProxyStyle::drawControl(element, option, painter, widget);
+  }
+};
+
+}  // namespace
+
+void HighlightActiveMenuItem(QMenuBar* bar) {
+  auto* style = new MenuBarStyle;
+  style->setParent(bar);
+  bar->setStyle(style);
+}
+
+// The widest stretch in steps of 2 from 98 down to 70 at which the text
+// fits. Every stretch tried loads a font of its own, so the search starts
+// a little above the stretch the width at 100 suggests, not at 98.
 void FitTextToWidth(QLabel* label) {
   QFont font = label->font();
   const int room = label->width() - 2 * label->margin();
-  if (QFontMetrics(font).horizontalAdvance(label->text()) <= room) return;
-  for (int stretch = 98; stretch >= 70; stretch -= 2) {
+  const int width = QFontMetrics(font).horizontalAdvance(label->text());
+  if (width <= room) return;
+  const int estimate = 100 * room / width;
+  for (int stretch = std::min(98, (estimate + 4) / 2 * 2); stretch >= 70; stretch -= 2) {
     font.setStretch(stretch);
     if (QFontMetrics(font).horizontalAdvance(label->text()) <= room) break;
   }

@@ -1,6 +1,7 @@
 // Screen readers and keyboard use: what every box is called, a sizing filled
 // with the keyboard alone, and the menu reached from the keyboard.
 #include <QAccessible>
+#include <QImage>
 #include <QMenuBar>
 #include <set>
 
@@ -209,6 +210,50 @@ TEST_F(Accessibility, AltReachesTheMenuWithoutLeavingTheBox) {
     EXPECT_EQ(watcher.seen().size(), messages + (c.checked ? 1 : 0));
     EXPECT_TRUE(QTest::qWaitFor([&] { return Focus() == form().Cell(c.landsIn); }));
   }
+}
+
+// The menu bar shows where the keyboard is: after Alt the first menu
+// ("DOSYA") is drawn highlighted, Right moves the highlight to "ÇIKIŞ", as
+// the mouse resting on it does; otherwise it is plain.
+TEST_F(Accessibility, ExitCommandIsHighlightedWhereTheKeyboardOrTheMouseIs) {
+  Type(cell::DesiredTemp, "50");
+  QMenuBar* bar = form().menuBar();
+  const QRect item = bar->actionGeometry(form().k1());
+  const QRect first = bar->actionGeometry(bar->actions().front());
+  ASSERT_NE(first, item);
+  const QColor highlight = bar->palette().color(QPalette::Active, QPalette::Highlight);
+  auto lit = [&](QRect area) {
+    const QImage image = bar->grab(area).toImage();
+    int pixels = 0;
+    for (int y = 0; y < image.height(); ++y) {
+      for (int x = 0; x < image.width(); ++x) pixels += image.pixelColor(x, y) == highlight;
+    }
+    return pixels > image.width() * image.height() / 3;
+  };
+  auto moveMouse = [&](QPoint inWindow) {
+    QTest::mouseMove(form().windowHandle(), inWindow);
+    QApplication::processEvents();
+  };
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    bool firstLit, exitLit;
+  };
+  const Step steps[] = {
+      {"at start", [] {}, false, false},
+      {"Alt", [&] { Key(Qt::Key_Alt, Qt::AltModifier); }, true, false},
+      {"Right", [&] { Key(Qt::Key_Right); }, false, true},
+      {"Escape", [&] { Key(Qt::Key_Escape); }, false, false},
+      {"mouse on the item", [&] { moveMouse(bar->mapTo(&form(), item.center())); }, false, true},
+      {"mouse away", [&] { moveMouse(QPoint(1500, 900)); }, false, false},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.act();
+    EXPECT_EQ(lit(first), step.firstLit);
+    EXPECT_EQ(lit(item), step.exitLit);
+  }
+  EXPECT_TRUE(QTest::qWaitFor([&] { return Focus() == form().Cell(cell::DesiredTemp); }));
 }
 
 TEST_F(Accessibility, AltRightThenReturnRunsTheExitCommand) {

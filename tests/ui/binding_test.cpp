@@ -7,15 +7,12 @@
 #include <QMimeData>
 
 #include "gui_test.hpp"
-#include "sheet/value_text.hpp"
 
 namespace gh::ui::testing {
 namespace {
 
 using Binding = WindowTest;
 using Texts = std::vector<QString>;
-
-QString Formatted(Real value) { return Q(FormatNumber(value)); }
 
 // Text dragged from elsewhere and dropped at the right end of a box.
 void DropText(QLineEdit* box, const QString& text) {
@@ -37,52 +34,50 @@ TEST_F(Binding, EveryUserChangeOfAnEditCellRunsItsRuleOnce) {
   Click(cell::Persons);
   ForgetChanges();
 
+  // The demand rule ran with each text: DailyWater is persons × 50 litres,
+  // and keeps its last value when Persons is empty.
   struct Step {
     const char* what;
     std::function<void()> act;
     QString text;
+    QString daily;
   };
   const Step steps[] = {
-      {"type 4", [&] { QTest::keyClicks(Focus(), "4"); }, "4"},
-      {"type 5", [&] { QTest::keyClicks(Focus(), "5"); }, "45"},
-      {"Backspace", [&] { Key(Qt::Key_Backspace); }, "4"},
-      {"select all, Delete", [&] { Key(Qt::Key_A, Qt::ControlModifier); Key(Qt::Key_Delete); }, ""},
-      {"paste", [&] { QApplication::clipboard()->setText("12"); Key(Qt::Key_V, Qt::ControlModifier); }, "12"},
-      {"undo", [&] { Key(Qt::Key_Z, Qt::ControlModifier); }, ""},
-      {"redo", [&] { Key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier); }, "12"},
-      {"cut", [&] { Key(Qt::Key_A, Qt::ControlModifier); Key(Qt::Key_X, Qt::ControlModifier); }, ""},
-      {"type 3", [&] { QTest::keyClicks(Focus(), "3"); }, "3"},
-      {"drop 7 after it", [&] { DropText(form().EditCell(cell::Persons), "7"); }, "37"},
+      {"type 4", [&] { QTest::keyClicks(Focus(), "4"); }, "4", "200"},
+      {"type 5", [&] { QTest::keyClicks(Focus(), "5"); }, "45", "2250"},
+      {"Backspace", [&] { Key(Qt::Key_Backspace); }, "4", "200"},
+      {"select all, Delete", [&] { Key(Qt::Key_A, Qt::ControlModifier); Key(Qt::Key_Delete); }, "", "200"},
+      {"paste", [&] { QApplication::clipboard()->setText("12"); Key(Qt::Key_V, Qt::ControlModifier); }, "12", "600"},
+      {"undo", [&] { Key(Qt::Key_Z, Qt::ControlModifier); }, "", "600"},
+      {"redo", [&] { Key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier); }, "12", "600"},
+      {"cut", [&] { Key(Qt::Key_A, Qt::ControlModifier); Key(Qt::Key_X, Qt::ControlModifier); }, "", "600"},
+      {"type 3", [&] { QTest::keyClicks(Focus(), "3"); }, "3", "150"},
+      {"drop 7 after it", [&] { DropText(form().EditCell(cell::Persons), "7"); }, "37", "1850"},
   };
-  QString daily;
   for (const Step& step : steps) {
     SCOPED_TRACE(step.what);
     ForgetChanges();
     step.act();
     EXPECT_EQ(UserChangesOf(cell::Persons), Texts{step.text});
     EXPECT_EQ(Text(cell::Persons), step.text);
-    // The demand rule ran with this text: DailyWater follows, or keeps its
-    // last value when Persons is empty.
-    if (!step.text.isEmpty()) daily = Formatted(ParseNumber(step.text.toStdString()) * 50);
-    EXPECT_EQ(Text(col::DailyWater[1]), daily);
-    EXPECT_EQ(form().EditCell(col::DailyWater[1])->text(), daily);
+    EXPECT_EQ(Text(col::DailyWater[1]), step.daily);
+    EXPECT_EQ(form().EditCell(col::DailyWater[1])->text(), step.daily);
   }
 }
 
 // "45" typed into DesiredTemp computes the table for 4, then for 45.
 TEST_F(Binding, TypingADesiredTemperatureComputesEveryIntermediateText) {
-  Pick(cell::City, 5);
+  Pick(cell::City, 0);  // ADANA: January mains water 14,5 °C
   Type(cell::Persons, "3");
   Type(cell::UnitConsumption, "45");
+  ASSERT_EQ(Text(col::MainsTemp[1]), "14,5");
+  ASSERT_EQ(Text(col::DailyWater[1]), "135");
   ForgetChanges();
   Type(cell::DesiredTemp, "45");
 
   EXPECT_EQ(UserChangesOf(cell::DesiredTemp), (Texts{"4", "45"}));
-  const Real mains = ParseNumber(engine().Text(col::MainsTemp[1]));
-  const Real daily = ParseNumber(engine().Text(col::DailyWater[1]));
-  EXPECT_EQ(RuleWritesOf(col::RequiredEnergy[1]),
-            (Texts{Formatted(RoundHalfEven(daily * (4 - mains))),
-                   Formatted(RoundHalfEven(daily * (45 - mains)))}));
+  // 135 × (4 − 14,5) = −1417,5 rounds to even; 135 × (45 − 14,5) = 4117,5 likewise.
+  EXPECT_EQ(RuleWritesOf(col::RequiredEnergy[1]), (Texts{"-1418", "4118"}));
 }
 
 TEST_F(Binding, PickingAListItemRunsItsRuleOnceWithTheItemsIndex) {
@@ -201,7 +196,7 @@ TEST_F(Binding, FailureShowsTheErrorBox) {
   EXPECT_EQ(box.name, "ErrorBox");
   EXPECT_EQ(box.icon, QMessageBox::Critical);
   EXPECT_EQ(box.title, "gunes-hesap");
-  EXPECT_EQ(box.text, Q(FailureMessage(FailureKind::Conversion, "a")));
+  EXPECT_EQ(box.text, "'a' geçerli bir kayan noktalı sayı değil");
   EXPECT_EQ(box.buttons, 1);
   EXPECT_TRUE(box.modal);
   EXPECT_TRUE(QTest::qWaitFor([&] { return Focus() == form().Cell(cell::Persons); }));

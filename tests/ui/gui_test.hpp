@@ -7,10 +7,14 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -21,23 +25,30 @@
 #include <vector>
 
 #include "ui/sizing_window.hpp"
+#include "ui/translation.hpp"
+
+// Qt's private interface of the platform: the only way to deliver a wheel
+// event as the platform does (spontaneous, giving the focus by policy).
+#include <qpa/qwindowsysteminterface.h>
 
 namespace gh::ui::testing {
 
 // The offscreen platform's screen is 800 × 800 unless configured; the
 // window is drawn for a 1920 × 1080 screen at 96 dpi.
-inline std::string WriteScreenConfig() {
+inline std::string WriteScreenConfig(int width, int height) {
   namespace fs = std::filesystem;
   const fs::path dir = fs::path(GH_BINARY_DIR) / "tests" / "ui";
   fs::create_directories(dir);
-  const fs::path file = dir / "offscreen-1920x1080.json";
+  const std::string size = std::to_string(width) + "x" + std::to_string(height);
+  const fs::path file = dir / ("offscreen-" + size + ".json");
   // Written under a private name and renamed: test programs run in parallel.
   const fs::path scratch = dir / ("offscreen-" + std::to_string(::getpid()) + ".json");
   {
     std::ofstream out(scratch);
     out << R"({ "synchronousWindowSystemEvents": false, "windowFrameMargins": false,)"
-        << R"( "screens": [ { "name": "screen-1920x1080", "x": 0, "y": 0,)"
-        << R"( "width": 1920, "height": 1080, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1 } ] })";
+        << R"( "screens": [ { "name": "screen-)" << size << R"(", "x": 0, "y": 0,)"
+        << R"( "width": )" << width << R"(, "height": )" << height
+        << R"(, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1 } ] })";
   }
   fs::rename(scratch, file);
   return file.string();
@@ -49,15 +60,18 @@ inline void QuietPlatformWarnings(QtMsgType type, const QMessageLogContext& cont
   std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
 }
 
-inline int RunGuiTests(int argc, char** argv) {
+// The program's main() as the window program sets it up, on a screen of
+// the given size.
+inline int RunGuiTests(int argc, char** argv, int screenWidth = 1920, int screenHeight = 1080) {
   qInstallMessageHandler(QuietPlatformWarnings);
-  const std::string config = WriteScreenConfig();
+  const std::string config = WriteScreenConfig(screenWidth, screenHeight);
   // GH_UI_TEST_PLATFORM=xcb runs the tests on an X server instead, e.g.
   // under xvfb-run -s "-screen 0 1920x1080x24".
   const QByteArray platform = qgetenv("GH_UI_TEST_PLATFORM");
   qputenv("QT_QPA_PLATFORM", platform.isEmpty() ? QByteArray("offscreen:configfile=") + config.c_str() : platform);
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("gunes-hesap"));
+  if (!InstallQtTurkish(app)) std::fprintf(stderr, "Qt's Turkish translation is not installed\n");
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }
@@ -68,9 +82,11 @@ inline QString Q(std::string_view text) {
 
 // What a message box showed.
 struct SeenBox {
-  QString name;  // "ErrorBox" or "RangeMessage"
+  QString name;  // "ErrorBox", "RangeMessage" or "TooLongMessage"
   QString title;
   QString text;
+  QString details;
+  QString okText;  // the OK button's text
   QMessageBox::Icon icon = QMessageBox::NoIcon;
   int buttons = 0;
   QMessageBox::StandardButtons standardButtons;
@@ -102,6 +118,8 @@ class MessageWatcher {
     seen.name = box->objectName();
     seen.title = box->windowTitle();
     seen.text = box->text();
+    seen.details = box->detailedText();
+    if (QAbstractButton* ok = box->button(QMessageBox::Ok)) seen.okText = ok->text();
     seen.icon = box->icon();
     seen.buttons = static_cast<int>(box->buttons().size());
     seen.standardButtons = box->standardButtons();
@@ -166,6 +184,19 @@ class WindowTest : public ::testing::Test {
     QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(5, target->height() / 2));
     QApplication::processEvents();
   }
+  // One notch of the mouse wheel at `at` in `widget`, delivered as the
+  // platform delivers it; `notches` > 0 turns it away from the user (up).
+  void Wheel(QWidget* widget, QPoint at, int notches = -1) {
+    QWindow* window = widget->window()->windowHandle();
+    const QPoint global = widget->mapToGlobal(at);
+    const QPointF local = window->mapFromGlobal(global);
+    // The platform speaks in device pixels (twice as many at 200 %).
+    const qreal scale = window->devicePixelRatio();
+    QWindowSystemInterface::handleWheelEvent(window, local * scale, QPointF(global) * scale, QPoint(),
+                                             QPoint(0, 120 * notches));
+    QWindowSystemInterface::flushWindowSystemEvents();
+    QApplication::processEvents();
+  }
   void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
     QTest::keyClick(QApplication::focusWidget(), key, modifiers);
     QApplication::processEvents();
@@ -211,5 +242,37 @@ class WindowTest : public ::testing::Test {
   std::vector<std::pair<CellId, QString>> userChanges_;
   std::vector<std::pair<CellId, QString>> ruleWrites_;
 };
+
+// `image` as it shows on the window's silver.
+inline QImage OnSilver(const QImage& image) {
+  QImage shown(image.size(), QImage::Format_RGB32);
+  shown.setDevicePixelRatio(image.devicePixelRatio());
+  shown.fill(QColor(192, 192, 192));
+  QPainter painter(&shown);
+  painter.drawImage(QPoint(0, 0), image);
+  painter.end();
+  return shown;
+}
+
+// A computed cell, which paints itself, looks exactly as the style draws a
+// disabled text box of its size, font and colours holding the same text,
+// on the window's silver.
+inline void ExpectPaintedAsADisabledTextBox(SizingWindow& form, CellId cell) {
+  const QString texts[] = {"", "1", "0,60", "-716", "4820", "151,666666666667", "3/4\"", "1E15", "ŞĞİ"};
+  CellEdit* box = form.EditCell(cell);
+  QLineEdit plain(box->parentWidget());
+  plain.setGeometry(box->geometry());
+  plain.setFont(box->font());
+  plain.setPalette(box->palette());
+  plain.setEnabled(false);
+  plain.show();
+  for (const QString& text : texts) {
+    form.CellChanged(cell, text.toStdString(), Origin::Rule);
+    plain.setText(text);
+    plain.setCursorPosition(0);
+    EXPECT_EQ(OnSilver(box->grab().toImage()), OnSilver(plain.grab().toImage()))
+        << Info(cell).control << " showing " << text.toStdString();
+  }
+}
 
 }  // namespace gh::ui::testing

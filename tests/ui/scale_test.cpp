@@ -7,6 +7,8 @@
 #include <QGroupBox>
 #include <QImage>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <set>
 
 #include "gui_test.hpp"
@@ -75,6 +77,37 @@ TEST_F(Scale2, DrawsTheFilledWindowWithTwiceThePixels) {
     ASSERT_EQ(box.size(), form().Cell(cell)->size() * 2) << Info(cell).control;
     EXPECT_GT(NavyPixels(box), 4 * 20) << Info(cell).control << " shows " << Text(cell).toStdString();
   }
+}
+
+TEST_F(Scale2, ComputedCellsLookAsTheStyleDrawsADisabledTextBox) {
+  for (CellId cell : {col::DailyWater[1], cell::PipeSize}) ExpectPaintedAsADisabledTextBox(form(), cell);
+}
+
+// At 200 % the window is larger than the screen: a wheel over a list that
+// has no focus scrolls the window, as over any other place, and picks
+// nothing; over the list with the focus it steps through the items.
+TEST_F(Scale2, WheelScrollsTheWindowOverAListWithoutTheFocus) {
+  Pick(cell::City, 5);
+  Click(cell::Persons);
+  QScrollBar* down = form().scrollArea()->verticalScrollBar();
+  ASSERT_GT(down->maximum(), 0);
+  down->setValue(0);
+  CellComboBox* district = form().ListCell(cell::District);
+  ASSERT_TRUE(district->visibleRegion().contains(QPoint(5, 5)));
+  ForgetChanges();
+  Wheel(district, QPoint(5, district->height() / 2), -1);
+  EXPECT_GT(down->value(), 0);
+  EXPECT_EQ(Focus(), form().Cell(cell::Persons));
+  EXPECT_TRUE(userChanges_.empty());
+  EXPECT_EQ(engine().Selected(cell::District), -1);
+
+  down->setValue(0);
+  Click(cell::City);
+  CellComboBox* city = form().ListCell(cell::City);
+  Wheel(city, QPoint(5, city->height() / 2), -1);
+  EXPECT_EQ(engine().Selected(cell::City), 6);
+  EXPECT_EQ(down->value(), 0);
+  EXPECT_EQ(Focus(), form().Cell(cell::City));
 }
 
 }  // namespace

@@ -87,7 +87,19 @@ const LabelAt kLabels[] = {
     {"ANA GİDİŞ-DÖNÜŞ BORU ÇAPI", false, 3, 716},
 };
 
-using Window = WindowTest;
+class Window : public WindowTest {
+ protected:
+  // A sizing as a user makes it: every column and figure filled.
+  void FillThroughTheWindow() {
+    Pick(cell::CollectorType, 0);
+    Pick(cell::City, 5);
+    Type(cell::Persons, "4");
+    Type(cell::UnitConsumption, "50");
+    Type(cell::DesiredTemp, "45");
+    Pick(cell::DesignMonth, 0);
+    Pick(cell::District, 10);
+  }
+};
 
 QLabel* FindLabel(QWidget* parent, const QString& text, QPoint at) {
   for (QLabel* label : parent->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
@@ -99,7 +111,7 @@ QLabel* FindLabel(QWidget* parent, const QString& text, QPoint at) {
 TEST_F(Window, StartsMaximisedWithEmptyTitleAndStartTexts) {
   EXPECT_TRUE(form().isMaximized());
   EXPECT_TRUE(form().windowTitle().isEmpty());
-  EXPECT_EQ(form().geometry(), form().screen()->availableGeometry());
+  EXPECT_EQ(form().frameGeometry(), form().screen()->availableGeometry());  // a title bar included
   EXPECT_EQ(form().normalGeometry(), QRect(211, 102, 798, 570));
   EXPECT_EQ(form().palette().color(QPalette::Window), kSilver);
 
@@ -368,17 +380,58 @@ TEST_F(Window, ScrollsToTheRightColumnsAndTheFooterOnASmallWindow) {
   EXPECT_TRUE(inSight(col::Occupancy[12]));
 }
 
+// A computed cell paints itself; it looks exactly as the style draws a
+// disabled text box of its size, font and colours holding the same text.
+TEST_F(Window, ComputedCellsLookAsTheStyleDrawsADisabledTextBox) {
+  for (CellId cell : {col::DailyWater[1], cell::PipeSize, cell::AntifreezeRatio, col::SystemEnergy[2]}) {
+    ExpectPaintedAsADisabledTextBox(form(), cell);
+  }
+}
+
+// What reaches the screen after the user's actions: every cell shows its
+// text there, as the cell draws itself (the screen holds the window's
+// repainted pixels; a cell's own drawing is its grab).
+TEST_F(Window, ScreenShowsEveryCellsTextAfterEachAction) {
+  MessageWatcher watcher;
+  // The cells whose pixels on the screen differ from their own drawing.
+  auto differing = [&] {
+    std::vector<std::string> cells;
+    const QImage screen = form().screen()->grabWindow(form().winId()).toImage();
+    for (const CellInfo& info : kCells) {
+      CellEdit* box = form().EditCell(info.id);
+      if (!box || !box->computed()) continue;
+      const QRect inner = box->rect().adjusted(3, 3, -3, -3);  // inside the frame's rounded corners
+      const QRect onScreen = inner.translated(box->mapTo(&form(), QPoint(0, 0)));
+      const auto rgb = [](const QImage& image) { return image.convertToFormat(QImage::Format_RGB32); };
+      if (rgb(screen.copy(onScreen)) != rgb(box->grab(inner).toImage())) {
+        cells.push_back(std::string(info.control) + " should show " + Text(info.id).toStdString());
+      }
+    }
+    return cells;
+  };
+  // An X server may take a moment to expose the window again after a
+  // message box.
+  auto screenMatchesCells = [&](const char* after) {
+    SCOPED_TRACE(after);
+    (void)QTest::qWaitFor([&] { return differing().empty(); }, 2000);
+    EXPECT_EQ(differing(), std::vector<std::string>{});
+  };
+  FillThroughTheWindow();
+  ASSERT_FALSE(Text(col::SystemEnergy[12]).isEmpty());
+  screenMatchesCells("filling the sheet");
+  Pick(cell::City, 6);
+  screenMatchesCells("another province");
+  Type(cell::Persons, "45");
+  screenMatchesCells("more persons");
+  Type(col::Occupancy[10], "2");  // a range message in the middle of the cascade
+  screenMatchesCells("a rejected ratio");
+}
+
 // Fills the sheet through the window and saves the client area as a picture
 // for a person to look at: build/tests/ui/main_window.png.
 TEST_F(Window, RendersTheClientAreaReadably) {
   MessageWatcher watcher;
-  Pick(cell::CollectorType, 0);
-  Pick(cell::City, 5);
-  Type(cell::Persons, "4");
-  Type(cell::UnitConsumption, "50");
-  Type(cell::DesiredTemp, "45");
-  Pick(cell::DesignMonth, 0);
-  Pick(cell::District, 10);
+  FillThroughTheWindow();
   Type(col::Occupancy[7], "0,5");
   QApplication::processEvents();
   ASSERT_FALSE(Text(col::DailyWater[1]).isEmpty());
