@@ -24,6 +24,7 @@ struct OccupancyCase {
   int month;
   const char* ratio;
   const char* dailyWater;
+  const char* litres = "45";
 };
 
 TEST(Demand, OccupancyRatioPerMonthWithDecemberRounded) {
@@ -31,11 +32,16 @@ TEST(Demand, OccupancyRatioPerMonthWithDecemberRounded) {
       {"3", 1, "0,5", "67,5"}, {"3", 12, "0,5", "68"}, {"5", 12, "0,5", "112"},
       {"5", 1, "0,5", "112,5"}, {"3", 6, "0", "0"},    {"3", 3, "1,0", "135"},
       {"3", 3, "01", "135"},
+      // More than 19 significant digits are read digit by digit in extended
+      // precision: 2,4999999999999999999913 reads as 2,5 + 2^-62, above the
+      // tie, so December rounds up (rounded once, the text would be 2,5).
+      {"2,4999999999999999999913", 12, "1,0", "3", "1"},
+      {"2,4999999999999999999913", 12, "1,0", "113"},
   };
   for (const auto& c : cases) {
     Fixture f;
     f.Set(cell::Persons, c.persons);
-    f.Set(cell::UnitConsumption, "45");
+    f.Set(cell::UnitConsumption, c.litres);
     f.Set(col::Occupancy[c.month], c.ratio);
     EXPECT_EQ(f.Text(col::DailyWater[c.month]), c.dailyWater) << c.persons << " month " << c.month;
     EXPECT_EQ(f.Text(col::Occupancy[c.month]), c.ratio);

@@ -67,6 +67,46 @@ TEST(ParseNumber, ExponentDigitsStopAtFiveHundred) {
   EXPECT_EQ(v, 1e499L);
 }
 
+// More than 19 significant digits: the digits accumulate in extended
+// precision, each multiplication by ten and each addition of a digit
+// rounded, and the sum is scaled by its power of ten, rounded once. About
+// half of such texts read one unit of the last place away from the decimal
+// value rounded once. The expected values were worked out with exact
+// rational arithmetic, rounding to 64 significant bits, ties to even.
+TEST(ParseNumber, LongDigitStringsAccumulateInExtendedPrecision) {
+  const ParseCase cases[] = {
+      // 2,5 + 2^-62: rounded once it would be 2,5 itself.
+      {"2,4999999999999999999913", 0xA000000000000001p-62L},
+      {"-2,4999999999999999999913", -0xA000000000000001p-62L},
+      {"24999999999999999999913", 0xA968163F0A57B401p+11L},
+      {"123456789012345678901234", 0xD124D8F8850364B5p+13L},
+      // Trailing zeros of the integer and leading zeros of the fraction are
+      // no significant digits: they scale.
+      {"2499999999999999999991300000", 0x813F3978F8940985p+28L},
+      {",000024999999999999999999913", 0xD1B71758E219652Dp-79L},
+      {"2,49999999999999999999130000", 0xA000000000000001p-62L},
+      // Beyond 10^27 the power of ten is not exact; the sum times it is
+      // rounded once.
+      {"24999999999999999999913E-30", 0x6B5FCA6AF2BD215Fp-88L},
+      {"24999999999999999999913E30", 0x42D1B1B375B8F821p+112L},
+      // Two roundings per digit, not one: with one the sum would be
+      // 0xF1CFDD8FBA84CB69p+12.
+      {"71370297723695371022148", 0x78E7EEC7DD4265B3p+13L},
+  };
+  for (const auto& c : cases) {
+    Real v = 0;
+    ASSERT_TRUE(TryParseNumber(c.text, v)) << c.text;
+    EXPECT_EQ(v, c.value) << c.text;
+    EXPECT_EQ(ParseNumber(c.text), c.value) << c.text;
+  }
+  // 4942 digits overflow the accumulation although the value, about 10^41,
+  // is in range: it is read correctly rounded.
+  const std::string huge = "1" + std::string(4940, '0') + "1E-4900";
+  EXPECT_EQ(ParseNumber(huge), 1e41L);
+  Real v = 0;
+  EXPECT_FALSE(TryParseNumber("1" + std::string(4940, '0') + "1", v));  // beyond the range
+}
+
 struct FormatCase {
   Real value;
   const char* text;

@@ -127,38 +127,69 @@ Scan ScanNumber(std::string_view s) {
   return r;
 }
 
-// Correctly rounded value of the scanned number, or false when it exceeds
-// the extended range.
+// D · 10^scale correctly rounded, D a string of decimal digits.
+Real RoundedDecimal(std::string digits, long scale) {
+  digits.push_back('e');
+  digits.append(std::to_string(scale));
+  return std::strtold(digits.c_str(), nullptr);
+}
+
+// The scanned number's value, or false when it exceeds the extended range.
+// Its significant digits (from the first non-zero digit to the last) form
+// the integer D, and the value is D · 10^scale:
+//  - up to 19 digits D is exact in 64 bits, and one multiplication or
+//    division by an exact power of ten (10^27 = 2^27 · 5^27, 5^27 < 2^64)
+//    rounds the value correctly; beyond 10^±27 the C library does;
+//  - with more digits, D is accumulated digit by digit in extended
+//    precision (sum · 10, then + digit, each rounded), and sum · 10^scale is
+//    then rounded once. A digit string so long that the accumulation
+//    overflows is read correctly rounded.
 bool ValueOf(const Scan& sc, Real& out) {
-  std::size_t digitCount = sc.intDigits.size() + sc.fracDigits.size();
+  std::string_view intDigits = sc.intDigits;
+  std::string_view fracDigits = sc.fracDigits;
+  long scale = sc.exponent - static_cast<long>(fracDigits.size());
+  if (intDigits.empty()) {
+    while (!fracDigits.empty() && fracDigits.front() == '0') fracDigits.remove_prefix(1);
+  } else if (fracDigits.empty()) {
+    while (intDigits.back() == '0') {  // intDigits has no leading zeros: it ends
+      intDigits.remove_suffix(1);
+      ++scale;
+    }
+  }
+  const std::size_t digitCount = intDigits.size() + fracDigits.size();
   if (digitCount == 0) {
     out = sc.negative ? -0.0L : 0.0L;
     return true;
   }
-  long scale = sc.exponent - static_cast<long>(sc.fracDigits.size());
+  const auto scaled = [scale](Real d) {
+    return scale < 0 ? d / kPow10[static_cast<std::size_t>(-scale)] : d * kPow10[static_cast<std::size_t>(scale)];
+  };
+  const bool exactScale = scale >= -kExactPow10 && scale <= kExactPow10;
+  Real v;
   if (digitCount <= 19) {
-    // The digits fit a 64-bit integer exactly; one multiplication or
-    // division by an exact power of ten rounds correctly.
     u64 m = 0;
-    for (char c : sc.intDigits) m = m * 10 + static_cast<u64>(c - '0');
-    for (char c : sc.fracDigits) m = m * 10 + static_cast<u64>(c - '0');
-    // Digits of the integer part may end in zeros that the fraction
-    // does not have; they are part of m already.
-    if (scale >= -kExactPow10 && scale <= kExactPow10) {
-      Real v = static_cast<Real>(m);
-      v = scale < 0 ? v / kPow10[-scale] : v * kPow10[scale];
-      out = sc.negative ? -v : v;
-      return true;
+    for (char c : intDigits) m = m * 10 + static_cast<u64>(c - '0');
+    for (char c : fracDigits) m = m * 10 + static_cast<u64>(c - '0');
+    v = exactScale ? scaled(static_cast<Real>(m)) : RoundedDecimal(std::to_string(m), scale);
+  } else {
+    Real sum = 0;
+    for (std::string_view part : {intDigits, fracDigits}) {
+      for (char c : part) {
+        sum *= 10;
+        sum += static_cast<Real>(c - '0');
+      }
+    }
+    if (std::isinf(sum)) {
+      v = RoundedDecimal(std::string(intDigits).append(fracDigits), scale);
+    } else if (exactScale) {
+      v = scaled(sum);
+    } else {
+      // sum is a whole number (10^19 or more): its exact decimal digits.
+      char digits[4960];
+      std::snprintf(digits, sizeof digits, "%.0Lf", sum);
+      v = RoundedDecimal(digits, scale);
     }
   }
-  // General case: let the C library round the canonical form correctly.
-  std::string canon;
-  canon.reserve(digitCount + 16);
-  canon.append(sc.intDigits);
-  canon.append(sc.fracDigits);
-  canon.push_back('e');
-  canon.append(std::to_string(scale));
-  Real v = std::strtold(canon.c_str(), nullptr);
   if (std::isinf(v)) return false;
   out = sc.negative ? -v : v;
   return true;

@@ -46,6 +46,10 @@ std::string FailureMessage(FailureKind kind, std::string_view text);
 [[noreturn]] void Fail(FailureKind kind, std::string_view text = {});
 
 // Reads a number; throws Conversion on any text the syntax does not accept.
+// Up to 19 significant digits the value is the decimal correctly rounded;
+// with more, the digits are accumulated in extended precision (each
+// multiplication by ten and each addition of a digit rounded) and the sum
+// is then scaled by its power of ten, rounded once.
 Real ParseNumber(std::string_view text);
 
 // Non-throwing form of ParseNumber: false when the text is not a number.
