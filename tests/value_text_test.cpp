@@ -157,6 +157,66 @@ TEST(FormatNumber, RoundTripsThroughParseNumber) {
   }
 }
 
+// The message of a failed reading quotes the text on one line and at most
+// 60 characters long, and hints at the decimal comma when a point stands
+// where the comma belongs; the whole text goes to the details whenever the
+// quote is not the text itself.
+TEST(FailureMessage, QuotesShortAndHintsAtTheComma) {
+  struct Case {
+    FailureKind kind;
+    std::string text;
+    std::string message;
+    bool details;  // the failure carries the whole text
+  };
+  const std::string sixty(60, '7');
+  const std::string sixtyS = [] {
+    std::string s;
+    for (int i = 0; i < 60; ++i) s += "ş";
+    return s;
+  }();
+  const char* notNumber = "' geçerli bir kayan noktalı sayı değil";
+  const Case cases[] = {
+      {FailureKind::Conversion, "abc", "'abc" + std::string(notNumber), false},
+      {FailureKind::Conversion, "", "'" + std::string(notNumber), false},
+      {FailureKind::Conversion, "1.5", "'1.5" + std::string(notNumber) + " (ondalık ayırıcı virgüldür: 1,5)", false},
+      {FailureKind::Conversion, " -1.5E3 ", "' -1.5E3 " + std::string(notNumber) + " (ondalık ayırıcı virgüldür: -1,5E3)",
+       false},
+      {FailureKind::Conversion, "1.000", "'1.000" + std::string(notNumber) + " (ondalık ayırıcı virgüldür: 1,000)", false},
+      {FailureKind::Conversion, ".5", "'.5" + std::string(notNumber) + " (ondalık ayırıcı virgüldür: ,5)", false},
+      // No number with a comma either: no hint.
+      {FailureKind::Conversion, "1.2.3", "'1.2.3" + std::string(notNumber), false},
+      {FailureKind::Conversion, "1,5.", "'1,5." + std::string(notNumber), false},
+      {FailureKind::Conversion, "1.5x", "'1.5x" + std::string(notNumber), false},
+      {FailureKind::Conversion, ".", "'." + std::string(notNumber), false},
+      {FailureKind::Integer, "1.5", "'1.5' geçerli bir tamsayı değil", false},
+      // Long texts: 60 characters and "…"; characters, not bytes.
+      {FailureKind::Conversion, sixty, "'" + sixty + notNumber, false},
+      {FailureKind::Conversion, sixty + "8", "'" + sixty + "…" + notNumber, true},
+      {FailureKind::Conversion, sixtyS + "ş", "'" + sixtyS + "…" + notNumber, true},
+      {FailureKind::Integer, sixty + "8", "'" + sixty + "…' geçerli bir tamsayı değil", true},
+      {FailureKind::Conversion, "1." + std::string(70, '5'),
+       "'1." + std::string(58, '5') + "…" + notNumber + " (ondalık ayırıcı virgüldür)", true},
+      // Line breaks show as blanks; a tab stays.
+      {FailureKind::Conversion, "12\n34\r\n", "'12 34  " + std::string(notNumber), true},
+      {FailureKind::Conversion, "a\u2028b\u0085c", "'a b c" + std::string(notNumber), true},
+      {FailureKind::Conversion, "\t1", "'\t1" + std::string(notNumber), false},
+      // A byte outside UTF-8 shows as U+FFFD.
+      {FailureKind::Conversion, "4\xff", "'4\uFFFD" + std::string(notNumber), true},
+      // Arithmetic failures quote nothing.
+      {FailureKind::ZeroDivide, "1.5", "Kayan noktalı sayıda sıfıra bölme", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(FailureMessage(c.kind, c.text), c.message) << c.text;
+    try {
+      Fail(c.kind, c.text);
+    } catch (const RuleFailure& f) {
+      EXPECT_EQ(f.kind(), c.kind);
+      EXPECT_EQ(f.message(), c.message);
+      EXPECT_EQ(f.details(), c.details ? c.text : "") << c.text;
+    }
+  }
+}
+
 struct RoundCase {
   Real value;
   Real rounded;
@@ -215,20 +275,22 @@ TEST(WholeNumberReading, AcceptsOnlyPlainIntegers) {
   }
 }
 
-// The message texts word for word: the quoted text stays exactly as given,
-// empty, with quotes, blanks or bytes outside ASCII.
+// The message texts word for word: a text that fits on one line of the box
+// is quoted exactly as given, empty, with quotes, blanks, a NUL or bytes
+// outside ASCII. A line break shows as a blank and a long text is cut (see
+// QuotesShortAndHintsAtTheComma above); "1.5" gets the comma hint.
 TEST(FailureMessage, QuotesTheTextUnchanged) {
   EXPECT_EQ(FailureMessage(FailureKind::Conversion, "1.5"),
-            "'1.5' geçerli bir kayan noktalı sayı değil");
+            "'1.5' geçerli bir kayan noktalı sayı değil (ondalık ayırıcı virgüldür: 1,5)");
   EXPECT_EQ(FailureMessage(FailureKind::Conversion, ""), "'' geçerli bir kayan noktalı sayı değil");
   EXPECT_EQ(FailureMessage(FailureKind::Integer, " 4,5 "), "' 4,5 ' geçerli bir tamsayı değil");
-  EXPECT_EQ(FailureMessage(FailureKind::Integer, "'x'\n"), "''x'\n' geçerli bir tamsayı değil");
+  EXPECT_EQ(FailureMessage(FailureKind::Integer, "'x'\n"), "''x' ' geçerli bir tamsayı değil");
   const std::string nul("a\0b", 3);
   EXPECT_EQ(FailureMessage(FailureKind::Conversion, nul),
             "'" + nul + "' geçerli bir kayan noktalı sayı değil");
   const std::string longText(100000, '9');
   EXPECT_EQ(FailureMessage(FailureKind::Integer, longText),
-            "'" + longText + "' geçerli bir tamsayı değil");
+            "'" + longText.substr(0, 60) + "…' geçerli bir tamsayı değil");
   EXPECT_EQ(FailureMessage(FailureKind::ZeroDivide, "ignored"), "Kayan noktalı sayıda sıfıra bölme");
   EXPECT_EQ(FailureMessage(FailureKind::Invalid, ""), "Geçersiz kayan noktalı sayı işlemi");
   EXPECT_EQ(FailureMessage(FailureKind::Overflow, ""), "Kayan noktalı sayı taşması");

@@ -99,7 +99,7 @@ void Sheet::RunRule(CellId c) {
 }
 
 void Sheet::Report(const RuleFailure& failure) {
-  if (host_) host_->ShowMessage({MessageKindOf(failure.kind()), failure.message(), {}});
+  if (host_) host_->ShowMessage({MessageKindOf(failure.kind()), failure.message(), failure.details()});
 }
 
 void Sheet::ShowMessage(MessageKind kind, std::string_view text) {

@@ -32,8 +32,8 @@ bool IsErrorMessage(MessageKind kind);  // the five failure kinds: error box wit
 enum class Origin : std::uint8_t { User, Rule };
 
 // A modal message: its kind, the text its box shows and, when that text
-// quotes a cell's text shortened, the whole cell text for the box's details
-// (empty otherwise).
+// does not quote a cell's text as it is (shortened, a line break shown as a
+// blank), the whole cell text for the box's details (empty otherwise).
 struct Message {
   MessageKind kind = MessageKind::Conversion;
   std::string_view text;

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <limits>
 
+#include "sheet/text.hpp"
+
 namespace gh {
 
 namespace {
@@ -363,14 +365,66 @@ std::string QuotedMessage(std::string_view text, std::string_view rest) {
   return message;
 }
 
-}  // namespace
+// ---- Failure messages -------------------------------------------------------
 
-std::string FailureMessage(FailureKind kind, std::string_view text) {
+// The characters that end a line: LF, VT, FF, CR, NEL, LS, PS.
+bool IsLineBreak(std::string_view sequence) {
+  return (sequence.size() == 1 && sequence[0] >= '\n' && sequence[0] <= '\r') || sequence == "\u0085" ||
+         sequence == "\u2028" || sequence == "\u2029";
+}
+
+// The offending text as a message quotes it, on one line and at most
+// kQuoteWidth code points long: a line break shows as a blank, a byte
+// outside well-formed UTF-8 as U+FFFD, and a longer text is cut and marked
+// with "…".
+std::string QuoteOf(std::string_view text) {
+  std::string quote;
+  std::size_t count = 0;
+  for (std::size_t i = 0; i < text.size(); ++count) {
+    if (count == kQuoteWidth) {
+      quote += "…";
+      break;
+    }
+    const std::size_t len = SequenceLength(text.substr(i));
+    if (len == 0) {
+      quote += "\uFFFD";
+      ++i;
+      continue;
+    }
+    const std::string_view sequence = text.substr(i, len);
+    if (IsLineBreak(sequence)) {
+      quote += ' ';
+    } else {
+      quote += sequence;
+    }
+    i += len;
+  }
+  return quote;
+}
+
+// " (ondalık ayırıcı virgüldür: 1,5)" for a text such as "1.5" that reads
+// as a number once its one point is a comma (and has a digit: "." alone
+// gets no hint); empty for any other text.
+std::string CommaHint(std::string_view text) {
+  const std::size_t point = text.find('.');
+  if (point == std::string_view::npos || text.find('.', point + 1) != std::string_view::npos ||
+      text.find(',') != std::string_view::npos || text.find_first_of("0123456789") == std::string_view::npos)
+    return {};
+  std::string fixed(text);
+  fixed[point] = ',';
+  Real value;
+  if (!TryParseNumber(fixed, value)) return {};
+  const std::string_view shown = TrimBlanks(fixed);
+  if (shown.size() > kQuoteWidth) return " (ondalık ayırıcı virgüldür)";
+  return " (ondalık ayırıcı virgüldür: " + std::string(shown) + ")";
+}
+
+std::string MessageOf(FailureKind kind, std::string_view text, std::string_view quote) {
   switch (kind) {
     case FailureKind::Conversion:
-      return QuotedMessage(text, " geçerli bir kayan noktalı sayı değil");
+      return QuotedMessage(quote, " geçerli bir kayan noktalı sayı değil") + CommaHint(text);
     case FailureKind::Integer:
-      return QuotedMessage(text, " geçerli bir tamsayı değil");
+      return QuotedMessage(quote, " geçerli bir tamsayı değil");
     case FailureKind::ZeroDivide:
       return "Kayan noktalı sayıda sıfıra bölme";
     case FailureKind::Invalid:
@@ -381,8 +435,19 @@ std::string FailureMessage(FailureKind kind, std::string_view text) {
   return {};
 }
 
+bool QuotesText(FailureKind kind) { return kind == FailureKind::Conversion || kind == FailureKind::Integer; }
+
+}  // namespace
+
+std::string FailureMessage(FailureKind kind, std::string_view text) {
+  return MessageOf(kind, text, QuotesText(kind) ? QuoteOf(text) : std::string());
+}
+
 void Fail(FailureKind kind, std::string_view text) {
-  throw RuleFailure(kind, FailureMessage(kind, text));
+  if (!QuotesText(kind)) throw RuleFailure(kind, MessageOf(kind, {}, {}));
+  std::string quote = QuoteOf(text);
+  std::string details = quote == text ? std::string() : std::string(text);
+  throw RuleFailure(kind, MessageOf(kind, text, quote), std::move(details));
 }
 
 namespace {

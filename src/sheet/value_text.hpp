@@ -28,21 +28,37 @@ enum class FailureKind : std::uint8_t {
 
 class RuleFailure : public std::exception {
  public:
-  RuleFailure(FailureKind kind, std::string message)
-      : kind_(kind), message_(std::move(message)) {}
+  RuleFailure(FailureKind kind, std::string message, std::string details = {})
+      : kind_(kind), message_(std::move(message)), details_(std::move(details)) {}
   FailureKind kind() const noexcept { return kind_; }
   const std::string& message() const noexcept { return message_; }
+  // The whole offending text when the message does not quote it as it is
+  // (shortened, or a line break shown as a blank); empty otherwise.
+  const std::string& details() const noexcept { return details_; }
   const char* what() const noexcept override { return message_.c_str(); }
 
  private:
   FailureKind kind_;
   std::string message_;
+  std::string details_;
 };
 
-// The text the error box shows for a failure of `kind`; `text` is the
-// offending cell text for the two conversion kinds and ignored otherwise.
+// The longest quote of an offending text in a failure message, in code
+// points: a longer text is cut and marked with "…", so that the message box
+// fits a small screen (1366 × 768).
+inline constexpr std::size_t kQuoteWidth = 60;
+
+// The text the error box shows for a failure of `kind`. For the two
+// conversion kinds it quotes the offending `text` and says that it is not a
+// valid number. The quote stays on one line and short: at most kQuoteWidth
+// characters, then "…"; a line break shows as a blank, a byte outside
+// well-formed UTF-8 as U+FFFD. A text that reads as a number once its one
+// point is a comma ("1.5") gets a hint that the comma is the decimal
+// separator. `text` is ignored for the other kinds.
 std::string FailureMessage(FailureKind kind, std::string_view text);
 
+// Throws the RuleFailure of `kind` for `text` (FailureMessage, and the
+// whole text as its details when the message could not quote it whole).
 [[noreturn]] void Fail(FailureKind kind, std::string_view text = {});
 
 // Reads a number; throws Conversion on any text the syntax does not accept.
