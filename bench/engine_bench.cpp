@@ -18,7 +18,7 @@
 // Reported per benchmark: Time, the mean of the iterations; median_us, the
 // median action; floor_us, the median replay of the action's conversions;
 // x_floor = median_us / floor_us; and per action the rule runs, changing
-// writes, ParseNumber and AppendNumber calls. Run with
+// writes, ParseNumber and FormatNumberTo calls. Run with
 // --benchmark_repetitions=10 --benchmark_report_aggregates_only=true and
 // read the median rows.
 //
@@ -28,7 +28,7 @@
 // --toggle-collect; bench/callgrind_province.sh counts their instructions.
 //
 // How the conversions are recorded: this program is linked with --wrap for
-// gh::ParseNumber and gh::AppendNumber (see CMakeLists.txt), the two out-
+// gh::ParseNumber and gh::FormatNumberTo (see CMakeLists.txt), the two out-
 // of-line conversion functions every number of the engine passes through,
 // so each call the engine makes reaches the wrappers below; while no log is
 // installed they only forward the call. A wrap sees only calls from another
@@ -56,7 +56,7 @@ namespace {
 
 struct ConversionLog {
   std::vector<std::string> parsed;  // every text ParseNumber saw
-  std::vector<gh::Real> formatted;  // every number AppendNumber formatted
+  std::vector<gh::Real> formatted;  // every number FormatNumberTo formatted
 };
 
 ConversionLog* g_log = nullptr;
@@ -69,11 +69,10 @@ ConversionLog* g_log = nullptr;
 }  // namespace
 
 // Itanium-mangled names of gh::ParseNumber(std::string_view) and
-// gh::AppendNumber(std::string&, long double).
+// gh::FormatNumberTo(char*, const long double&).
 extern "C" {
 gh::Real __real__ZN2gh11ParseNumberESt17basic_string_viewIcSt11char_traitsIcEE(std::string_view text);
-void __real__ZN2gh12AppendNumberERNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEEe(std::string& out,
-                                                                                      gh::Real value);
+gh::NumberText __real__ZN2gh14FormatNumberToEPcRKe(char* out, const gh::Real& value);
 
 gh::Real __wrap__ZN2gh11ParseNumberESt17basic_string_viewIcSt11char_traitsIcEE(std::string_view text) {
   if (g_log != nullptr) [[unlikely]]
@@ -81,11 +80,10 @@ gh::Real __wrap__ZN2gh11ParseNumberESt17basic_string_viewIcSt11char_traitsIcEE(s
   return __real__ZN2gh11ParseNumberESt17basic_string_viewIcSt11char_traitsIcEE(text);
 }
 
-void __wrap__ZN2gh12AppendNumberERNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEEe(std::string& out,
-                                                                                      gh::Real value) {
+gh::NumberText __wrap__ZN2gh14FormatNumberToEPcRKe(char* out, const gh::Real& value) {
   if (g_log != nullptr) [[unlikely]]
     RecordFormat(value);
-  __real__ZN2gh12AppendNumberERNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEEe(out, value);
+  return __real__ZN2gh14FormatNumberToEPcRKe(out, value);
 }
 }  // extern "C"
 
@@ -168,12 +166,12 @@ Recording Record(Engine& e, const Action& action, int to) {
   return r;
 }
 
-void Replay(const ConversionLog& log, std::string& scratch) {
+void Replay(const ConversionLog& log) {
+  char buf[gh::kNumberTextSize];
   for (const std::string& text : log.parsed) benchmark::DoNotOptimize(gh::ParseNumber(text));
   for (gh::Real value : log.formatted) {
-    scratch.clear();  // the engine formats into a reused buffer as well
-    gh::AppendNumber(scratch, value);
-    benchmark::DoNotOptimize(scratch.data());
+    benchmark::DoNotOptimize(gh::FormatNumberTo(buf, value));
+    benchmark::DoNotOptimize(buf);
   }
   benchmark::ClobberMemory();
 }
@@ -261,8 +259,6 @@ void RunAction(benchmark::State& state, const Action& action, int from, bool col
 
   const std::vector<Range> segments = cold ? LoadedSegments() : std::vector<Range>{};
   std::vector<double> actionTimes, floorTimes;
-  std::string scratch;
-  scratch.reserve(64);
   for (auto _ : state) {
     action.step(engine, from);
     if (cold) FlushCaches(engine, segments);
@@ -271,7 +267,7 @@ void RunAction(benchmark::State& state, const Action& action, int from, bool col
     const auto t1 = Clock::now();
     if (cold) FlushCaches(engine, segments);
     const auto t2 = Clock::now();
-    Replay(recording.log, scratch);
+    Replay(recording.log);
     const auto t3 = Clock::now();
     state.SetIterationTime(Seconds(t1 - t0));
     actionTimes.push_back(Seconds(t1 - t0));
@@ -316,7 +312,7 @@ bool RecordingWorks() {
                  "engine_bench: the conversion recording is broken: a write and a read of 0,5 gave %zu "
                  "recorded formats and %zu recorded parses instead of one each.\n"
                  "Link with the --wrap options of bench/CMakeLists.txt and keep gh::ParseNumber and "
-                 "gh::AppendNumber out of line, the only conversions of the write procedure.\n",
+                 "gh::FormatNumberTo out of line, the only conversions of the write procedure.\n",
                  log.formatted.size(), log.parsed.size());
     return false;
   }

@@ -157,6 +157,46 @@ TEST(FormatNumber, RoundTripsThroughParseNumber) {
   }
 }
 
+// FormatNumberTo writes the same text and says when the text is the whole
+// number itself. The test reads the number's bits, so it holds whatever
+// precision the arithmetic runs at: one unit of the last place off a whole
+// number is no whole number, although its 15-digit text looks like one.
+TEST(FormatNumber, WholeNumbersAreToldApartExactly) {
+  struct Case {
+    Real value;
+    const char* text;
+    bool whole;
+  };
+  const Case cases[] = {
+      {1, "1", true},
+      {-7, "-7", true},
+      {4118, "4118", true},
+      {999999999999999.0L, "999999999999999", true},
+      {1e15L, "1E15", false},
+      {0, "0", false},
+      {-0.0L, "0", false},
+      {0.5L, "0,5", false},
+      {std::nextafter(12345.0L, 13000.0L), "12345", false},
+      {std::nextafter(12345.0L, 0.0L), "12345", false},
+      {0x1p49L + 0.5L, "562949953421313", false},  // 2^49 + 1/2: the half rounds up
+      {0x1p49L + 1, "562949953421313", true},
+      {0x1p-20L, "9,5367431640625E-7", false},
+  };
+  for (const auto& c : cases) {
+    char buf[kNumberTextSize];
+    const NumberText t = FormatNumberTo(buf, c.value);
+    EXPECT_EQ(std::string_view(buf, t.size), c.text) << static_cast<double>(c.value);
+    EXPECT_EQ(t.whole, c.whole) << c.text;
+    EXPECT_EQ(FormatNumber(c.value), c.text);
+    if (t.whole) {
+      EXPECT_EQ(ParseNumber(c.text), c.value) << c.text;
+    }
+  }
+  std::string out = "x=";
+  AppendNumber(out, 2.5L);
+  EXPECT_EQ(out, "x=2,5");
+}
+
 // The message of a failed reading quotes the text on one line and at most
 // 60 characters long, and hints at the decimal comma when a point stands
 // where the comma belongs; the whole text goes to the details whenever the

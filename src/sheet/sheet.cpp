@@ -2,6 +2,17 @@
 
 namespace gh {
 
+namespace {
+// Equal texts, compared byte by byte: cell texts are short, and for them a
+// call of memcmp costs more than the comparison.
+bool SameText(const std::string& a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < b.size(); ++i)
+    if (a[i] != b[i]) return false;
+  return true;
+}
+}  // namespace
+
 std::string_view MessageKindName(MessageKind kind) {
   switch (kind) {
     case MessageKind::Conversion: return "conversion";
@@ -31,62 +42,95 @@ bool IsErrorMessage(MessageKind kind) {
 }
 
 Sheet::Sheet(const Bindings* bindings, SheetHost* host) : bindings_(bindings), host_(host) {
-  for (const auto& c : kCells) is_list_[c.id] = c.kind == CellKind::List;
+  for (const auto& c : kCells) {
+    Slot& slot = slots_[c.id];
+    slot.kind = c.kind == CellKind::List ? Kind::List : Kind::Edit;
+    // Room for every number text, so that the write procedure never
+    // allocates for one.
+    slot.text.reserve(kNumberTextSize);
+  }
   Reset();
 }
 
 void Sheet::Reset() {
   for (const auto& c : kCells) {
-    text_[c.id].assign(c.startText);
-    selected_[c.id] = -1;
+    Slot& slot = slots_[c.id];
+    slot.text.assign(c.startText);
+    slot.known = false;
+    slot.selected = -1;
   }
 }
 
 void Sheet::Restart() {
   for (const auto& c : kCells) {
-    selected_[c.id] = -1;
-    if (text_[c.id] == c.startText) continue;
-    text_[c.id].assign(c.startText);
+    Slot& slot = slots_[c.id];
+    slot.selected = -1;
+    if (SameText(slot.text, c.startText)) continue;
+    Store(slot, c.startText);
     Changed(c.id, Origin::Rule);
   }
 }
 
-void Sheet::Changed(CellId c, Origin origin) {
-  if (host_) host_->CellChanged(c, text_[c], origin);
+Real Sheet::ReadNumber(CellId c) const {
+  const Slot& slot = slots_[c];
+  slot.value = ParseNumber(slot.text);
+  slot.known = true;
+  return slot.value;
 }
 
-void Sheet::Write(CellId c, std::string_view text) {
-  std::string& current = text_[c];
-  if (current == text) return;
-  current.assign(text);
+void Sheet::Changed(CellId c, Origin origin) {
+  if (host_) host_->CellChanged(c, slots_[c].text, origin);
+}
+
+void Sheet::Store(Slot& slot, std::string_view text) {
+  slot.text.assign(text);
+  slot.known = false;
+}
+
+void Sheet::AfterWrite(CellId c, Kind kind) {
   Changed(c, Origin::Rule);
   // A program write to a list cell runs no rule and leaves its selected
   // position as it is.
-  if (is_list_[c]) return;
+  if (kind == Kind::List) return;
   RunRule(c);
 }
 
+void Sheet::Write(CellId c, std::string_view text) {
+  Slot& slot = slots_[c];
+  if (slot.kind == Kind::None || SameText(slot.text, text)) return;
+  Store(slot, text);
+  AfterWrite(c, slot.kind);
+}
+
 void Sheet::WriteNumber(CellId c, Real value) {
-  // Nested writes may reuse scratch_, but Write has stored the text before
-  // any rule runs.
-  scratch_.clear();
-  AppendNumber(scratch_, value);
-  Write(c, scratch_);
+  char buf[kNumberTextSize];
+  const NumberText number = FormatNumberTo(buf, value);
+  const std::string_view text(buf, number.size);
+  Slot& slot = slots_[c];
+  if (slot.kind == Kind::None || SameText(slot.text, text)) return;
+  Store(slot, text);
+  if (number.whole) {
+    // The text of a whole number reads back as the number itself.
+    slot.value = value;
+    slot.known = true;
+  }
+  AfterWrite(c, slot.kind);
 }
 
 bool Sheet::UserEdit(CellId c, std::string_view text) {
-  if (text_[c] == text) return false;
-  text_[c].assign(text);
-  if (is_list_[c]) selected_[c] = -1;
+  Slot& slot = slots_[c];
+  if (slot.kind == Kind::None || SameText(slot.text, text)) return false;
+  Store(slot, text);
+  if (slot.kind == Kind::List) slot.selected = -1;
   Changed(c, Origin::User);
   RunRule(c);
   return true;
 }
 
 void Sheet::UserChoose(CellId list, int index) {
-  const auto& items = Info(list).items;
-  text_[list].assign(items[static_cast<std::size_t>(index)]);
-  selected_[list] = index;
+  Slot& slot = slots_[list];
+  Store(slot, Info(list).items[static_cast<std::size_t>(index)]);
+  slot.selected = index;
   Changed(list, Origin::User);
   RunRule(list);
 }

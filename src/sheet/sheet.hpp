@@ -79,17 +79,23 @@ class Sheet {
   // no rule runs.
   void Restart();
 
-  const std::string& Text(CellId c) const { return text_[c]; }
-  bool IsEmpty(CellId c) const { return text_[c].empty(); }
-  int Selected(CellId list) const { return selected_[list]; }
+  const std::string& Text(CellId c) const { return slots_[c].text; }
+  bool IsEmpty(CellId c) const { return slots_[c].text.empty(); }
+  int Selected(CellId list) const { return slots_[list].selected; }
 
-  // ParseNumber of the cell's current text.
-  Real Number(CellId c) const { return ParseNumber(text_[c]); }
+  // ParseNumber of the cell's current text. The value is kept with the
+  // text until the text changes, so a text is converted at most once.
+  Real Number(CellId c) const {
+    const Slot& s = slots_[c];
+    return s.known ? s.value : ReadNumber(c);
+  }
 
   // The write procedure: an equal text does nothing; otherwise the text is
   // stored and, for an edit cell with a rule, the rule runs to its end before
   // the write returns. A program write to a list cell runs no rule.
   void Write(CellId c, std::string_view text);
+  // Write of FormatNumber(value), formatted into the cell without a
+  // temporary string.
   void WriteNumber(CellId c, Real value);
 
   // A change the user makes to the text of an input cell (one keystroke, a
@@ -143,18 +149,34 @@ class Sheet {
     Sheet& sheet_;
   };
 
+  enum class Kind : std::uint8_t { None, Edit, List };
+
+  // One cell, or an id that is no cell (kind None, text always empty). The
+  // value is ParseNumber(text) while `known`.
+  struct Slot {
+    std::string text;
+    mutable Real value = 0;
+    int selected = -1;
+    Kind kind = Kind::None;
+    mutable bool known = false;
+  };
+
+  Real ReadNumber(CellId c) const;
+  // Stores a changed text; its value is not known yet.
+  void Store(Slot& slot, std::string_view text);
+  // What follows a program write that changed a text: the host hears of
+  // it, then the cell's rule runs (not for a list cell).
+  void AfterWrite(CellId c, Kind kind);
   void Report(const RuleFailure& failure);
   void Changed(CellId c, Origin origin);
 
-  std::array<std::string, kCellSlots> text_{};
-  std::array<int, kCellSlots> selected_{};
-  std::array<bool, kCellSlots> is_list_{};
+  // One slot for every value a CellId can take.
+  std::array<Slot, 256> slots_{};
   const Bindings* bindings_ = nullptr;
   SheetHost* host_ = nullptr;
   int depth_ = 0;
   int max_depth_ = 0;
   std::uint64_t rule_runs_ = 0;
-  std::string scratch_;
 };
 
 }  // namespace gh

@@ -42,6 +42,30 @@ constexpr auto kPow10U128 = [] {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// Writes the decimal digits of w, w < 10^15, to `out`; returns their count.
+std::size_t WriteWhole(char* const out, u64 w) {
+  std::size_t n = 1;
+  for (u64 p = 10; n < 15 && w >= p; p *= 10) ++n;
+  char* t = out + n;
+  while (w >= 100) {
+    const u64 q = w / 100;
+    t -= 2;
+    std::memcpy(t, kDigitPairs + 2 * (w - q * 100), 2);
+    w = q;
+  }
+  if (w >= 10) {
+    std::memcpy(t - 2, kDigitPairs + 2 * w, 2);
+  } else {
+    t[-1] = static_cast<char>('0' + w);
+  }
+  return n;
+}
+
 // The texts rules meet nearly always: an optional sign, digits, optionally a
 // comma and digits, at most 19 digits in all and nothing else. Gives the
 // same value as the general path below (both round the same quotient of two
@@ -212,6 +236,7 @@ static_assert(std::numeric_limits<Real>::digits == 64, "Real is the x87 80-bit e
 struct Bits {
   u64 m;
   int e;
+  bool negative;
 };
 inline Bits BitsOf(Real x) {
   unsigned char raw[sizeof(Real)];
@@ -220,7 +245,7 @@ inline Bits BitsOf(Real x) {
   std::uint16_t signExp;
   std::memcpy(&m, raw, 8);
   std::memcpy(&signExp, raw + 8, 2);
-  return {m, static_cast<int>(signExp & 0x7fff) - 16383 - 63};
+  return {m, static_cast<int>(signExp & 0x7fff) - 16383 - 63, (signExp & 0x8000) != 0};
 }
 
 // Exact for 1e-5 <= x < 2^128 via 128-bit integer arithmetic.
@@ -307,11 +332,9 @@ Decimal15 Slow15(Real x) {
   return {d, E};
 }
 
-void AppendDigits15(std::string& out, Decimal15 dec, bool negative) {
-  // The longest text: "-0,000" and 15 digits, or "-d,dddddddddddddd" and
-  // "E-4951".
-  char text[32];
-  char* t = text;
+// Writes the text of ±0,d1d2… × 10^E to `out`; returns its length.
+std::size_t WriteDigits15(char* const out, Decimal15 dec, bool negative) {
+  char* t = out;
   char digits[16];
   u64 d = dec.digits;
   for (int i = 14; i >= 0; --i) {
@@ -347,9 +370,9 @@ void AppendDigits15(std::string& out, Decimal15 dec, bool negative) {
       *t++ = '-';
       x = -x;
     }
-    t = std::to_chars(t, text + sizeof text, x).ptr;
+    t = std::to_chars(t, out + kNumberTextSize, x).ptr;
   }
-  out.append(text, static_cast<std::size_t>(t - text));
+  return static_cast<std::size_t>(t - out);
 }
 
 // 'TEXT' followed by the rest of the message. Appended piece by piece into
@@ -475,37 +498,50 @@ Real ParseNumber(std::string_view text) {
   return v;
 }
 
-void AppendNumber(std::string& out, Real value) {
+namespace {
+// FormatNumberTo of every value but the whole numbers it writes itself.
+[[gnu::noinline]] NumberText FormatOther(char* const out, Real value) {
   if (value == 0 || std::isnan(value)) {
-    out.push_back('0');
-    return;
+    out[0] = '0';
+    return {1, false};  // "0" reads back as +0, whatever the sign of zero
   }
-  bool negative = value < 0;
-  Real x = negative ? -value : value;
+  const bool negative = value < 0;
+  const Real x = negative ? -value : value;
   if (std::isinf(x)) {  // never produced by checked arithmetic
-    if (negative) out.push_back('-');
-    out.append("INF");
-    return;
-  }
-  // Whole numbers below 10^15 print as they are. Adding 2^63 moves x's
-  // integer part into the low bits of the significand (rounded to nearest);
-  // x is whole when subtracting 2^63 again gives x back.
-  if (x < 1e15L) {
-    constexpr Real kTwo63 = 9223372036854775808.0L;
-    const Real shifted = x + kTwo63;
-    if (shifted - kTwo63 == x) {
-      const u64 whole = BitsOf(shifted).m & ~(u64{1} << 63);
-      char buf[24];
-      char* b = buf;
-      if (negative) *b++ = '-';
-      b = std::to_chars(b, buf + sizeof buf, whole).ptr;
-      out.append(buf, static_cast<std::size_t>(b - buf));
-      return;
+    if (negative) {
+      std::memcpy(out, "-INF", 4);
+      return {4, false};
     }
+    std::memcpy(out, "INF", 3);
+    return {3, false};
   }
   Decimal15 dec;
   if (!(x >= 1e-5L && Exact15(x, dec))) dec = Slow15(x);
-  AppendDigits15(out, dec, negative);
+  return {WriteDigits15(out, dec, negative), false};
+}
+}  // namespace
+
+NumberText FormatNumberTo(char* const out, const Real& value) {
+  // Whole numbers below 10^15, most results of the rules, print as they
+  // are. |value| = m · 2^e; from 1 to 2^50, e lies in -63 … -14, and the
+  // value is whole when the low -e bits of m are zero. Read from the bits,
+  // the test is exact, needs no floating-point instruction and holds
+  // whatever precision the arithmetic runs at.
+  const Bits bits = BitsOf(value);
+  if (bits.e >= -63 && bits.e <= -14 && (bits.m << (64 + bits.e)) == 0) {
+    const u64 whole = bits.m >> -bits.e;
+    if (whole < 1000000000000000ULL) {
+      const std::size_t sign = bits.negative ? 1 : 0;
+      out[0] = '-';
+      return {sign + WriteWhole(out + sign, whole), true};
+    }
+  }
+  return FormatOther(out, value);
+}
+
+void AppendNumber(std::string& out, Real value) {
+  char text[kNumberTextSize];
+  out.append(text, FormatNumberTo(text, value).size);
 }
 
 std::string FormatNumber(Real value) {
@@ -514,13 +550,7 @@ std::string FormatNumber(Real value) {
   return s;
 }
 
-Real RoundHalfEven(Real value) {
-  constexpr Real kLimit = 9223372036854775808.0L;  // 2^63
-  if (!(std::fabs(value) < kLimit)) Fail(FailureKind::Invalid);
-  // The default rounding mode rounds ties to even; adding +0 turns a
-  // negative zero (from -0,5 … -0) into 0.
-  return std::rint(value) + 0.0L;
-}
+void FailRounding() { Fail(FailureKind::Invalid); }
 
 bool TryReadWholeNumber(std::string_view s, std::int32_t& out) noexcept {
   std::size_t i = 0, n = s.size();

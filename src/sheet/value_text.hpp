@@ -61,15 +61,39 @@ std::string FailureMessage(FailureKind kind, std::string_view text);
 // whole text as its details when the message could not quote it whole).
 [[noreturn]] void Fail(FailureKind kind, std::string_view text = {});
 
+// ParseNumber and FormatNumberTo are the two conversions every number of
+// the engine passes through. They stay out of line: the engine benchmark
+// records the conversions of an action by wrapping these two symbols at link
+// time (bench/CMakeLists.txt), and a call inlined into its caller would pass
+// unrecorded.
+
 // Reads a number; throws Conversion on any text the syntax does not accept.
 // Up to 19 significant digits the value is the decimal correctly rounded;
 // with more, the digits are accumulated in extended precision (each
 // multiplication by ten and each addition of a digit rounded) and the sum
 // is then scaled by its power of ten, rounded once.
-Real ParseNumber(std::string_view text);
+[[gnu::noinline]] Real ParseNumber(std::string_view text);
 
 // Non-throwing form of ParseNumber: false when the text is not a number.
 bool TryParseNumber(std::string_view text, Real& out) noexcept;
+
+// Room for the longest text FormatNumber gives: "-0,000" and 15 digits, or
+// "-d,dddddddddddddd" and "E-4951".
+inline constexpr std::size_t kNumberTextSize = 32;
+
+// What FormatNumberTo wrote: the length of the text, and whether the value
+// is a whole number from 1 to 10^15 - 1 in magnitude, whose text reads back
+// as exactly that value.
+struct NumberText {
+  std::size_t size;
+  bool whole;
+};
+
+// Writes FormatNumber(value) to `out`, which has room for kNumberTextSize
+// characters; no terminating NUL. The value is taken by reference: the
+// function reads its bits where the caller holds it, which costs less than
+// a copy of an extended number.
+[[gnu::noinline]] NumberText FormatNumberTo(char* out, const Real& value);
 
 // General format, 15 significant digits, decimal comma.
 std::string FormatNumber(Real value);
@@ -78,8 +102,15 @@ std::string FormatNumber(Real value);
 void AppendNumber(std::string& out, Real value);
 
 // Nearest whole number, ties to even; throws Invalid at |value| >= 2^63.
-// Never returns negative zero.
-Real RoundHalfEven(Real value);
+// Never returns negative zero. Inline, as the checked arithmetic below.
+[[noreturn]] void FailRounding();
+inline Real RoundHalfEven(Real value) {
+  if (!(std::fabs(value) < 9223372036854775808.0L)) [[unlikely]]  // 2^63
+    FailRounding();
+  // The default rounding mode rounds ties to even; adding +0 turns a
+  // negative zero (from -0,5 … -0) into 0.
+  return std::rint(value) + 0.0L;
+}
 
 // Whole-number reading: optional leading blanks, optional sign, digits,
 // nothing after them, within the 32-bit signed range; throws Integer.
