@@ -446,8 +446,10 @@ TEST(SizingFile, AnySessionSavesOpensAndSavesTheSameFile) {
       } else if (kind == 8) {
         const CellId list = kListCells[Pick(rng, kListCells.size())];
         session.Edit(list, Chance(rng, 0.5) ? "" : "ANKAR");  // typed into a list box
+      } else if (Chance(rng, 0.5)) {
+        session.Leave(cell::DesiredTemp);
       } else {
-        Chance(rng, 0.5) ? session.Leave(cell::DesiredTemp) : session.Activate();
+        session.Activate();
       }
     }
     auto inputs = SheetInputs(session.sheet());

@@ -2,6 +2,7 @@
 
 #include "calc/rules.hpp"
 #include "calc/steps.hpp"
+#include "sheet/text.hpp"
 
 namespace gh {
 
@@ -11,12 +12,27 @@ void Engine::Activate() {
   sheet_.RunContained([&] { ActivationReset(sheet_); });
 }
 
-void Engine::Choose(CellId list, int index) { sheet_.UserChoose(list, index); }
+namespace {
+bool IsInputCell(CellId c) {
+  const CellInfo* info = FindCell(c);
+  return info != nullptr && info->entry == Entry::Input;
+}
+}  // namespace
 
-void Engine::Edit(CellId input, std::string_view text) { sheet_.UserEdit(input, text); }
+bool Engine::Choose(CellId list, int index) { return sheet_.UserChoose(list, index); }
 
-void Engine::Leave(CellId input) {
+bool Engine::Edit(CellId input, std::string_view text) {
+  if (!IsInputCell(input) || FirstInvalidByte(text) != std::string_view::npos ||
+      CodePointCount(text, kMaxCellText + 1) > kMaxCellText)
+    return false;
+  sheet_.UserEdit(input, text);
+  return true;
+}
+
+bool Engine::Leave(CellId input) {
+  if (!IsInputCell(input)) return false;
   if (input == cell::DesiredTemp) sheet_.RunContained([&] { TemperatureCheck(sheet_); });
+  return true;
 }
 
 }  // namespace gh

@@ -29,16 +29,25 @@ class Engine {
   // runs. (Opening a sizing file starts from here.)
   void Restart() { sheet_.Restart(); }
 
-  // The user picks item `index` of list cell `list` (0-based).
-  void Choose(CellId list, int index);
+  // The user actions below check their arguments: a call no user could
+  // make is refused, returns false and changes nothing. Otherwise they
+  // return true.
+
+  // The user picks item `index` of list cell `list` (0-based). Refused when
+  // `list` is no list cell or `index` no item of it.
+  bool Choose(CellId list, int index);
 
   // One change of an input cell's text by the user (a keystroke, an erase,
-  // a paste over the whole text). Nothing happens when the text is unchanged.
-  void Edit(CellId input, std::string_view text);
+  // a paste over the whole text); `input` is an input edit cell or a list
+  // cell. Nothing happens when the text is unchanged. Refused for any other
+  // id, and for a text that is not valid UTF-8 or longer than kMaxCellText
+  // code points.
+  bool Edit(CellId input, std::string_view text);
 
   // The input focus leaves `input` for another control of the window
-  // (Edit5Exit for DesiredTemp; nothing for the other cells).
-  void Leave(CellId input);
+  // (Edit5Exit for DesiredTemp; nothing for the other cells). Refused when
+  // `input` is not an input cell.
+  bool Leave(CellId input);
 
   // Rule runs since the engine was made, the nesting of the runs in
   // progress, and the deepest nesting since the last ResetDepthRecord().

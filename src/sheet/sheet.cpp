@@ -92,7 +92,7 @@ void Sheet::AfterWrite(CellId c, Kind kind) {
   // A program write to a list cell runs no rule and leaves its selected
   // position as it is.
   if (kind == Kind::List) return;
-  RunRule(c);
+  RunBound(c);
 }
 
 void Sheet::Write(CellId c, std::string_view text) {
@@ -123,19 +123,27 @@ bool Sheet::UserEdit(CellId c, std::string_view text) {
   Store(slot, text);
   if (slot.kind == Kind::List) slot.selected = -1;
   Changed(c, Origin::User);
-  RunRule(c);
+  RunBound(c);
   return true;
 }
 
-void Sheet::UserChoose(CellId list, int index) {
+bool Sheet::UserChoose(CellId list, int index) {
   Slot& slot = slots_[list];
-  Store(slot, Info(list).items[static_cast<std::size_t>(index)]);
+  if (slot.kind != Kind::List) return false;
+  const auto& items = Info(list).items;
+  if (index < 0 || static_cast<std::size_t>(index) >= items.size()) return false;
+  Store(slot, items[static_cast<std::size_t>(index)]);
   slot.selected = index;
   Changed(list, Origin::User);
-  RunRule(list);
+  RunBound(list);
+  return true;
 }
 
 void Sheet::RunRule(CellId c) {
+  if (slots_[c].kind != Kind::None) RunBound(c);
+}
+
+void Sheet::RunBound(CellId c) {
   if (bindings_ == nullptr) return;
   const OnChange& onChange = (*bindings_)[c];
   if (onChange.run == nullptr) return;

@@ -79,6 +79,9 @@ class Sheet {
   // no rule runs.
   void Restart();
 
+  // Every function below takes any CellId. An id that is no cell reads as
+  // the empty text and position -1, and writes and user changes to it are
+  // ignored.
   const std::string& Text(CellId c) const { return slots_[c].text; }
   bool IsEmpty(CellId c) const { return slots_[c].text.empty(); }
   int Selected(CellId list) const { return slots_[list].selected; }
@@ -98,14 +101,17 @@ class Sheet {
   // temporary string.
   void WriteNumber(CellId c, Real value);
 
-  // A change the user makes to the text of an input cell (one keystroke, a
-  // paste, an erase). Returns false when the text was already `text`. A list
-  // cell's selected position becomes -1. The cell's rule runs once.
+  // A change the user makes to the text of a cell (one keystroke, a paste,
+  // an erase). Returns false when the text was already `text` or `c` is no
+  // cell. A list cell's selected position becomes -1. The cell's rule runs
+  // once.
   bool UserEdit(CellId c, std::string_view text);
 
   // The user picks item `index` of a list cell: text and selected position
-  // are set, then the rule runs once (also when the item was already chosen).
-  void UserChoose(CellId list, int index);
+  // are set, then the rule runs once (also when the item was already
+  // chosen). False, and nothing happens, when `list` is no list cell or
+  // `index` no item of it.
+  bool UserChoose(CellId list, int index);
 
   // Runs `c`'s rule as one contained unit: a failure ends only this run and
   // is shown as an error message.
@@ -162,6 +168,7 @@ class Sheet {
   };
 
   Real ReadNumber(CellId c) const;
+  void RunBound(CellId c);  // RunRule of a cell
   // Stores a changed text; its value is not known yet.
   void Store(Slot& slot, std::string_view text);
   // What follows a program write that changed a text: the host hears of
