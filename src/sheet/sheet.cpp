@@ -22,6 +22,7 @@ std::string_view MessageKindName(MessageKind kind) {
     case MessageKind::Overflow: return "overflow";
     case MessageKind::Occupancy: return "occupancy";
     case MessageKind::Temperature: return "temperature";
+    case MessageKind::Cascade: return "cascade";
   }
   return "unknown";
 }
@@ -33,6 +34,7 @@ MessageKind MessageKindOf(FailureKind kind) {
     case FailureKind::ZeroDivide: return MessageKind::ZeroDivide;
     case FailureKind::Invalid: return MessageKind::Invalid;
     case FailureKind::Overflow: return MessageKind::Overflow;
+    case FailureKind::Cascade: return MessageKind::Cascade;
   }
   return MessageKind::Invalid;
 }

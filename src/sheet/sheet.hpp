@@ -13,7 +13,7 @@
 
 namespace gh {
 
-// What a message box shows: the five failure kinds and the two range messages.
+// What a message box shows: the six failure kinds and the two range messages.
 enum class MessageKind : std::uint8_t {
   Conversion,
   Integer,
@@ -22,12 +22,14 @@ enum class MessageKind : std::uint8_t {
   Overflow,
   Occupancy,    // "Lütfen 0-1 arası bir değer giriniz"
   Temperature,  // "Lütfen 35 ile 100 arası bir değer giriniz"
+  Cascade,      // rule runs nested beyond Sheet::kMaxNesting, the innermost stopped
 };
 
-// "conversion", "integer", "zerodivide", "invalid", "overflow", "occupancy", "temperature"
+// "conversion", "integer", "zerodivide", "invalid", "overflow", "occupancy",
+// "temperature", "cascade"
 std::string_view MessageKindName(MessageKind kind);
 MessageKind MessageKindOf(FailureKind kind);
-bool IsErrorMessage(MessageKind kind);  // the five failure kinds: error box with icon
+bool IsErrorMessage(MessageKind kind);  // the six failure kinds: error box with icon
 
 enum class Origin : std::uint8_t { User, Rule };
 
@@ -67,6 +69,12 @@ using Bindings = std::array<OnChange, kCellSlots>;
 
 class Sheet {
  public:
+  // The deepest nesting of rule runs the sheet allows. Real cascades nest
+  // at most about ten deep; a run that would be nested deeper is not
+  // started: it ends at once with a Cascade failure, reported like any
+  // other, so that a cycle of writes cannot exhaust the stack.
+  static constexpr int kMaxNesting = 64;
+
   // `bindings` (which must outlive the sheet) says what runs when each cell
   // changes; without it no write runs anything.
   explicit Sheet(const Bindings* bindings = nullptr, SheetHost* host = nullptr);
@@ -117,12 +125,15 @@ class Sheet {
   // is shown as an error message.
   void RunRule(CellId c);
 
-  // Runs any procedure as a contained unit (activation, the exit check).
-  // The nesting count is restored however the procedure ends.
+  // Runs any procedure as a contained unit (activation, the exit check, a
+  // rule): a RuleFailure ends it and is reported. The nesting count is
+  // restored however the procedure ends; any other exception passes on.
   template <typename F>
   void RunContained(F&& f) {
     const Nesting nesting(*this);
     try {
+      if (depth_ > kMaxNesting) [[unlikely]]
+        Fail(FailureKind::Cascade);
       f();
     } catch (const RuleFailure& failure) {
       Report(failure);

@@ -454,6 +454,9 @@ std::string MessageOf(FailureKind kind, std::string_view text, std::string_view 
       return "Geçersiz kayan noktalı sayı işlemi";
     case FailureKind::Overflow:
       return "Kayan noktalı sayı taşması";
+    case FailureKind::Cascade:
+      return "Hesaplama zinciri bitmiyor: kurallar birbirini durmadan yeniden çalıştırıyor, en içteki "
+             "çalışma durduruldu";
   }
   return {};
 }

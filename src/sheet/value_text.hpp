@@ -24,6 +24,7 @@ enum class FailureKind : std::uint8_t {
   ZeroDivide,  // a non-zero value divided by zero
   Invalid,     // 0/0, or rounding a value of magnitude 2^63 or more
   Overflow,    // a result beyond the extended range
+  Cascade,     // rule runs nested beyond any real cascade: a cycle of writes
 };
 
 class RuleFailure : public std::exception {
