@@ -5,12 +5,21 @@
 //    automaton written here independently of the engine's scanner decides),
 //    except values beyond the extended range, which it must reject;
 //    TryParseNumber agrees with it; a rejected text throws a conversion
-//    failure that quotes the text;
+//    failure whose message quotes the text (on one line, cut after 60
+//    characters), carries the whole text as details when the quote is not
+//    the text, and hints at the decimal comma exactly when the text with its
+//    one point made a comma is a number;
 //  - an accepted text has the sign it was written with, and one of at most
 //    15 significant digits formats back to its own canonical text;
+//  - the value is bit for bit the one read here independently: up to 19
+//    significant digits the decimal correctly rounded (the C library's
+//    strtold), beyond that the digits accumulated in extended precision and
+//    scaled by their power of ten, rounded once;
 //  - FormatNumber of every accepted value (and of the input's first ten
 //    bytes read as an extended number) is a canonical text that reads back
-//    to a value with the same text;
+//    to a value with the same text; FormatNumberTo writes the same text and
+//    calls it whole exactly for the whole numbers from 1 to 10^15 - 1 in
+//    magnitude;
 //  - RoundHalfEven gives the nearest whole number, ties to even, or the
 //    invalid-operation failure from 2^63 on;
 //  - the whole-number reading accepts exactly its syntax within the 32-bit
@@ -190,6 +199,63 @@ std::string ExpectedFormat(Real x) {
   return Canonical(x < 0, digits, E);
 }
 
+bool SameBits(Real a, Real b) { return std::memcmp(&a, &b, 10) == 0; }
+
+// ---- Failure messages --------------------------------------------------------
+
+// Length of the well-formed UTF-8 sequence at the start of `s`, 0 for a byte
+// that begins none.
+std::size_t Utf8Length(std::string_view s) {
+  const auto b = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
+  const unsigned char c = b(0);
+  std::size_t n = 0;
+  unsigned char lo = 0x80, hi = 0xBF;
+  if (c < 0x80) return 1;
+  if (c >= 0xC2 && c <= 0xDF) n = 2;
+  else if (c >= 0xE0 && c <= 0xEF) n = 3, lo = c == 0xE0 ? 0xA0 : 0x80, hi = c == 0xED ? 0x9F : 0xBF;
+  else if (c >= 0xF0 && c <= 0xF4) n = 4, lo = c == 0xF0 ? 0x90 : 0x80, hi = c == 0xF4 ? 0x8F : 0xBF;
+  else return 0;
+  if (s.size() < n || b(1) < lo || b(1) > hi) return 0;
+  for (std::size_t i = 2; i < n; ++i)
+    if (b(i) < 0x80 || b(i) > 0xBF) return 0;
+  return n;
+}
+
+// The quote a failure message must show: 60 characters at most, then "…";
+// line breaks as blanks, bytes outside UTF-8 as U+FFFD.
+std::string ExpectedQuote(std::string_view text) {
+  std::string quote;
+  std::size_t i = 0;
+  for (int count = 0; i < text.size(); ++count) {
+    if (count == 60) return quote + "\u2026";
+    const std::size_t n = Utf8Length(text.substr(i));
+    const std::string_view c = text.substr(i, n == 0 ? 1 : n);
+    if (n == 0) {
+      quote += "\uFFFD";
+    } else if (c == "\n" || c == "\v" || c == "\f" || c == "\r" || c == "\u0085" || c == "\u2028" || c == "\u2029") {
+      quote += ' ';
+    } else {
+      quote += c;
+    }
+    i += c.size();
+  }
+  return quote;
+}
+
+// The failure of reading `text` says what it must: the quote, what the text
+// is not, the whole text as details when the quote differs from it, and
+// for `hintable` texts the comma hint.
+void CheckFailure(const gh::RuleFailure& failure, std::string_view text, const char* notWhat, int hint) {
+  const std::string quote = ExpectedQuote(text);
+  const std::string expected = "'" + quote + "' " + notWhat;
+  const std::string& message = failure.message();
+  CHECK(message.compare(0, expected.size(), expected) == 0, text, message);
+  const std::string rest = message.substr(std::min(message.size(), expected.size()));
+  if (hint == 1) CHECK(rest.rfind(" (ondalık ayırıcı virgüldür", 0) == 0, text, message);
+  if (hint == 0) CHECK(rest.empty(), text, message);
+  CHECK(failure.details() == (quote == text ? std::string() : std::string(text)), text, failure.details());
+}
+
 // ---- Checks ---------------------------------------------------------------
 
 // FormatNumber(x) is canonical and reads back to a value with the same text.
@@ -198,6 +264,12 @@ void CheckFormatRoundTrip(Real x, std::string_view origin) {
   std::string appended = "prefix";
   gh::AppendNumber(appended, x);
   CHECK(appended == "prefix" + f, origin, f);
+  char buf[gh::kNumberTextSize];
+  const gh::NumberText t = gh::FormatNumberTo(buf, x);
+  CHECK(std::string_view(buf, t.size) == f, origin, f);
+  const bool whole = std::floor(x) == x && std::fabs(x) >= 1 && std::fabs(x) < 1e15L;
+  CHECK(t.whole == whole, origin, "whole is " + std::to_string(t.whole) + " for " + Show(x));
+  if (whole) CHECK(SameBits(gh::ParseNumber(f), x), origin, f + " does not read back as " + Show(x));
   const Reading r = ReadBySyntax(f);
   CHECK(r.syntax, origin, "FormatNumber gave \"" + f + "\" for " + Show(x));
   CHECK(r.digits.size() <= 15, origin, "more than 15 digits: " + f);
@@ -234,6 +306,54 @@ void CheckRounding(Real x, std::string_view text) {
   CHECK(f.rfind("-0", 0) != 0, text, "negative zero: " + f);
 }
 
+// Whether a failed reading of `text` must hint at the comma: 1 yes, 0 no,
+// -1 when the text with a comma lies too close to the largest extended
+// number to say here.
+int CommaHint(std::string_view text) {
+  const std::size_t point = text.find('.');
+  if (point == std::string_view::npos || text.find('.', point + 1) != std::string_view::npos ||
+      text.find(',') != std::string_view::npos || text.find_first_of("0123456789") == std::string_view::npos)
+    return 0;
+  std::string fixed(text);
+  fixed[point] = ',';
+  const Reading r = ReadBySyntax(fixed);
+  return r.syntax ? FitsExtended(r) : 0;
+}
+
+// The value of an accepted text, read here independently: up to 19
+// significant digits the decimal correctly rounded by the C library; with
+// more, the digits accumulated in extended precision, each multiplication
+// and addition rounded, then scaled by the power of ten, rounded once.
+void CheckValue(Real x, const Reading& r, std::string_view text) {
+  if (r.digits.empty()) return;
+  const long n = static_cast<long>(r.digits.size());
+  Real expected;
+  if (n <= 19) {
+    const std::string decimal = "0." + r.digits + "e" + std::to_string(r.point);
+    expected = std::strtold(decimal.c_str(), nullptr);
+  } else {
+    Real sum = 0;
+    for (char d : r.digits) {
+      sum = sum * 10;
+      sum = sum + static_cast<Real>(d - '0');
+    }
+    if (std::isinf(sum)) return;  // read correctly rounded: checked by the round trip
+    const long scale = r.point - n;
+    if (scale >= -27 && scale <= 27) {
+      Real power = 1;
+      for (long i = 0; i < (scale < 0 ? -scale : scale); ++i) power *= 10;  // exact up to 10^27
+      expected = scale < 0 ? sum / power : sum * power;
+    } else {
+      static char digits[5000];
+      std::snprintf(digits, sizeof digits, "%.0Lf", sum);
+      expected = std::strtold((std::string(digits) + "e" + std::to_string(scale)).c_str(), nullptr);
+    }
+  }
+  if (std::isinf(expected)) return;  // rejected: checked against the range
+  if (r.negative) expected = -expected;
+  CHECK(SameBits(x, expected), text, Show(x) + " instead of " + Show(expected));
+}
+
 void CheckParse(std::string_view text) {
   const Reading r = ReadBySyntax(text);
   const int fits = r.syntax ? FitsExtended(r) : 0;
@@ -247,8 +367,7 @@ void CheckParse(std::string_view text) {
   } catch (const gh::RuleFailure& failure) {
     threw = true;
     CHECK(failure.kind() == gh::FailureKind::Conversion, text);
-    CHECK(failure.message().find("'" + std::string(text) + "'") != std::string::npos, text,
-          failure.message());
+    CheckFailure(failure, text, "geçerli bir kayan noktalı sayı değil", CommaHint(text));
   }
   CHECK(threw != accepted, text);
   if (fits != -1) {
@@ -266,6 +385,7 @@ void CheckParse(std::string_view text) {
     CHECK(gh::FormatNumber(x) == Canonical(r.negative, r.digits, r.point), text,
           "formatted \"" + gh::FormatNumber(x) + "\"");
   }
+  CheckValue(x, r, text);
   CheckFormatRoundTrip(x, text);
   CheckRounding(x, text);
 }
@@ -305,8 +425,7 @@ void CheckWholeNumber(std::string_view text) {
   } catch (const gh::RuleFailure& failure) {
     CHECK(!accepted, text);
     CHECK(failure.kind() == gh::FailureKind::Integer, text);
-    CHECK(failure.message().find("'" + std::string(text) + "'") != std::string::npos, text,
-          failure.message());
+    CheckFailure(failure, text, "geçerli bir tamsayı değil", 0);
   }
   if (!accepted) return;
   CHECK(v == expected, text, std::to_string(v) + " instead of " + std::to_string(expected));
