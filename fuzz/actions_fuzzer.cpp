@@ -48,6 +48,7 @@
 
 #include "calc/engine.hpp"
 #include "data/catalogue.hpp"
+#include "sheet/text.hpp"
 
 namespace {
 
@@ -134,8 +135,12 @@ bool EndsWith(std::string_view text, std::string_view end) {
 // Whether a message's text is one its kind shows.
 bool TextFitsKind(gh::MessageKind kind, std::string_view text) {
   switch (kind) {
-    case gh::MessageKind::Conversion:
+    case gh::MessageKind::Conversion: {
+      // A text with a point where the comma belongs gets a hint after it.
+      const std::size_t hint = text.rfind(" (ondalık ayırıcı virgüldür");
+      if (hint != std::string_view::npos && EndsWith(text, ")")) text = text.substr(0, hint);
       return text.starts_with("'") && EndsWith(text, "' geçerli bir kayan noktalı sayı değil");
+    }
     case gh::MessageKind::Integer:
       return text.starts_with("'") && EndsWith(text, "' geçerli bir tamsayı değil");
     case gh::MessageKind::ZeroDivide: return text == "Kayan noktalı sayıda sıfıra bölme";
@@ -353,8 +358,13 @@ class Runner {
 
   void Edit(CellId c, std::string_view text) {
     const bool changes = engine_.Text(c) != text;
-    Step(Doing::Edit, c, [&] { engine_.Edit(c, text); });
-    if (changes && gh::Info(c).kind == gh::CellKind::List && engine_.Selected(c) != -1)
+    bool accepted = true;
+    Step(Doing::Edit, c, [&] { accepted = engine_.Edit(c, text); });
+    // The engine refuses, changing nothing, only a text no box can hold.
+    if (!accepted && gh::FirstInvalidByte(text) == std::string_view::npos &&
+        gh::CodePointCount(text) <= gh::kMaxCellText)
+      Failed("an edit refused", c, text);
+    if (accepted && changes && gh::Info(c).kind == gh::CellKind::List && engine_.Selected(c) != -1)
       Failed("a list the user typed into keeps a selected position", c, engine_.Text(c));
   }
 
