@@ -96,7 +96,7 @@ std::vector<std::string_view> SplitLines(std::string_view text) {
 }
 
 bool IsKindName(std::string_view name) {
-  for (int k = 0; k <= static_cast<int>(gh::MessageKind::Temperature); ++k)
+  for (int k = 0; k <= static_cast<int>(gh::MessageKind::Cascade); ++k)
     if (gh::MessageKindName(static_cast<gh::MessageKind>(k)) == name) return true;
   return false;
 }
@@ -249,9 +249,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (run.exit == gh::cli::kExitRefused) {
     if (!io.out.empty()) Failed("output of a refused run", io.out);
     if (io.err.empty() || io.err.back() != '\n') Failed("a refusal without its reason");
-    if (const std::size_t at = io.err.find(": script line "); at != std::string::npos) {
-      if (SplitLines(io.err).size() != (io.terminal ? 2u : 1u)) Failed("a refused script in more than one line", io.err);
-      const std::size_t line = std::strtoul(io.err.c_str() + at + 14, nullptr, 10);
+    // A refused script: its line names the script line (the words may also
+    // stand quoted inside another refusal, e.g. of an unknown option).
+    constexpr std::string_view kScriptLine = "gunes-hesap-cli: script line ";
+    const auto lines = SplitLines(io.err);
+    const auto named = std::find_if(lines.begin(), lines.end(),
+                                    [&](std::string_view l) { return l.starts_with(kScriptLine); });
+    if (named != lines.end()) {
+      if (lines.size() != (io.terminal ? 2u : 1u)) Failed("a refused script in more than one line", io.err);
+      const std::size_t line = std::strtoul(std::string(named->substr(kScriptLine.size())).c_str(), nullptr, 10);
       const auto refusal = gh::cli::CheckScript(script);
       if (!refusal || refusal->line != line) Failed("the refusal names another line than the reader", io.err);
     }

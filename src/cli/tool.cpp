@@ -116,7 +116,8 @@ Messages go to standard error as "KIND: TEXT" with the default output and
 --csv; --json lists them under "messages", --trace shows them as events.
 
 Message kinds: conversion, integer, zerodivide, invalid, overflow, occupancy,
-temperature.
+temperature, cascade (rule runs that would nest without end: the innermost
+is stopped).
 
 Exit status: 0 when the script ran (failures inside rules are messages),
 2 when the script was refused (one line on standard error names the script
