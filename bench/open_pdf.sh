@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # Opening a sizing file and writing the PDF report with the scripting tool,
 # each a process of its own, as a script or the desktop runs it:
-#   bench/open_pdf.sh [tool, default build/src/app/gunes-hesap-cli] [runs, default 20]
+#   bench/open_pdf.sh [tool, default build/src/cli/gunes-hesap-cli] [runs, default 20]
 # Prints the median and the slowest wall-clock time of
 #   gunes-hesap-cli --open FILE --pdf OUT.pdf
 # and, for comparison, of --open FILE alone (no Qt started).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-tool="$(realpath "${1:-build/src/app/gunes-hesap-cli}")"
+tool="$(realpath "${1:-build/src/cli/gunes-hesap-cli}")"
 runs="${2:-20}"
 
 work="$(mktemp -d)"

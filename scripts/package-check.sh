@@ -57,6 +57,12 @@ build/src/cli/gunes-hesap-cli examples/sizing.txt >"$work/built.txt"
 cmp -s "$work/installed.txt" "$work/built.txt" || fail "the installed tool sizes examples/sizing.txt differently"
 cat "$work/installed.txt"
 
+# The installed tool finds its PDF module: the sample sizing as a one-page
+# PDF whose text holds the totals row.
+/usr/bin/gunes-hesap-cli --pdf "$work/sizing.pdf" examples/sizing.txt >/dev/null
+[ "$(pdfinfo "$work/sizing.pdf" | sed -n 's/^Pages: *//p')" = 1 ] || fail "the installed tool's PDF is not one page"
+pdftotext "$work/sizing.pdf" - | grep -q 'TOPLAM' || fail "the installed tool's PDF lacks the totals row"
+
 # The manual pages are found by man, and the tool's page names every option
 # its --help names.
 man -w gunes-hesap gunes-hesap-cli >/dev/null

@@ -9,6 +9,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <sys/stat.h>
+
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -182,6 +185,30 @@ TEST(CliProcess, TerminalOnStandardInputGetsAHint) {
 
   // Not on a terminal: no hint.
   EXPECT_EQ(RunTool({"--json"}, std::nullopt, "set Edit3 4\n").err, "");
+}
+
+
+// The tool draws a PDF only with its module beside it (or installed in its
+// library folder); a tool without one says so, exits 1 and still prints the
+// sizing. (The PDF itself is tested with the window's report.)
+TEST(CliProcess, PdfWithoutItsModuleIsAFailedWrite) {
+  gh::test::TempDir dir;
+  const std::string tool = dir.File("gunes-hesap-cli");
+  {
+    std::ifstream in(GH_CLI_PATH, std::ios::binary);
+    std::ofstream out(tool, std::ios::binary);
+    out << in.rdbuf();
+  }
+  ASSERT_EQ(chmod(tool.c_str(), 0755), 0);
+  const std::string pdf = dir.File("rapor.pdf");
+  const ToolRun r = gh::test::RunProgram(tool, {"--pdf", pdf, kSample});
+  EXPECT_EQ(r.exit, 1);
+  EXPECT_FALSE(r.out.empty());
+  const auto lines = Lines(r.err);
+  ASSERT_EQ(lines.size(), 1u) << r.err;
+  EXPECT_EQ(lines[0].rfind("gunes-hesap-cli: " + pdf + ": PDF yazılamadı: ", 0), 0u) << lines[0];
+  EXPECT_NE(lines[0].find("gunes-hesap-pdf.so"), std::string::npos) << lines[0];
+  EXPECT_NE(access(pdf.c_str(), F_OK), 0);
 }
 
 }  // namespace

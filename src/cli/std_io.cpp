@@ -1,5 +1,7 @@
 #include "cli/std_io.hpp"
 
+#include "cli/pdf_module.hpp"
+
 #include <unistd.h>
 
 #include <algorithm>
@@ -70,6 +72,10 @@ bool StdIo::Put(std::FILE* stream, std::string_view bytes) {
 std::string StdIo::WriteFailure() {
   if (errno_ == EPIPE) return {};  // a reader that went away (`| head`)
   return std::strerror(errno_);
+}
+
+bool StdIo::WritePdf(const Report& report, const std::string& path, std::string& error) {
+  return WriteReportPdf(report, path, error);
 }
 
 int RunProcess(int argc, char** argv, StdIo& io) {

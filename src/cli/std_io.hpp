@@ -19,6 +19,8 @@ class StdIo : public ToolIo {
   bool Write(std::string_view bytes) override;
   bool WriteError(std::string_view bytes) override;
   std::string WriteFailure() override;
+  // With the PDF module (cli/pdf_module.hpp).
+  bool WritePdf(const Report& report, const std::string& path, std::string& error) override;
 
  private:
   bool Put(std::FILE* stream, std::string_view bytes);
