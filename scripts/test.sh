@@ -27,9 +27,10 @@ echo "test.sh: main build and tests done at ${SECONDS} s"
 
 # Every build/ path README names is there after the build and the tests.
 missing=0
-for path in $(grep -o '\(^\|[^A-Za-z0-9_.-]\)build/[A-Za-z0-9_./-]*' README.md | sed 's/^[^b]//; s/[.]*$//' | sort -u); do
-  [ -e "$path" ] || { echo "README names $path, which the build did not make" >&2; missing=1; }
-done
+# A name with * is a pattern and must match at least one path.
+while IFS= read -r path; do
+  compgen -G "$path" >/dev/null || { echo "README names $path, which the build did not make" >&2; missing=1; }
+done < <(grep -o '\(^\|[^A-Za-z0-9_.-]\)build/[A-Za-z0-9_./*-]*' README.md | sed 's/^[^b]//; s/[.]*$//' | sort -u)
 [ "$missing" -eq 0 ]
 
 # The engine, the scripting tool and their tests with both sanitizers.
