@@ -71,7 +71,7 @@ bool MonthlyChartView::eventFilter(QObject* watched, QEvent* event) {
 
 void MonthlyChartView::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  DrawMonthlyChart(painter, QRectF(rect()), figures_, PointScale::Of(*this));
+  DrawMonthlyChart(painter, QRectF(rect()), figures_, PointScale::Of(*this), &cache_);
 }
 
 }  // namespace gh::ui

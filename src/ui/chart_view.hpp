@@ -40,6 +40,7 @@ class MonthlyChartView : public QWidget {
 
   SizingWindow& window_;
   MonthlyFigures figures_;
+  MonthlyChartCache cache_;
   bool refreshQueued_ = false;
 };
 

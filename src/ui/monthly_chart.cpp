@@ -1,9 +1,9 @@
 #include "ui/monthly_chart.hpp"
 
 #include <QFontMetricsF>
+#include <QPaintEngine>
 #include <QPaintDevice>
 #include <QPainter>
-#include <QPainterPath>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -150,10 +150,90 @@ MonthlyFigures MonthlyFiguresOf(const Report& report) {
   return f;
 }
 
-void DrawMonthlyChart(QPainter& painter, const QRectF& area, const MonthlyFigures& figures,
-                      const PointScale& pt) {
+const QStaticText& MonthlyChartCache::Text(const QFont& font, const QString& text) {
+  Slot* slot = nullptr;
+  for (Slot& s : slots_)
+    if (s.used && s.font == font) slot = &s;
+  if (!slot) {
+    slot = &slots_[next_];
+    next_ = (next_ + 1) % slots_.size();
+    *slot = Slot{font, {}, true};
+  }
+  if (slot->texts.size() > 256) slot->texts.clear();  // tick labels of many scales
+  auto it = slot->texts.find(text);
+  if (it == slot->texts.end()) {
+    QStaticText laid(text);
+    laid.setTextFormat(Qt::PlainText);
+    laid.setPerformanceHint(QStaticText::AggressiveCaching);
+    laid.prepare(QTransform(), font);
+    it = slot->texts.insert(text, laid);
+  }
+  return *it;
+}
+
+const QImage& MonthlyChartCache::Marker(qreal radius, qreal outline, qreal ratio) {
+  if (marker_.isNull() || markerRadius_ != radius || markerOutline_ != outline || markerRatio_ != ratio) {
+    const int side = static_cast<int>(std::ceil((radius + outline / 2) * 2 * ratio)) + 2;
+    marker_ = QImage(side, side, QImage::Format_ARGB32_Premultiplied);
+    marker_.setDevicePixelRatio(ratio);
+    marker_.fill(Qt::transparent);
+    QPainter painter(&marker_);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(kCoverageColour, outline));
+    painter.setBrush(kCoverageColour);
+    const qreal centre = side / ratio / 2;
+    painter.drawEllipse(QPointF(centre, centre), radius, radius);
+    markerRadius_ = radius;
+    markerOutline_ = outline;
+    markerRatio_ = ratio;
+  }
+  return marker_;
+}
+
+namespace {
+
+// One line of text in `box`, placed as QPainter::drawText places it with
+// `align` (left, right or centred; centred vertically), laid out once.
+void Label(QPainter& painter, MonthlyChartCache& cache, const QRectF& box, int align, const QString& text) {
+  const QStaticText& laid = cache.Text(painter.font(), text);
+  const QSizeF size = laid.size();
+  qreal x = box.left();
+  if (align & Qt::AlignRight) {
+    x = box.right() - size.width();
+  } else if (align & Qt::AlignHCenter) {
+    x = box.left() + (box.width() - size.width()) / 2;
+  }
+  painter.drawStaticText(QPointF(x, box.top() + (box.height() - size.height()) / 2), laid);
+}
+
+// The coverage point at `at`: a disc of `radius` with an outline of
+// `outline`. On a raster device without a world scaling it is copied from
+// one drawn disc (drawing each costs as much as the rest of the chart); on
+// paper and in a PDF it stays a drawn circle.
+void Marker(QPainter& painter, MonthlyChartCache& cache, const QPointF& at, qreal radius, qreal outline) {
+  const QPaintEngine* engine = painter.paintEngine();
+  if (engine && engine->type() == QPaintEngine::Raster && painter.worldTransform().type() <= QTransform::TxTranslate) {
+    const QImage& disc = cache.Marker(radius, outline, painter.device()->devicePixelRatio());
+    const QSizeF size = disc.deviceIndependentSize();
+    painter.drawImage(at - QPointF(size.width() / 2, size.height() / 2), disc);
+    return;
+  }
+  painter.setPen(QPen(kCoverageColour, outline));
+  painter.setBrush(kCoverageColour);
+  painter.drawEllipse(at, radius, radius);
+}
+
+}  // namespace
+
+void DrawMonthlyChart(QPainter& painter, const QRectF& area, const MonthlyFigures& figures, const PointScale& pt,
+                      MonthlyChartCache* keep) {
+  MonthlyChartCache local;
+  MonthlyChartCache& cache = keep ? *keep : local;
   painter.save();
-  painter.setRenderHint(QPainter::Antialiasing);
+  // Whatever runs along the pixel grid (the frame, the gridlines, the bars)
+  // is drawn without antialiasing: crisp on a screen, far cheaper, and the
+  // same on paper. Only the coverage line and its points are smoothed.
+  painter.setRenderHint(QPainter::Antialiasing, false);
   painter.setClipRect(area);
   painter.fillRect(area, Qt::white);
   painter.setPen(QPen(kAxisColour, pt(0.75)));
@@ -170,8 +250,8 @@ void DrawMonthlyChart(QPainter& painter, const QRectF& area, const MonthlyFigure
   painter.setPen(Qt::black);
   painter.setFont(titleFont);
   qreal y = inner.top();
-  painter.drawText(QRectF(inner.left(), y, inner.width(), titleMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                   titleMetrics.elidedText(QString::fromUtf8(kChartTitle), Qt::ElideRight, inner.width()));
+  Label(painter, cache, QRectF(inner.left(), y, inner.width(), titleMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
+        titleMetrics.elidedText(QString::fromUtf8(kChartTitle), Qt::ElideRight, inner.width()));
   y += titleMetrics.height() + pt(3);
 
   const LegendEntry legend[] = {{kRequiredLegend, kRequiredColour, false},
@@ -189,15 +269,16 @@ void DrawMonthlyChart(QPainter& painter, const QRectF& area, const MonthlyFigure
     }
     const qreal mid = y + text.height() / 2;
     if (entry.line) {
+      painter.setRenderHint(QPainter::Antialiasing);
       painter.setPen(QPen(entry.colour, pt(1.5)));
       painter.drawLine(QPointF(x, mid), QPointF(x + swatch, mid));
-      painter.setBrush(entry.colour);
-      painter.drawEllipse(QPointF(x + swatch / 2, mid), pt(2.2), pt(2.2));
+      Marker(painter, cache, QPointF(x + swatch / 2, mid), pt(2.2), pt(1.5));
+      painter.setRenderHint(QPainter::Antialiasing, false);
     } else {
       painter.fillRect(QRectF(x + pt(1), mid - pt(3.5), swatch - pt(2), pt(7)), entry.colour);
     }
     painter.setPen(Qt::black);
-    painter.drawText(QRectF(x + swatch + pt(3), y, width, text.height()), Qt::AlignLeft | Qt::AlignVCenter, label);
+    Label(painter, cache, QRectF(x + swatch + pt(3), y, width, text.height()), Qt::AlignLeft | Qt::AlignVCenter, label);
     x += width + pt(12);
   }
   y += text.height() + pt(5);
@@ -212,11 +293,14 @@ void DrawMonthlyChart(QPainter& painter, const QRectF& area, const MonthlyFigure
   MinMax(figures.coverage, coverageLow, coverageHigh, anyCoverage);
   const Axis coverage = AxisInSteps(coverageLow, coverageHigh, energy.steps);
 
+  std::vector<QString> energyTicks, coverageTicks;
   qreal leftLabels = text.horizontalAdvance(QString::fromUtf8(kEnergyUnit));
   qreal rightLabels = text.horizontalAdvance(QStringLiteral("%"));
   for (int i = 0; i <= energy.steps; ++i) {
-    if (anyEnergy) leftLabels = std::max(leftLabels, text.horizontalAdvance(TickText(energy.low + i * energy.step)));
-    rightLabels = std::max(rightLabels, text.horizontalAdvance(TickText(coverage.low + i * coverage.step)));
+    energyTicks.push_back(TickText(energy.low + i * energy.step));
+    coverageTicks.push_back(TickText(coverage.low + i * coverage.step));
+    if (anyEnergy) leftLabels = std::max(leftLabels, cache.Text(textFont, energyTicks.back()).size().width());
+    rightLabels = std::max(rightLabels, cache.Text(textFont, coverageTicks.back()).size().width());
   }
   const qreal unitRow = text.height() + pt(2);
   QRectF plot(inner.left() + leftLabels + pt(4), y + unitRow + text.height() / 2, 0, 0);
@@ -229,10 +313,10 @@ void DrawMonthlyChart(QPainter& painter, const QRectF& area, const MonthlyFigure
 
   // Units above the axes.
   painter.setPen(Qt::black);
-  painter.drawText(QRectF(inner.left(), y, leftLabels + pt(30), text.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                   QString::fromUtf8(kEnergyUnit));
-  painter.drawText(QRectF(inner.right() - rightLabels - pt(30), y, rightLabels + pt(30), text.height()),
-                   Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("%"));
+  Label(painter, cache, QRectF(inner.left(), y, leftLabels + pt(30), text.height()), Qt::AlignLeft | Qt::AlignVCenter,
+        QString::fromUtf8(kEnergyUnit));
+  Label(painter, cache, QRectF(inner.right() - rightLabels - pt(30), y, rightLabels + pt(30), text.height()),
+        Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("%"));
 
   const auto energyY = [&](double v) { return plot.bottom() - energy.Fraction(v) * plot.height(); };
   const auto coverageY = [&](double v) { return plot.bottom() - coverage.Fraction(v) * plot.height(); };
@@ -244,12 +328,13 @@ void DrawMonthlyChart(QPainter& painter, const QRectF& area, const MonthlyFigure
     painter.drawLine(QPointF(plot.left(), gy), QPointF(plot.right(), gy));
     painter.setPen(kAxisColour);
     const QRectF label(0, gy - text.height() / 2, 0, text.height());
+    const auto tick = static_cast<std::size_t>(i);
     if (anyEnergy)
-      painter.drawText(QRectF(inner.left(), label.top(), leftLabels, label.height()), Qt::AlignRight | Qt::AlignVCenter,
-                       TickText(energy.low + i * energy.step));
+      Label(painter, cache, QRectF(inner.left(), label.top(), leftLabels, label.height()),
+            Qt::AlignRight | Qt::AlignVCenter, energyTicks[tick]);
     if (anyCoverage)
-      painter.drawText(QRectF(plot.right() + pt(4), label.top(), rightLabels, label.height()),
-                       Qt::AlignLeft | Qt::AlignVCenter, TickText(coverage.low + i * coverage.step));
+      Label(painter, cache, QRectF(plot.right() + pt(4), label.top(), rightLabels, label.height()),
+            Qt::AlignLeft | Qt::AlignVCenter, coverageTicks[tick]);
   }
   painter.setPen(QPen(kAxisColour, pt(0.75)));
   painter.setBrush(Qt::NoBrush);
@@ -259,8 +344,8 @@ void DrawMonthlyChart(QPainter& painter, const QRectF& area, const MonthlyFigure
   // Bars, months, coverage.
   const qreal slot = plot.width() / kMonths;
   const qreal bar = slot * 0.34;
-  std::vector<QPointF> line;
-  QPainterPath coveragePath;
+  std::vector<QLineF> segments;
+  std::vector<QPointF> points;
   bool drawing = false;
   for (std::size_t m = 0; m < kMonths; ++m) {
     const qreal centre = plot.left() + slot * (static_cast<qreal>(m) + 0.5);
@@ -272,22 +357,24 @@ void DrawMonthlyChart(QPainter& painter, const QRectF& area, const MonthlyFigure
     drawBar(figures.required.values[m], centre - bar - pt(0.5), kRequiredColour);
     drawBar(figures.system.values[m], centre + pt(0.5), kSystemColour);
     painter.setPen(Qt::black);
-    painter.drawText(QRectF(centre - slot / 2, plot.bottom() + pt(2), slot, text.height()), Qt::AlignCenter,
-                     QString::fromUtf8(kMonthAbbreviations[m]));
+    Label(painter, cache, QRectF(centre - slot / 2, plot.bottom() + pt(2), slot, text.height()), Qt::AlignCenter,
+          QString::fromUtf8(kMonthAbbreviations[m]));
     if (const auto& v = figures.coverage.values[m]) {
       const QPointF point(centre, coverageY(*v));
-      drawing ? coveragePath.lineTo(point) : coveragePath.moveTo(point);
+      if (drawing) segments.emplace_back(points.back(), point);
       drawing = true;
-      line.push_back(point);
+      points.push_back(point);
     } else {
       drawing = false;  // a gap where a month has no coverage
     }
   }
+  // The line as separate segments (a point covers each joint): stroking
+  // them costs a third of stroking one path.
+  painter.setRenderHint(QPainter::Antialiasing);
   painter.setPen(QPen(kCoverageColour, pt(1.5)));
   painter.setBrush(Qt::NoBrush);
-  painter.drawPath(coveragePath);
-  painter.setBrush(kCoverageColour);
-  for (const QPointF& point : line) painter.drawEllipse(point, pt(2.2), pt(2.2));
+  painter.drawLines(segments.data(), static_cast<int>(segments.size()));
+  for (const QPointF& point : points) Marker(painter, cache, point, pt(2.2), pt(1.5));
 
   if (!anyEnergy && !anyCoverage) {
     painter.setPen(kAxisColour);

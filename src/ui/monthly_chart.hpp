@@ -6,6 +6,9 @@
 #pragma once
 
 #include <QFont>
+#include <QHash>
+#include <QImage>
+#include <QStaticText>
 #include <QString>
 #include <array>
 #include <optional>
@@ -62,11 +65,34 @@ struct MonthlyFigures {
 MonthlyFigures MonthlyFiguresOf(const Sheet& sheet);
 MonthlyFigures MonthlyFiguresOf(const Report& report);
 
+// What the chart keeps from one drawing to the next on the same device:
+// its texts laid out (per font) and its coverage point drawn once. It
+// changes no pixel, only what a redraw costs.
+class MonthlyChartCache {
+ public:
+  const QStaticText& Text(const QFont& font, const QString& text);
+  // The coverage point: a disc of `radius` with an outline `outline` wide
+  // (device-independent pixels), drawn for `ratio` device pixels a pixel.
+  const QImage& Marker(qreal radius, qreal outline, qreal ratio);
+
+ private:
+  struct Slot {
+    QFont font;
+    QHash<QString, QStaticText> texts;
+    bool used = false;
+  };
+  std::array<Slot, 4> slots_;
+  std::size_t next_ = 0;
+  QImage marker_;
+  qreal markerRadius_ = 0, markerOutline_ = 0, markerRatio_ = 0;
+};
+
 // Draws the chart filling `area` (in the painter's coordinates): title,
 // legend, energy bars against the left axis (kcal/gün), the coverage line
-// against the right axis (%), the months below.
+// against the right axis (%), the months below. `cache`, when given, keeps
+// laid-out texts for the next drawing.
 void DrawMonthlyChart(QPainter& painter, const QRectF& area, const MonthlyFigures& figures,
-                      const PointScale& scale);
+                      const PointScale& scale, MonthlyChartCache* cache = nullptr);
 
 // The chart in words, for screen readers: the title and one sentence a
 // month, with the texts as the cells show them.

@@ -275,4 +275,25 @@ inline void ExpectPaintedAsADisabledTextBox(SizingWindow& form, CellId cell) {
   }
 }
 
+// An input cell looks exactly as the style draws its text box, with and
+// without the keyboard focus (its frame is copied from a kept picture).
+inline void ExpectFramedAsTheStyleDrawsIt(SizingWindow& form, CellId cell) {
+  CellEdit* box = form.EditCell(cell);
+  QStyle* own = box->style();
+  const auto compare = [&](const char* state) {
+    const QImage kept = OnSilver(box->grab().toImage());
+    box->setStyle(QApplication::style());
+    const QImage drawn = OnSilver(box->grab().toImage());
+    box->setStyle(own);
+    EXPECT_EQ(kept, drawn) << Info(cell).control << " " << state;
+  };
+  form.Cell(cell::CollectorType)->setFocus();
+  QApplication::processEvents();
+  compare("without the focus");
+  box->setFocus();
+  QApplication::processEvents();
+  ASSERT_TRUE(box->hasFocus());
+  compare("with the focus");
+}
+
 }  // namespace gh::ui::testing

@@ -83,6 +83,10 @@ TEST_F(Scale2, ComputedCellsLookAsTheStyleDrawsADisabledTextBox) {
   for (CellId cell : {col::DailyWater[1], cell::PipeSize}) ExpectPaintedAsADisabledTextBox(form(), cell);
 }
 
+TEST_F(Scale2, InputCellsLookAsTheStyleDrawsATextBox) {
+  for (CellId cell : {cell::Persons, col::Occupancy[3]}) ExpectFramedAsTheStyleDrawsIt(form(), cell);
+}
+
 // At 200 % the window is larger than the screen: a wheel over a list that
 // has no focus scrolls the window, as over any other place, and picks
 // nothing; over the list with the focus it steps through the items.

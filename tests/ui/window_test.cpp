@@ -388,6 +388,10 @@ TEST_F(Window, ComputedCellsLookAsTheStyleDrawsADisabledTextBox) {
   }
 }
 
+TEST_F(Window, InputCellsLookAsTheStyleDrawsATextBox) {
+  for (CellId cell : {cell::Persons, cell::UnitConsumption, col::Occupancy[3]}) ExpectFramedAsTheStyleDrawsIt(form(), cell);
+}
+
 // What reaches the screen after the user's actions: every cell shows its
 // text there, as the cell draws itself (the screen holds the window's
 // repainted pixels; a cell's own drawing is its grab).
