@@ -301,9 +301,17 @@ void CellEdit::paintEvent(QPaintEvent* event) {
   const int top = area.y() + (area.height() - lineHeight + 1) / 2;
   const int left = area.x() + kTextMargin;
   painter.setPen(panel.palette.color(QPalette::Text));
-  static NumberGlyphs numbers;
+  // Kept while Qt runs: its font must go before Qt's font cache does.
+  static NumberGlyphs* numbers = [] {
+    auto* kept = new NumberGlyphs;
+    qAddPostRoutine([] {
+      delete numbers;
+      numbers = nullptr;
+    });
+    return kept;
+  }();
   QGlyphRun run;
-  if (numbers.Run(font(), shown, run)) {
+  if (numbers && numbers->Run(font(), shown, run)) {
     painter.drawGlyphRun(QPointF(left, top + metrics.ascent()), run);
   } else {
     painter.drawText(QPoint(left, top + metrics.ascent()), shown);

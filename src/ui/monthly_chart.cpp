@@ -150,7 +150,7 @@ MonthlyFigures MonthlyFiguresOf(const Report& report) {
   return f;
 }
 
-const QStaticText& MonthlyChartCache::Text(const QFont& font, const QString& text) {
+const MonthlyChartCache::Laid& MonthlyChartCache::Text(const QFont& font, const QString& text) {
   Slot* slot = nullptr;
   for (Slot& s : slots_)
     if (s.used && s.font == font) slot = &s;
@@ -166,7 +166,8 @@ const QStaticText& MonthlyChartCache::Text(const QFont& font, const QString& tex
     laid.setTextFormat(Qt::PlainText);
     laid.setPerformanceHint(QStaticText::AggressiveCaching);
     laid.prepare(QTransform(), font);
-    it = slot->texts.insert(text, laid);
+    const QFontMetricsF metrics(font);
+    it = slot->texts.insert(text, Laid{laid, QSizeF(metrics.horizontalAdvance(text), metrics.height())});
   }
   return *it;
 }
@@ -193,17 +194,24 @@ const QImage& MonthlyChartCache::Marker(qreal radius, qreal outline, qreal ratio
 namespace {
 
 // One line of text in `box`, placed as QPainter::drawText places it with
-// `align` (left, right or centred; centred vertically), laid out once.
-void Label(QPainter& painter, MonthlyChartCache& cache, const QRectF& box, int align, const QString& text) {
-  const QStaticText& laid = cache.Text(painter.font(), text);
-  const QSizeF size = laid.size();
+// `align` (left, right or centred; centred vertically). With `kept` (the
+// window's view, on a screen) the text is laid out once and kept; without
+// (a page, a PDF: devices of another resolution) it is laid out for the
+// painter's device each time.
+void Label(QPainter& painter, MonthlyChartCache* kept, const QRectF& box, int align, const QString& text) {
+  if (!kept) {
+    painter.drawText(box, align, text);
+    return;
+  }
+  const MonthlyChartCache::Laid& laid = kept->Text(painter.font(), text);
+  const QSizeF size = laid.size;
   qreal x = box.left();
   if (align & Qt::AlignRight) {
     x = box.right() - size.width();
   } else if (align & Qt::AlignHCenter) {
     x = box.left() + (box.width() - size.width()) / 2;
   }
-  painter.drawStaticText(QPointF(x, box.top() + (box.height() - size.height()) / 2), laid);
+  painter.drawStaticText(QPointF(x, box.top() + (box.height() - size.height()) / 2), laid.text);
 }
 
 // The coverage point at `at`: a disc of `radius` with an outline of
@@ -250,7 +258,7 @@ void DrawMonthlyChart(QPainter& painter, const QRectF& area, const MonthlyFigure
   painter.setPen(Qt::black);
   painter.setFont(titleFont);
   qreal y = inner.top();
-  Label(painter, cache, QRectF(inner.left(), y, inner.width(), titleMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
+  Label(painter, keep, QRectF(inner.left(), y, inner.width(), titleMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
         titleMetrics.elidedText(QString::fromUtf8(kChartTitle), Qt::ElideRight, inner.width()));
   y += titleMetrics.height() + pt(3);
 
@@ -278,7 +286,7 @@ void DrawMonthlyChart(QPainter& painter, const QRectF& area, const MonthlyFigure
       painter.fillRect(QRectF(x + pt(1), mid - pt(3.5), swatch - pt(2), pt(7)), entry.colour);
     }
     painter.setPen(Qt::black);
-    Label(painter, cache, QRectF(x + swatch + pt(3), y, width, text.height()), Qt::AlignLeft | Qt::AlignVCenter, label);
+    Label(painter, keep, QRectF(x + swatch + pt(3), y, width, text.height()), Qt::AlignLeft | Qt::AlignVCenter, label);
     x += width + pt(12);
   }
   y += text.height() + pt(5);
@@ -299,8 +307,11 @@ void DrawMonthlyChart(QPainter& painter, const QRectF& area, const MonthlyFigure
   for (int i = 0; i <= energy.steps; ++i) {
     energyTicks.push_back(TickText(energy.low + i * energy.step));
     coverageTicks.push_back(TickText(coverage.low + i * coverage.step));
-    if (anyEnergy) leftLabels = std::max(leftLabels, cache.Text(textFont, energyTicks.back()).size().width());
-    rightLabels = std::max(rightLabels, cache.Text(textFont, coverageTicks.back()).size().width());
+    const auto width = [&](const QString& tick) {
+      return keep ? keep->Text(textFont, tick).size.width() : text.horizontalAdvance(tick);
+    };
+    if (anyEnergy) leftLabels = std::max(leftLabels, width(energyTicks.back()));
+    rightLabels = std::max(rightLabels, width(coverageTicks.back()));
   }
   const qreal unitRow = text.height() + pt(2);
   QRectF plot(inner.left() + leftLabels + pt(4), y + unitRow + text.height() / 2, 0, 0);
@@ -313,9 +324,9 @@ void DrawMonthlyChart(QPainter& painter, const QRectF& area, const MonthlyFigure
 
   // Units above the axes.
   painter.setPen(Qt::black);
-  Label(painter, cache, QRectF(inner.left(), y, leftLabels + pt(30), text.height()), Qt::AlignLeft | Qt::AlignVCenter,
+  Label(painter, keep, QRectF(inner.left(), y, leftLabels + pt(30), text.height()), Qt::AlignLeft | Qt::AlignVCenter,
         QString::fromUtf8(kEnergyUnit));
-  Label(painter, cache, QRectF(inner.right() - rightLabels - pt(30), y, rightLabels + pt(30), text.height()),
+  Label(painter, keep, QRectF(inner.right() - rightLabels - pt(30), y, rightLabels + pt(30), text.height()),
         Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("%"));
 
   const auto energyY = [&](double v) { return plot.bottom() - energy.Fraction(v) * plot.height(); };
@@ -330,10 +341,10 @@ void DrawMonthlyChart(QPainter& painter, const QRectF& area, const MonthlyFigure
     const QRectF label(0, gy - text.height() / 2, 0, text.height());
     const auto tick = static_cast<std::size_t>(i);
     if (anyEnergy)
-      Label(painter, cache, QRectF(inner.left(), label.top(), leftLabels, label.height()),
+      Label(painter, keep, QRectF(inner.left(), label.top(), leftLabels, label.height()),
             Qt::AlignRight | Qt::AlignVCenter, energyTicks[tick]);
     if (anyCoverage)
-      Label(painter, cache, QRectF(plot.right() + pt(4), label.top(), rightLabels, label.height()),
+      Label(painter, keep, QRectF(plot.right() + pt(4), label.top(), rightLabels, label.height()),
             Qt::AlignLeft | Qt::AlignVCenter, coverageTicks[tick]);
   }
   painter.setPen(QPen(kAxisColour, pt(0.75)));
@@ -357,7 +368,7 @@ void DrawMonthlyChart(QPainter& painter, const QRectF& area, const MonthlyFigure
     drawBar(figures.required.values[m], centre - bar - pt(0.5), kRequiredColour);
     drawBar(figures.system.values[m], centre + pt(0.5), kSystemColour);
     painter.setPen(Qt::black);
-    Label(painter, cache, QRectF(centre - slot / 2, plot.bottom() + pt(2), slot, text.height()), Qt::AlignCenter,
+    Label(painter, keep, QRectF(centre - slot / 2, plot.bottom() + pt(2), slot, text.height()), Qt::AlignCenter,
           QString::fromUtf8(kMonthAbbreviations[m]));
     if (const auto& v = figures.coverage.values[m]) {
       const QPointF point(centre, coverageY(*v));

@@ -65,12 +65,19 @@ struct MonthlyFigures {
 MonthlyFigures MonthlyFiguresOf(const Sheet& sheet);
 MonthlyFigures MonthlyFiguresOf(const Report& report);
 
-// What the chart keeps from one drawing to the next on the same device:
-// its texts laid out (per font) and its coverage point drawn once. It
-// changes no pixel, only what a redraw costs.
+// What the window's chart keeps from one drawing to the next on its
+// screen: its texts laid out (per font, at the screen's resolution) and its
+// coverage point drawn once, so that a redraw after a user action costs a
+// fraction. Drawings for another device (a page, a PDF) go without one.
 class MonthlyChartCache {
  public:
-  const QStaticText& Text(const QFont& font, const QString& text);
+  // A text laid out, with the width and line height QFontMetricsF gives it
+  // (QStaticText's own size is rounded up to whole pixels).
+  struct Laid {
+    QStaticText text;
+    QSizeF size;
+  };
+  const Laid& Text(const QFont& font, const QString& text);
   // The coverage point: a disc of `radius` with an outline `outline` wide
   // (device-independent pixels), drawn for `ratio` device pixels a pixel.
   const QImage& Marker(qreal radius, qreal outline, qreal ratio);
@@ -78,7 +85,7 @@ class MonthlyChartCache {
  private:
   struct Slot {
     QFont font;
-    QHash<QString, QStaticText> texts;
+    QHash<QString, Laid> texts;
     bool used = false;
   };
   std::array<Slot, 4> slots_;
@@ -89,8 +96,8 @@ class MonthlyChartCache {
 
 // Draws the chart filling `area` (in the painter's coordinates): title,
 // legend, energy bars against the left axis (kcal/gün), the coverage line
-// against the right axis (%), the months below. `cache`, when given, keeps
-// laid-out texts for the next drawing.
+// against the right axis (%), the months below. `cache` is given by the
+// window's view only (see MonthlyChartCache).
 void DrawMonthlyChart(QPainter& painter, const QRectF& area, const MonthlyFigures& figures,
                       const PointScale& scale, MonthlyChartCache* cache = nullptr);
 

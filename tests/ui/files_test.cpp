@@ -653,6 +653,25 @@ TEST_F(Files, ChartLeavesOutWhatIsNoNumber) {
   }
 }
 
+// The window's view keeps the chart's texts laid out between drawings; a
+// drawing with them kept is the drawing without them, pixel for pixel, the
+// first time and again.
+TEST_F(Files, ChartDrawsTheSameWithItsTextsKept) {
+  FillReadmeSizing(engine());
+  const MonthlyFigures figures = MonthlyFiguresOf(engine().sheet());
+  const auto draw = [&](MonthlyChartCache* kept) {
+    QImage image(792, 453, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::gray);
+    QPainter painter(&image);
+    DrawMonthlyChart(painter, QRectF(image.rect()), figures, PointScale::Of(image), kept);
+    return image;
+  };
+  const QImage fresh = draw(nullptr);
+  MonthlyChartCache kept;
+  EXPECT_EQ(draw(&kept), fresh);
+  EXPECT_EQ(draw(&kept), fresh);
+}
+
 // Drawn at twice the pixels (a 200 % screen), the chart keeps its layout.
 TEST_F(Files, ChartDrawsAtTwiceThePixels) {
   FillReadmeSizing(engine());
