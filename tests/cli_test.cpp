@@ -252,6 +252,26 @@ TEST(CliArguments, BadArgumentsExitWithTwo) {
   }
 }
 
+// A file name is shown as a terminal can show it: a byte outside UTF-8 and a
+// line break stand escaped, so the message stays one line of valid UTF-8.
+TEST(CliArguments, FileNamesInMessagesAreEscaped) {
+  const std::string name = "/nonexistent/a\xF4\nb";
+  const std::vector<std::vector<std::string>> cases = {
+      {name},
+      {"--open", name},
+      {"--city", "ANKARA", "--save", name},
+      {"--city", "ANKARA", "--pdf", name},
+  };
+  for (const auto& args : cases) {
+    SCOPED_TRACE(args.size() > 1 ? args[args.size() - 2] : "script");
+    const InProcessRun r = RunTool(args);
+    EXPECT_NE(r.exit, 0);
+    EXPECT_EQ(r.err.find('\xF4'), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("/nonexistent/a\\xF4\\nb"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.rfind("gunes-hesap-cli: ", 0), 0u) << r.err;
+  }
+}
+
 TEST(CliArguments, HelpAndVersion) {
   const InProcessRun help = RunTool({"--help"});
   EXPECT_EQ(help.exit, 0);

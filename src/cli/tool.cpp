@@ -345,7 +345,7 @@ std::optional<int> ReadScript(ToolIo& io, const Invocation& call, std::string& s
     if (!io.ReadInput(script, kMaxScriptBytes, error))
       return BadArguments(io, "cannot read standard input: " + error);
   } else if (!io.ReadFile(std::string(*call.script), script, kMaxScriptBytes, error)) {
-    return BadArguments(io, "cannot " + error);
+    return BadArguments(io, "cannot " + Escaped(error));  // it names the file
   }
   if (script.size() > kMaxScriptBytes) {
     Say(io, std::string(kProgram) + ": the script is longer than " +
@@ -366,7 +366,7 @@ std::optional<int> ReadScript(ToolIo& io, const Invocation& call, std::string& s
 bool WriteFiles(ToolIo& io, const Invocation& call, const Sheet& sheet) {
   bool written = true;
   const auto failed = [&](std::string_view path, const std::string& why) {
-    Say(io, std::string(kProgram) + ": " + std::string(path) + ": " + why + "\n");
+    Say(io, std::string(kProgram) + ": " + Escaped(path) + ": " + why + "\n");
     written = false;
   };
   std::string error;
@@ -461,7 +461,7 @@ int Run(std::span<const std::string_view> args, ToolIo& io) {
   if (call.open) {
     auto loaded = LoadSizingFile(std::string(*call.open));
     if (const auto* problem = std::get_if<FileProblem>(&loaded)) {
-      Say(io, std::string(kProgram) + ": " + std::string(*call.open) + ": " + problem->message + "\n");
+      Say(io, std::string(kProgram) + ": " + Escaped(*call.open) + ": " + problem->message + "\n");
       return kExitRefused;
     }
     opened = std::move(std::get<SizingFile>(loaded));
