@@ -9,6 +9,7 @@
 
 #include "ui/sizing_files.hpp"
 #include "ui/sizing_window.hpp"
+#include "ui/style.hpp"
 #include "ui/translation.hpp"
 
 int main(int argc, char* argv[]) {
@@ -30,6 +31,10 @@ int main(int argc, char* argv[]) {
   QGuiApplication::setDesktopFileName(QStringLiteral("gunes-hesap"));
   // Qt's own texts in Turkish; without the translation they stay English.
   gh::ui::InstallQtTurkish(app);
+  QApplication::setStyle(gh::ui::NewApplicationStyle());
+  // The menu stays in the window, also on a desktop with a global menu bar;
+  // nor is the desktop asked for one (a round trip to its session bus).
+  QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
   gh::ui::SizingWindow form;
   if (argc == 2) form.files()->OpenWhenActivated(QFile::decodeName(argv[1]));
   form.Start();
