@@ -164,15 +164,17 @@ class ApplicationStyle : public QProxyStyle {
 QStyle* NewApplicationStyle() { return new ApplicationStyle(QApplication::style()->name()); }
 
 // The widest stretch in steps of 2 from 98 down to 70 at which the text
-// fits. Every stretch tried loads a font of its own, so the search starts
-// a little above the stretch the width at 100 suggests, not at 98.
+// fits. Every stretch tried loads a font of its own. A text's width follows
+// the stretch within a pixel or so, so the search starts at the widest
+// stretch that could fit by the width at 100 with 2 pixels to spare, and
+// the stretch taken always fits as measured.
 void FitTextToWidth(QLabel* label) {
   QFont font = label->font();
   const int room = label->width() - 2 * label->margin();
   const int width = QFontMetrics(font).horizontalAdvance(label->text());
   if (width <= room) return;
-  const int estimate = 100 * room / width;
-  for (int stretch = std::min(98, (estimate + 4) / 2 * 2); stretch >= 70; stretch -= 2) {
+  const int widest = 100 * (room + 2) / width;
+  for (int stretch = std::min(98, widest / 2 * 2); stretch >= 70; stretch -= 2) {
     font.setStretch(stretch);
     if (QFontMetrics(font).horizontalAdvance(label->text()) <= room) break;
   }
