@@ -1,6 +1,7 @@
 #include "ui/style.hpp"
 
 #include <algorithm>
+#include <dlfcn.h>
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -162,6 +163,17 @@ class ApplicationStyle : public QProxyStyle {
 }  // namespace
 
 QStyle* NewApplicationStyle() { return new ApplicationStyle(QApplication::style()->name()); }
+
+std::jthread ReadFontConfigurationAhead() {
+  return std::jthread([] {
+    // Qt's fonts come through fontconfig, so the library is loaded already;
+    // FcInit reads the configuration once for the whole process.
+    if (void* library = dlopen("libfontconfig.so.1", RTLD_NOW | RTLD_NOLOAD)) {
+      if (auto* init = reinterpret_cast<int (*)()>(dlsym(library, "FcInit"))) init();
+      dlclose(library);
+    }
+  });
+}
 
 // The widest stretch in steps of 2 from 98 down to 70 at which the text
 // fits. Every stretch tried loads a font of its own. A text's width follows

@@ -3,6 +3,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <thread>
 
 #include "ui/layout.hpp"
 
@@ -44,6 +45,13 @@ void HighlightActiveMenuItem(QMenuBar* bar);
 // format Qt knows, while the button shows only on a bar too narrow for its
 // items. Set before the first window is built; the application owns it.
 QStyle* NewApplicationStyle();
+
+// Reads the system's font configuration (fontconfig's, several milliseconds
+// of parsing) on a thread of its own, which ends once it has read it. Started
+// before the application object, it overlaps with the connection to the
+// display; the first text the window lays out needs the configuration.
+// Nothing changes when the library is not there.
+std::jthread ReadFontConfigurationAhead();
 
 // Narrows the label's font until its text fits its width, so that a heading
 // of fixed width never shows a cut-off text.
