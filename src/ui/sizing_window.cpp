@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QBackingStore>
 #include <QClipboard>
 #include <QEvent>
 #include <QGroupBox>
@@ -19,7 +20,10 @@
 #include <qdrawutil.h>
 #include <QGuiApplication>
 #include <QtGui/qguiapplication_platform.h>
+#include <cstdint>
 #include <cstdlib>
+#include <sys/mman.h>
+#include <unistd.h>
 #include <xcb/xcb.h>
 
 #include "sheet/report.hpp"
@@ -64,6 +68,22 @@ class HeaderGroupBox : public QGroupBox {
     qDrawShadeRect(&painter, rect().adjusted(0, top, 0, 0), palette(), true, 1, 0);
   }
 };
+
+// Asks the kernel to back the whole pages within [data, data + bytes) with
+// memory now. A kernel without that request refuses it, and the pages then
+// come as they are first written.
+void PutPagesInPlace(const void* data, qsizetype bytes) {
+#ifdef MADV_POPULATE_WRITE
+  const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+  const auto start = reinterpret_cast<std::uintptr_t>(data);
+  const std::uintptr_t first = (start + page - 1) / page * page;
+  const std::uintptr_t end = (start + static_cast<std::uintptr_t>(bytes)) / page * page;
+  if (end > first) madvise(reinterpret_cast<void*>(first), end - first, MADV_POPULATE_WRITE);
+#else
+  (void)data;
+  (void)bytes;
+#endif
+}
 
 }  // namespace
 
@@ -278,6 +298,25 @@ bool SizingWindow::eventFilter(QObject* watched, QEvent* event) {
     header_->setGeometry(0, 0, client_->width(), kHeaderHeight);
   }
   return QMainWindow::eventFilter(watched, event);
+}
+
+// The window is painted whole into a fresh image (8 MB at 1920 x 1080)
+// whenever it takes a new size, and the kernel would fault its pages in one
+// by one as the painting first reaches each; asked for all at once, it puts
+// them in place in a fraction of that time. The window paints before any
+// box in it, once the image has its size.
+void SizingWindow::paintEvent(QPaintEvent* event) {
+  QBackingStore* store = backingStore();
+  QPaintDevice* device = store != nullptr ? store->paintDevice() : nullptr;
+  if (device != nullptr && device->devType() == QInternal::Image) {
+    const auto* image = static_cast<const QImage*>(device);
+    const std::pair<const void*, qsizetype> pages{image->constBits(), image->sizeInBytes()};  // never a copy
+    if (pages.first != nullptr && pages != preparedImage_) {
+      preparedImage_ = pages;
+      PutPagesInPlace(pages.first, pages.second);
+    }
+  }
+  QMainWindow::paintEvent(event);
 }
 
 bool SizingWindow::event(QEvent* event) {

@@ -15,6 +15,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "calc/engine.hpp"
@@ -86,6 +87,7 @@ class SizingWindow : public QMainWindow, public gh::SheetHost {
  protected:
   bool event(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
 
  private:
   void BuildMenu();
@@ -137,6 +139,7 @@ class SizingWindow : public QMainWindow, public gh::SheetHost {
   // Cells changed during the current action whose boxes do not show it yet.
   std::array<bool, gh::kCellSlots> unshown_{};
   std::vector<gh::CellId> unshownOrder_;
+  std::pair<const void*, qsizetype> preparedImage_{};  // the window image whose pages are in place
 };
 
 }  // namespace gh::ui
