@@ -158,10 +158,6 @@ QAccessibleInterface* ComputedCellAccessibleFactory(const QString& className, QO
   return nullptr;
 }
 
-}  // namespace
-
-namespace {
-
 // The style's frame and background of a text box of `box`'s size, drawn
 // by `style` once for each size, pixel ratio, state and pair of colours it
 // is drawn with, and kept (the window has a handful of them).

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include "ui/style.hpp"
+#include "ui/utf8.hpp"
 
 namespace gh::ui {
 
@@ -53,10 +54,6 @@ void Show(QWidget* window, Look look, const QString& name, const QString& text, 
   box.exec();
   // Back to the window, also where no window manager hands the focus back.
   if (window && window->isVisible() && !window->isActiveWindow()) window->activateWindow();
-}
-
-QString FromUtf8(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "sheet/value_text.hpp"
+#include "ui/utf8.hpp"
 
 namespace gh::ui {
 
@@ -23,10 +24,6 @@ const QColor kSystemColour(31, 78, 150);
 const QColor kCoverageColour(22, 120, 48);
 const QColor kGridColour(208, 208, 208);
 const QColor kAxisColour(96, 96, 96);
-
-QString FromUtf8(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 std::optional<double> ValueOf(const std::string& text) {
   Real value = 0;

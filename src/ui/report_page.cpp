@@ -15,6 +15,7 @@
 #include "sheet/text.hpp"
 #include "ui/maker.hpp"
 #include "ui/monthly_chart.hpp"
+#include "ui/utf8.hpp"
 
 namespace gh::ui {
 
@@ -28,10 +29,6 @@ constexpr qreal kMarginMm = 15.0;
 const QColor kNavy(0, 0, 128);
 const QColor kRuleColour(150, 150, 150);
 const QColor kHeadingFill(232, 232, 232);
-
-QString FromUtf8(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // A cell text as one line: control characters escaped, as the terminal
 // output shows them.

@@ -34,14 +34,11 @@
 #include "ui/sizing_files.hpp"
 #include "ui/scoped.hpp"
 #include "ui/style.hpp"
+#include "ui/utf8.hpp"
 
 namespace gh::ui {
 
 namespace {
-
-QString FromUtf8(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 QString BannerText(BannerField field) {
   switch (field) {
