@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "sheet/text.hpp"
 #include "support/recording_host.hpp"
 #include "support/string_io.hpp"
 #include "support/tool_run.hpp"
@@ -415,6 +416,43 @@ TEST_F(SizedInstallation, CsvForATurkishSpreadsheet) {
       << r.out;
   EXPECT_NE(r.out.find("İL/İLÇE;\" Bahçesaray \"\r\n"), std::string::npos);
   EXPECT_NE(r.out.find("\r\nKOLLEKTÖR VERİM;0,60\r\n"), std::string::npos);
+}
+
+// A spreadsheet opening the CSV never takes a cell's text for a formula: a
+// text that is not a number and begins with '=', '+', '-', '@', a tab or a
+// carriage return gets a leading apostrophe; control characters stand
+// escaped; numbers, negative ones included, stay numbers.
+TEST(CliOptions, CsvTextsNeverStartAFormula) {
+  struct Case {
+    std::string typed;
+    std::string field;
+  };
+  const std::vector<Case> cases = {
+      {"=1+1", "'=1+1"},
+      {"=HYPERLINK(\"http://x\";\"y\")", "'=HYPERLINK(\"http://x\";\"y\")"},
+      {"@SUM(A1)", "'@SUM(A1)"},
+      {"+A1", "'+A1"},
+      {"-A1", "'-A1"},
+      {"\tx", "'\\tx"},
+      {"\rx", "'\\rx"},
+      {"a\x01" "b", "a\\x01b"},
+      {"x=1", "x=1"},
+      {"-5", "-5"},
+      {"-0,5", "-0,5"},
+      {"4", "4"},
+  };
+  const std::string control(Info(cell::Persons).control);
+  for (const Case& c : cases) {
+    const InProcessRun r = RunTool({"--csv"}, "set " + control + " " + c.typed + "\n");
+    ASSERT_EQ(r.exit, 0) << r.err;
+    const std::string label = "KİŞİ SAYISI;";
+    const std::size_t at = r.out.find("\r\n" + label);
+    ASSERT_NE(at, std::string::npos) << r.out;
+    const std::size_t end = r.out.find("\r\n", at + 2);
+    const auto fields = SplitCsvRecord(std::string_view(r.out).substr(at + 2, end - at - 2));
+    ASSERT_EQ(fields.size(), 2u);
+    EXPECT_EQ(fields[1], c.field) << gh::Escaped(c.typed);
+  }
 }
 
 TEST_F(SizedInstallation, ReadableTableThenFigures) {

@@ -109,7 +109,10 @@ Output:
               separated by ';', numbers with the decimal comma as the sheet
               shows them, CR LF line ends, quotes as in RFC 4180; a heading
               row, the twelve month rows, the totals row, an empty line, then
-              one "label;text" row for each header and footer figure
+              one "label;text" row for each header and footer figure; a text
+              that is not a number and begins with =, +, -, @, a tab or a CR
+              gets a leading ' (never read as a formula), control characters
+              stand escaped as in the table
   --list-items CELL
               the items of list cell CELL, one a line, in stored order
 Messages go to standard error as "KIND: TEXT" with the default output and

@@ -334,11 +334,25 @@ std::string WriteAlignedText(const Report& report, TextLayout layout) {
 
 namespace {
 
-// One CSV field: quoted, with its quotes doubled, when it holds the
-// separator, a quote or a line break, or begins or ends with a blank (which
-// a spreadsheet would otherwise drop).
-void AppendCsvField(std::string& out, std::string_view field) {
-  const bool quote = field.find_first_of(";\"\r\n") != std::string_view::npos ||
+// A text a spreadsheet would take as the start of a formula (or a cell
+// reference) when it opens the file: one that is not a number and begins
+// with '=', '+', '-', '@', a tab or a carriage return. Such a text is
+// written with a leading apostrophe, which makes it plain text.
+bool StartsLikeFormula(std::string_view field) {
+  if (field.empty() || std::string_view("=+-@\t\r").find(field.front()) == std::string_view::npos)
+    return false;
+  Real value;
+  return !TryParseNumber(field, value);
+}
+
+// One CSV field: control characters and bytes outside UTF-8 escaped as in
+// the terminal table, a text that would start a formula made plain; then
+// quoted, with its quotes doubled, when it holds the separator or a quote,
+// or begins or ends with a blank (which a spreadsheet would otherwise drop).
+void AppendCsvField(std::string& out, std::string_view raw) {
+  std::string field = StartsLikeFormula(raw) ? "'" : "";
+  AppendEscaped(field, raw);
+  const bool quote = field.find_first_of(";\"") != std::string::npos ||
                      (!field.empty() && (field.front() == ' ' || field.back() == ' '));
   if (!quote) {
     out += field;

@@ -76,8 +76,11 @@ std::string WriteAlignedText(const Report& report, TextLayout layout);
 
 // The sized installation as CSV for a Turkish-locale spreadsheet: fields
 // separated by ';', texts as the cells hold them (decimal comma), lines
-// ended by CR LF, a field quoted (RFC 4180) when it holds ';', '"' or a line
-// break or begins or ends with a blank. A heading row (AYLAR and the column
+// ended by CR LF, a field quoted (RFC 4180) when it holds ';' or '"' or
+// begins or ends with a blank. Control characters stand escaped as in the
+// terminal table, and a text that is not a number but begins with '=', '+',
+// '-', '@', a tab or a carriage return gets a leading "'", so that a
+// spreadsheet never takes a cell's text for a formula. A heading row (AYLAR and the column
 // headings), the twelve month rows, the totals row (TOPLAM in the first
 // field), an empty line, then one "title;text" row per figure.
 std::string WriteCsv(const Report& report);
