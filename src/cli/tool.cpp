@@ -52,7 +52,8 @@ Sizing options (each at most once, as "--option VALUE" or "--option=VALUE"):
                   ("1/1/1/0,8/0,8/0,5/0,5/0,5/0,8/1/1/1"; quote ';' from
                   the shell), blanks around them ignored; each typed into
                   its month's box
-  --month M       design month (HESAP YAPILAN AY): a month name or 1 to 12
+  --month M       design month (HESAP YAPILAN AY, list ComboBox3): a month
+                  name or 1 to 12
   --district D    province or district (İL/İLÇE, list ComboBox5); a name
                   found in several provinces is written PROVINCE/District
                   ("BURDUR/Kemer")
