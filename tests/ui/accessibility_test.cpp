@@ -94,20 +94,6 @@ TEST_F(Accessibility, ScreenReaderReadsNameThenText) {
   }
 }
 
-// A sheet at start, filled through the engine, or filled with a long text
-// in a computed cell (wider than its box).
-void FillSheet(Engine& engine) {
-  engine.Choose(cell::CollectorType, 6);
-  engine.Choose(cell::City, 6);
-  engine.Edit(cell::Persons, "4");
-  engine.Edit(cell::UnitConsumption, "50");
-  engine.Edit(cell::DesiredTemp, "45");
-  engine.Leave(cell::DesiredTemp);
-  engine.Edit(col::Occupancy[8], "0,5");
-  engine.Choose(cell::DesignMonth, 2);
-  engine.Choose(cell::District, 63);
-}
-
 // The box whose text a screen reader reads: a list cell's line edit.
 QWidget* TextBoxOf(SizingWindow& form, CellId cell) {
   if (CellComboBox* list = form.ListCell(cell)) return list->lineEdit();
