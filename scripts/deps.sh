@@ -7,6 +7,7 @@ packages=(
   qt6-base-dev qt6-base-private-dev libgl-dev libxcb1-dev qt6-translations-l10n
   fonts-liberation fonts-dejavu-core
   xvfb xauth xdotool
+  dbus-daemon at-spi2-core python3-pyatspi
   poppler-utils shared-mime-info
   clang libclang-rt-14-dev
   python3
