@@ -11,6 +11,8 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <cerrno>
+#include <new>
 
 #include "session/file_writer.hpp"
 #include "session/sizing_file.hpp"
@@ -216,7 +218,11 @@ bool SizingFiles::SavePdfFile(const QString& path) {
     return false;
   }
   QString why;
-  if (report::SaveReportPdf(path, MakeReport(window_.engine().sheet()), ReportDate(), why)) return true;
+  try {
+    if (report::SaveReportPdf(path, MakeReport(window_.engine().sheet()), ReportDate(), why)) return true;
+  } catch (const std::bad_alloc&) {
+    why = QString::fromStdString(session::FileErrorText(ENOMEM));
+  }
   ShowFailure(Shown(path) + QStringLiteral(" yazılamadı: ") + why + '.');
   return false;
 }
