@@ -18,6 +18,7 @@
 #include "session/sizing_file.hpp"
 #include "sheet/report.hpp"
 #include "report/report_page.hpp"
+#include "ui/message_box.hpp"
 #include "ui/sizing_window.hpp"
 #include "ui/style.hpp"
 
@@ -96,11 +97,7 @@ bool SizingFiles::HasUnsavedChanges() const {
   return !current_.isEmpty() && session::InputsNow(window_.engine()) != saved_;
 }
 
-void SizingFiles::ShowFailure(const QString& text) {
-  QMessageBox box(QMessageBox::Critical, QString::fromUtf8(kProgramTitle), text, QMessageBox::Ok, &window_);
-  box.setObjectName(QStringLiteral("FileErrorBox"));
-  box.exec();
-}
+void SizingFiles::ShowFailure(const QString& text) { ShowError(&window_, text, QStringLiteral("FileErrorBox")); }
 
 bool SizingFiles::MayDiscardChanges() {
   if (!HasUnsavedChanges()) return true;
