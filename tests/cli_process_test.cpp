@@ -363,6 +363,10 @@ TEST(CliProcess, OutputFilesThatAreNotWrittenOver) {
 TEST(CliProcess, PdfWithLittleMemoryIsAFailedWrite) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "AddressSanitizer cannot run under an address-space limit";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+  GTEST_SKIP() << "AddressSanitizer cannot run under an address-space limit";
+#endif
 #endif
   if (access((std::filesystem::path(GH_CLI_PATH).parent_path() / "gunes-hesap-pdf.so").c_str(), F_OK) != 0)
     GTEST_SKIP() << "no PDF module in this build";
