@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <optional>
 #include <random>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -275,6 +276,22 @@ TEST(SizingFile, ReadsAHandWrittenFile) {
   EXPECT_EQ(f.district, Parsed(kReadmeFile).district);
   EXPECT_EQ(f.temp, "");
   EXPECT_EQ(f.persons, "4");
+}
+
+// The input table holds every cell a person fills, once: a cell missing
+// there would be neither saved, nor opened, nor asked about before closing.
+TEST(SizingFile, TheInputTableHoldsEveryInputCellOnce) {
+  std::size_t inputs = 0;
+  for (const CellInfo& info : kCells) {
+    if (!IsInputCell(info.id)) continue;
+    ++inputs;
+    const auto row = InputRow(info.id);
+    ASSERT_TRUE(row) << info.control;
+    EXPECT_EQ(kInputs[*row].kind == InputKind::List, info.kind == CellKind::List) << info.control;
+  }
+  EXPECT_EQ(inputs, kInputCount);
+  std::set<std::string_view> keys;
+  for (const InputInfo& input : kInputs) EXPECT_TRUE(keys.insert(input.fileKey).second) << input.fileKey;
 }
 
 // One rule finds a place of the District list, on the command line
