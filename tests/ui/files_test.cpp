@@ -21,13 +21,17 @@
 #include <random>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
-#include "cli/sizing_file.hpp"
+#include "session/file_writer.hpp"
+#include "session/sizing_file.hpp"
 #include "gui_test.hpp"
 #include "support/sheet_state.hpp"
 #include "sheet/report.hpp"
 #include "ui/chart_view.hpp"
-#include "ui/report_page.hpp"
+#include "report/report_page.hpp"
 #include "ui/sizing_files.hpp"
 
 namespace gh::ui::testing {
@@ -317,8 +321,8 @@ TEST(FilesAtStart, TheArgumentOpensAfterTheActivation) {
     Engine engine;
     engine.Activate();
     FillReadmeSizing(engine);
-    ASSERT_FALSE(cli::WriteFileAtomically(path.toStdString(),
-                                          cli::FormatSizingFile(std::get<cli::SizingFile>(cli::SheetInputs(engine.sheet())))));
+    ASSERT_FALSE(session::WriteWholeFile(path.toStdString(),
+                                          session::FormatSizingFile(std::get<session::SizingFile>(session::SheetInputs(engine.sheet())))));
   }
   SizingWindow form;
   form.files()->OpenWhenActivated(path);
@@ -391,6 +395,63 @@ TEST_F(Files, AFailedSaveSaysSoAndKeepsTheOldFile) {
   ASSERT_EQ(watcher.seen().size(), 1u);
   EXPECT_TRUE(watcher.seen()[0].text.contains("\"ŞEHİR\" kutusundaki \"ANK\" listeden seçilmiş bir öğe değil"));
   EXPECT_EQ(ReadText(path), old);
+}
+
+// "Kaydet", "Farklı kaydet…" and "PDF olarak kaydet…" never write over what
+// is no ordinary file, a read-only file or the open sizing's own file: the
+// box says why and everything stays as it was.
+TEST_F(Files, SavesThatWouldDestroyAreRefusedInTheBox) {
+  QTemporaryDir dir;
+  const QString path = SavedReadmeSizing(form(), dir, "acik.gunes");
+  const QString old = ReadText(path);
+  const QString pipe = dir.filePath("boru");
+  ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0666), 0);
+  // The superuser's own null device; for anyone else the system's.
+  QString device = QStringLiteral("/dev/null");
+  if (geteuid() == 0) {
+    device = dir.filePath("null");
+    ASSERT_EQ(mknod(QFile::encodeName(device).constData(), S_IFCHR | 0666, makedev(1, 3)), 0);
+  }
+  const QString readOnly = dir.filePath("salt.gunes");
+  {
+    QFile file(readOnly);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("eski");
+  }
+  ASSERT_TRUE(QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+  const QString notRegular = QStringLiteral("bu sıradan bir dosya değil (bir aygıt, boru ya da soket); üzerine yazılmadı.");
+
+  struct Case {
+    const char* what;
+    bool pdf;
+    QString path;
+    QString said;
+  };
+  const Case cases[] = {
+      {"a sizing to a device", false, device, QStringLiteral(" kaydedilemedi: ") + notRegular},
+      {"a sizing to a named pipe", false, pipe, QStringLiteral(" kaydedilemedi: ") + notRegular},
+      {"a sizing to a read-only file", false, readOnly,
+       QStringLiteral(" kaydedilemedi: dosya salt okunur; üzerine yazılmadı.")},
+      {"a PDF to a named pipe", true, pipe, QStringLiteral(" yazılamadı: ") + notRegular},
+      {"a PDF over the open sizing", true, path, QStringLiteral(" yazılamadı: bu, açık boyutlandırmanın dosyası")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MessageWatcher watcher;
+    const bool written = c.pdf ? form().files()->SavePdfFile(c.path) : form().files()->SaveFile(c.path);
+    QApplication::processEvents();
+    EXPECT_FALSE(written);
+    ASSERT_EQ(watcher.seen().size(), 1u);
+    EXPECT_EQ(watcher.seen()[0].name, "FileErrorBox");
+    EXPECT_TRUE(watcher.seen()[0].text.contains(c.said)) << watcher.seen()[0].text.toStdString();
+    EXPECT_EQ(form().files()->currentPath(), path);
+  }
+  EXPECT_EQ(ReadText(path), old);
+  EXPECT_EQ(ReadText(readOnly), "eski");
+  EXPECT_TRUE(QFileInfo(pipe).exists() && !QFileInfo(pipe).isFile());
+  struct stat st {};
+  ASSERT_EQ(lstat(QFile::encodeName(device).constData(), &st), 0);
+  EXPECT_TRUE(S_ISCHR(st.st_mode));
 }
 
 // Once a sizing is saved or opened, closing and "Aç…" ask before changes

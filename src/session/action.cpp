@@ -1,8 +1,8 @@
-#include "cli/action.hpp"
+#include "session/action.hpp"
 
 #include "sheet/text.hpp"
 
-namespace gh::cli {
+namespace gh::session {
 
 void Perform(Engine& engine, const Action& action, std::string& scratch) {
   switch (action.verb) {
@@ -47,4 +47,4 @@ void Perform(Engine& engine, const Action& action, std::string& scratch) {
   }
 }
 
-}  // namespace gh::cli
+}  // namespace gh::session

@@ -10,7 +10,7 @@
 
 #include "calc/engine.hpp"
 
-namespace gh::cli {
+namespace gh::session {
 
 enum class Verb : std::uint8_t { Activate, Choose, Set, Type, Erase, Leave };
 
@@ -31,4 +31,4 @@ struct Action {
 // sheet.
 void Perform(Engine& engine, const Action& action, std::string& scratch);
 
-}  // namespace gh::cli
+}  // namespace gh::session
