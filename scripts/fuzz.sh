@@ -22,8 +22,10 @@ cd "$(dirname "$0")/.."
 root="$PWD"
 seconds="${1:-}"
 
-work="$(mktemp -d)"
+# A folder whose path has the same length on every machine (see below).
+work="$(mktemp -d /tmp/gunes-hesap-fuzz.XXXXXXXXXX)"
 trap 'rm -rf "$work"' EXIT
+ln -s "$root" "$work/tree"
 echo 'extern "C" int LLVMFuzzerTestOneInput(const unsigned char*, unsigned long) { return 0; }' >"$work/probe.cpp"
 if ! command -v clang++ >/dev/null || ! clang++ -fsanitize=fuzzer "$work/probe.cpp" -o "$work/probe" 2>/dev/null; then
   echo "fuzz: clang++ with libFuzzer is not available; fuzzing skipped"
@@ -45,10 +47,12 @@ targets=(conversions actions script sizing_file)
 declare -A runs=([conversions]=100000 [actions]=8000 [script]=10000 [sizing_file]=300000)
 # The same inputs on every run need, besides the seed, no rereading of the
 # corpus folder on a timer (-reload=0) and the same addresses on every run:
-# the comparisons libFuzzer takes its mutations from include pointers, so
-# address randomisation is turned off (setarch -R, when the system allows).
-fixed=()
-if setarch "$(uname -m)" -R true 2>/dev/null; then fixed=(setarch "$(uname -m)" -R); fi
+# the comparisons libFuzzer takes its mutations from include pointers. So
+# address randomisation is turned off (setarch -R, when the system allows),
+# and the stack starts at the same place: the same environment, and paths
+# of the same length, through $work/tree, whatever the clone's path.
+norandom=()
+if setarch "$(uname -m)" -R true 2>/dev/null; then norandom=(setarch "$(uname -m)" -R); fi
 # Action scripts grow to the longest input at once (-len_control=0): long
 # sessions reach the states that short ones do not. The tool's seeds are
 # long already, and it runs faster on shorter inputs.
@@ -57,20 +61,20 @@ pids=()
 for target in "${targets[@]}"; do
   if [ -n "$seconds" ]; then
     # New inputs go to the build directory's corpus; the seeds stay as they are.
-    corpus="$root/build-fuzz/corpus/$target"
+    corpus="$work/tree/build-fuzz/corpus/$target"
     bound=(-max_total_time="$seconds")
-    launch=()
+    launch=(env TMPDIR="$work/tmp-$target")
   else
     corpus="$work/corpus-$target"
     bound=(-runs="${runs[$target]}" -seed=20261215 -reload=0)
-    launch=("${fixed[@]}")
+    launch=(env -i PATH=/usr/bin:/bin TMPDIR="$work/tmp-$target" "${norandom[@]}")
   fi
   mkdir -p "$corpus" "$work/run-$target" "$work/tmp-$target"
   # -timeout only catches a hang: every input takes milliseconds.
-  (cd "$work/run-$target" && TMPDIR="$work/tmp-$target" exec "${launch[@]}" "$root/build-fuzz/fuzz/${target}_fuzzer" \
-    "${bound[@]}" -timeout=60 -max_len=4096 ${grow[$target]:-} -dict="$root/fuzz/$target.dict" \
-    -artifact_prefix="$root/build-fuzz/artifacts/$target-" -print_final_stats=1 \
-    "$corpus" "$root/fuzz/corpus/$target") >"build-fuzz/$target.log" 2>&1 &
+  tree="$work/tree"
+  (cd "$work/run-$target" && exec "${launch[@]}" "$tree/build-fuzz/fuzz/${target}_fuzzer" "${bound[@]}" -timeout=60 -max_len=4096 \
+    ${grow[$target]:-} -dict="$tree/fuzz/$target.dict" -artifact_prefix="$tree/build-fuzz/artifacts/$target-" -print_final_stats=1 \
+    "$corpus" "$tree/fuzz/corpus/$target") >"build-fuzz/$target.log" 2>&1 &
   pids+=($!)
 done
 
