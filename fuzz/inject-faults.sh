@@ -29,7 +29,10 @@ trap 'rm -rf "$work"' EXIT
 tree="$work/tree"
 mkdir -p "$tree"
 git ls-files -co --exclude-standard -z | tar --null -T - -cf - | tar -xf - -C "$tree"
-export CCACHE_BASEDIR="$tree"
+# With ccache the copy's builds take objects from earlier builds of the tree.
+if command -v ccache >/dev/null; then
+  export CMAKE_CXX_COMPILER_LAUNCHER=ccache CMAKE_C_COMPILER_LAUNCHER=ccache CCACHE_BASEDIR="$tree"
+fi
 
 # name | file | text as it is | the fault put in its place
 faults=(
@@ -108,7 +111,7 @@ for fault in "${faults[@]}"; do
       tests_configured=1
     fi
     (cd "$tree" && cmake --build --preset default -j"$(nproc)" >"$build_log" 2>&1) || { tail -n 30 "$build_log"; exit 1; }
-    ctest --test-dir "$tree/build" -j"$(nproc)" >"$work/ctest.log" 2>&1 || true
+    ctest --test-dir "$tree/build" -j"$(nproc)" --timeout 600 >"$work/ctest.log" 2>&1 || true
     failed_tests="$(sed -n 's/^ *[0-9]* - \(.*\) (Failed.*/\1/p' "$work/ctest.log")"
     if [ -n "$failed_tests" ]; then
       tests="$(echo "$failed_tests" | wc -l) tests failed: $(echo "$failed_tests" | head -n 5 | paste -sd ' ')"
