@@ -6,9 +6,10 @@
 # fuzzer catches in that time is then looked for by the tests (the `default`
 # preset's build and ctest). Run by hand, not by the test command:
 #
-#   bash fuzz/inject-faults.sh [SECONDS] [--tests]
+#   bash fuzz/inject-faults.sh [SECONDS] [--tests] [--only N]
 #
-# --tests runs the tests for every fault, also those a fuzzer caught.
+# --tests runs the tests for every fault, also those a fuzzer caught;
+# --only N puts in only the Nth fault (1-4).
 # Prints one line per fault saying what caught it; fails when one was not
 # caught. Needs clang with libFuzzer (scripts/deps.sh test).
 set -euo pipefail
@@ -16,12 +17,15 @@ cd "$(dirname "$0")/.."
 root="$PWD"
 seconds=60
 always_tests=0
-for arg in "$@"; do
-  case "$arg" in
+only=0
+while (($#)); do
+  case "$1" in
     --tests) always_tests=1 ;;
-    *[!0-9]* | '') echo "usage: fuzz/inject-faults.sh [SECONDS] [--tests]" >&2; exit 2 ;;
-    *) seconds="$arg" ;;
+    --only) only="${2:-}"; shift ;;
+    *[!0-9]* | '') echo "usage: fuzz/inject-faults.sh [SECONDS] [--tests] [--only N]" >&2; exit 2 ;;
+    *) seconds="$1" ;;
   esac
+  shift
 done
 
 work="$(mktemp -d)"
@@ -73,7 +77,10 @@ targets=(conversions actions script sizing_file)
 declare -A grow=([actions]=-len_control=0)
 summary=()
 uncaught=0
+number=0
 for fault in "${faults[@]}"; do
+  number=$((number + 1))
+  [ "$only" -eq 0 ] || [ "$only" -eq "$number" ] || continue
   IFS='|' read -r -d '' name file old new < <(printf '%s\0' "$fault") || true
   cp "$tree/$file" "$work/original"
   patch_file "$tree/$file" "$old" "$new"
@@ -111,12 +118,12 @@ for fault in "${faults[@]}"; do
       tests_configured=1
     fi
     (cd "$tree" && cmake --build --preset default -j"$(nproc)" >"$build_log" 2>&1) || { tail -n 30 "$build_log"; exit 1; }
-    ctest --test-dir "$tree/build" -j"$(nproc)" --timeout 600 >"$work/ctest.log" 2>&1 || true
-    failed_tests="$(sed -n 's/^ *[0-9]* - \(.*\) (Failed.*/\1/p' "$work/ctest.log")"
-    if [ -n "$failed_tests" ]; then
-      tests="$(echo "$failed_tests" | wc -l) tests failed: $(echo "$failed_tests" | head -n 5 | paste -sd ' ')"
-    else
+    if ctest --test-dir "$tree/build" -j"$(nproc)" --timeout 600 >"$work/ctest.log" 2>&1; then
       tests="no test failed"
+    else
+      # "The following tests FAILED:", then a line "<tab>N - NAME (Failed)" each.
+      failed_tests="$(sed -n '/tests FAILED:/,$s/^[[:space:]]*[0-9][0-9]* - \(.*\) (.*/\1/p' "$work/ctest.log")"
+      tests="$(echo "$failed_tests" | grep -c .) tests failed: $(echo "$failed_tests" | head -n 5 | paste -sd ' ')"
     fi
   fi
   cp "$work/original" "$tree/$file"
