@@ -372,8 +372,10 @@ static_assert(std::numeric_limits<Real>::digits == 64 && std::numeric_limits<Rea
 inline long double Abs(long double x) { return __builtin_fabsl(x); }
 inline bool IsNan(long double x) { return __builtin_isnan(x); }
 inline bool IsInf(long double x) { return __builtin_isinf(x); }
+inline bool SignBit(long double x) { return __builtin_signbit(x) != 0; }
 inline bool IsNan(Extended x) { return x.IsNan(); }
 inline bool IsInf(Extended x) { return x.IsInf(); }
+constexpr bool SignBit(Extended x) { return x.Negative(); }
 // Nearest whole number, ties to even.
 inline long double RoundToEven(long double x) { return __builtin_rintl(x); }
 
