@@ -202,7 +202,7 @@ constexpr Extended Extended::Round(bool negative, u128 sig, int exp2, bool stick
 }
 
 constexpr Extended::Extended(double v) {
-  const u64 bits = std::bit_cast<u64>(v);
+  const u64 bits = __builtin_bit_cast(u64, v);
   const bool negative = (bits >> 63) != 0;
   const int e = static_cast<int>((bits >> 52) & 0x7ff);
   const u64 f = bits & ((u64{1} << 52) - 1);
@@ -222,9 +222,9 @@ constexpr Extended::operator double() const {
   if (Exp() == kMaxExp) {
     bits |= u64{0x7ff} << 52;
     if (IsNan()) bits |= (u64{1} << 51) | ((m_ << 1) >> 12);
-    return std::bit_cast<double>(bits);
+    return __builtin_bit_cast(double, bits);
   }
-  if (m_ == 0) return std::bit_cast<double>(bits);
+  if (m_ == 0) return __builtin_bit_cast(double, bits);
   // Normalise, then round to 53 bits (fewer when subnormal).
   const int lz = std::countl_zero(m_);
   const u64 m = m_ << lz;
@@ -258,8 +258,8 @@ constexpr Extended::operator double() const {
       e = 1;
     }
   }
-  if (e >= 0x7ff) return std::bit_cast<double>(bits | (u64{0x7ff} << 52));
-  return std::bit_cast<double>(bits | (static_cast<u64>(e) << 52) | (f & ((u64{1} << 52) - 1)));
+  if (e >= 0x7ff) return __builtin_bit_cast(double, bits | (u64{0x7ff} << 52));
+  return __builtin_bit_cast(double, bits | (static_cast<u64>(e) << 52) | (f & ((u64{1} << 52) - 1)));
 }
 
 constexpr Extended Extended::Sum(Extended a, Extended b, bool subtract) {
