@@ -55,10 +55,22 @@ check_session() {
   done
   return $failed
 }
+# The sessions run side by side, one per core; each leaves a .fail file
+# with its differences when it has any.
 sessions=("$golden"/*.txt "$golden"/*.args)
-failures=0
 for input in "${sessions[@]}"; do
-  check_session "$input" || failures=$((failures + 1))
+  while (($(jobs -rp | wc -l) >= $(nproc))); do wait -n || true; done
+  (
+    report=$work/$(basename "$input").fail
+    check_session "$input" >"$report" 2>&1 && rm "$report"
+  ) &
+done
+wait
+failures=0
+for report in "$work"/*.fail; do
+  [ -e "$report" ] || continue
+  cat "$report"
+  failures=$((failures + 1))
 done
 
 # A sizing file written by the cross-built tool is the native tool's, and
