@@ -49,6 +49,23 @@ step="sanitizer tests"
 ctest --preset asan -j"$(nproc)" | tee build-asan/ctest.log
 echo "test.sh: sanitizer build and tests done at ${SECONDS} s"
 
+# The engine and tool suite computing with the portable extended type; then
+# the scripting tool built for arm64 (run under qemu) and for WebAssembly
+# (run by node), each running the golden sessions against the native outputs.
+step="portable build"
+cmake --preset portable
+cmake --build --preset portable -j"$(nproc)"
+step="portable tests"
+ctest --preset portable -j"$(nproc)" | tee build-portable/ctest.log
+echo "test.sh: portable build and tests done at ${SECONDS} s"
+for machine in arm64 wasm; do
+  step="$machine build"
+  bash scripts/cross.sh "$machine" "build-cross/$machine"
+  step="$machine golden check"
+  bash scripts/cross-check.sh "$machine" "build-cross/$machine" build/src/cli/gunes-hesap-cli
+  echo "test.sh: $machine build and golden check done at ${SECONDS} s"
+done
+
 # The fuzzers: a fixed number of inputs from a fixed seed (scripts/fuzz.sh).
 step="fuzz"
 if ! bash scripts/fuzz.sh; then
@@ -67,7 +84,7 @@ echo "test.sh: package check done at ${SECONDS} s"
 # One closing line for the whole run.
 step="closing line"
 passed=0
-for log in build/ctest.log build-asan/ctest.log; do
+for log in build/ctest.log build-asan/ctest.log build-portable/ctest.log; do
   n=$(sed -n 's/.*tests passed, 0 tests failed out of \([0-9]*\).*/\1/p' "$log")
   passed=$((passed + ${n:-0}))
 done
