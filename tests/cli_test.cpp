@@ -2,9 +2,12 @@
 // refusals of malformed scripts and arguments, the script syntax, the three
 // outputs, list items, hostile scripts and the README's sample script.
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <exception>
+#include <filesystem>
 #include <new>
 #include <stdexcept>
 #include <random>
@@ -317,6 +320,31 @@ TEST(CliArguments, HelpAndVersion) {
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(lines[0].rfind("gunes-hesap-cli ", 0), 0u);
   EXPECT_GT(lines[0].size(), std::string_view("gunes-hesap-cli ").size());
+}
+
+// The tool speaks English, also where the system refuses a file the window
+// names in Turkish.
+TEST(CliArguments, FileFailuresInEnglish) {
+  const std::string folder = testing::TempDir();
+  const std::string loop = folder + "gh_cli_loop_" + std::to_string(::getpid());
+  std::filesystem::remove(loop);
+  std::filesystem::create_symlink(loop, loop);
+  struct Case {
+    std::vector<std::string> args;
+    std::string err;
+  };
+  const std::vector<Case> cases = {
+      {{"--city", "ANKARA", "--save", folder}, folder + ": could not be saved: it is a folder"},
+      {{"--city", "ANKARA", "--save", loop}, loop + ": could not be saved: too many symbolic links, or a loop of them"},
+      {{"--city", "ANKARA", "--save", "/nonexistent/a.gunes"},
+       "/nonexistent/a.gunes: could not be saved: no such file or folder"},
+  };
+  for (const Case& c : cases) {
+    const InProcessRun r = RunTool(c.args);
+    EXPECT_EQ(r.exit, 1);
+    EXPECT_EQ(r.err, "gunes-hesap-cli: " + c.err + "\n");
+  }
+  std::filesystem::remove(loop);
 }
 
 // Exit status 1 is for an output that cannot be written and for a fault

@@ -467,18 +467,18 @@ bool WriteFiles(ToolIo& io, const Invocation& call, const Sheet& sheet) {
   if (call.save) {
     auto inputs = SheetInputs(sheet);
     if (const auto* problem = std::get_if<FileProblem>(&inputs))
-      failed(*call.save, "kaydedilmedi: " + problem->message);
+      failed(*call.save, "not saved: " + problem->message);
     else if (!io.WriteFile(std::string(*call.save), FormatSizingFile(std::get<SizingFile>(inputs)), error))
-      failed(*call.save, "kaydedilemedi: " + error);
+      failed(*call.save, "could not be saved: " + error);
   }
   if (call.pdf) {
     bool pdf = false;
     try {
       pdf = io.WritePdf(MakeReport(sheet), std::string(*call.pdf), error);
     } catch (const std::bad_alloc&) {
-      error = FileErrorText(ENOMEM);  // the other outputs are still written
+      error = FileErrorText(ENOMEM, Language::English);  // the other outputs are still written
     }
-    if (!pdf) failed(*call.pdf, "PDF yazılamadı: " + error);
+    if (!pdf) failed(*call.pdf, "PDF not written: " + error);
   }
   return written;
 }
@@ -604,7 +604,7 @@ int Failed(ToolIo& io, const std::string& what) {
 }  // namespace
 
 bool ToolIo::WriteFile(const std::string& path, std::string_view bytes, std::string& error) {
-  if (auto failure = WriteWholeFile(path, bytes)) {
+  if (auto failure = WriteWholeFile(path, bytes, Language::English)) {
     error = std::move(*failure);
     return false;
   }
@@ -612,7 +612,7 @@ bool ToolIo::WriteFile(const std::string& path, std::string_view bytes, std::str
 }
 
 bool ToolIo::WritePdf(const Report&, const std::string&, std::string& error) {
-  error = "bu gunes-hesap-cli PDF yazamaz (pencere olmadan derlendi)";
+  error = "this gunes-hesap-cli cannot write PDF (built without the window)";
   return false;
 }
 
