@@ -74,9 +74,23 @@ TEST(CliOptions, EachOptionIsThePersonsAction) {
       {{"--district", "BURDUR/Kemer"}, "choose ComboBox5 208\n"},
       {{"--district", "antalya / kemer"}, "choose ComboBox5 90\n"},
       {{"--district", "931"}, "choose ComboBox5 931\n"},
-      // The design month: a name in any letter case, or 1 … 12.
+      // The design month: a name in any letter case, its Turkish letters
+      // as they are or written plain, or 1 … 12.
       {{"--month", "şubat"}, "choose ComboBox3 1\n"},
       {{"--month", "Ekim"}, "choose ComboBox3 9\n"},
+      {{"--month", "mart"}, "choose ComboBox3 2\n"},
+      {{"--month", "MART"}, "choose ComboBox3 2\n"},
+      {{"--month", "Mart"}, "choose ComboBox3 2\n"},
+      {{"--month", "agustos"}, "choose ComboBox3 7\n"},
+      {{"--month", "AĞUSTOS"}, "choose ComboBox3 7\n"},
+      {{"--month", "Ağustos"}, "choose ComboBox3 7\n"},
+      {{"--month", "subat"}, "choose ComboBox3 1\n"},
+      {{"--month", "SUBAT"}, "choose ComboBox3 1\n"},
+      {{"--month", "ŞUBAT"}, "choose ComboBox3 1\n"},
+      {{"--month", "eylul"}, "choose ComboBox3 8\n"},
+      {{"--month", "mayis"}, "choose ComboBox3 4\n"},   // ı written i
+      {{"--month", "NISAN"}, "choose ComboBox3 3\n"},   // İ written I
+      {{"--month", " kasim "}, "choose ComboBox3 10\n"},
       {{"--month", "12"}, "choose ComboBox3 11\n"},
       {{"--month=1"}, "choose ComboBox3 0\n"},
       // Typed inputs: one keystroke a character, decimal comma as typed.
@@ -209,7 +223,14 @@ TEST(CliOptions, RefusedValues) {
        {"\"ARVEN QT1\"", "\"ARVEN QT2\"", "\"ARVEN QR3\"", "\"ARVEN NV4\"", "\"ARVEN NV5\""},
        {"TORVANA", "CERTA"}},
       {{"--model", "TORVANA S QT7"}, {"\"TORVANA S QT1\"", "\"TORVANA S QT2\""}, {"ARVEN"}},
-      {{"--month", "subat"}, {"1  \"ŞUBAT\""}, {}},
+      // A month name that is none: the refusal lists the twelve.
+      {{"--month", "march"},
+       {"--month \"march\": no such month; a month is 1 to 12 or one of OCAK, ŞUBAT, MART, NİSAN, "
+        "MAYIS, HAZİRAN, TEMMUZ, AĞUSTOS, EYLÜL, EKİM, KASIM, ARALIK"},
+       {}},
+      {{"--month", "subatt"}, {"no such month", "OCAK, ŞUBAT"}, {}},
+      // Only months may be written plain: the other lists keep Turkish case.
+      {{"--city", "agri"}, {"no such item", "3  \"AĞRI\""}, {}},
       {{"--city", "zzzzzz"}, {"no such item, and none is close to it"}, {"\"ADANA\""}},
       {{"--district", "Kemerr"}, {"90  \"Kemer\"  (ANTALYA)", "208  \"Kemer\"  (BURDUR)"}, {}},
       {{"--district", "ankara/golbasi"}, {"75  \" Gölbaşı \"  (ANKARA)"}, {"(ADIYAMAN)"}},
@@ -501,6 +522,39 @@ TEST(CliOptions, MessagesGoToStandardError) {
               std::vector<std::string>{"temperature: Lütfen 35 ile 100 arası bir değer giriniz"})
         << mode;
     EXPECT_EQ(r.out.find("Lütfen"), std::string::npos);
+  }
+}
+
+// A sizing of options alone that leaves out an input the installation rests
+// on says which on standard error, when that is a terminal; the output and
+// the exit status stay as they are.
+TEST(CliOptions, MissingInputsGetANoteOnATerminal) {
+  struct Case {
+    std::vector<std::string> args;
+    bool errorTerminal;
+    std::string note;  // empty: none
+  };
+  const std::vector<Case> cases = {
+      {{"--model", "6", "--city", "ANKARA"}, true,
+       "gunes-hesap-cli: note: not given: --persons, --litres, --temp, --month; the installation is "
+       "sized with their boxes as they start (see --help)\n"},
+      {{"--csv", "--temp", "45"}, true,
+       "gunes-hesap-cli: note: not given: --model, --city, --persons, --litres, --month; the "
+       "installation is sized with their boxes as they start (see --help)\n"},
+      {{"--model", "6", "--city", "ANKARA"}, false, ""},  // a program reads standard error
+      {{"--model=6", "--city=ANKARA", "--persons=4", "--litres=50", "--temp=45", "--month=3"}, true, ""},
+      {{"--model", "6", "-"}, true, ""},  // the script may enter the rest
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.front() + (c.errorTerminal ? " (terminal)" : ""));
+    test::StringIo io;
+    io.errorTerminal = c.errorTerminal;
+    const InProcessRun r = test::RunInProcess(c.args, io);
+    test::StringIo plainIo;
+    const InProcessRun plain = test::RunInProcess(c.args, plainIo);
+    EXPECT_EQ(r.exit, 0);
+    EXPECT_EQ(r.out, plain.out);
+    EXPECT_EQ(r.err, plain.err + c.note);
   }
 }
 

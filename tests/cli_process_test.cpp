@@ -212,7 +212,7 @@ TEST(CliProcess, PdfWithoutItsModuleIsAFailedWrite) {
   EXPECT_FALSE(r.out.empty());
   const auto lines = Lines(r.err);
   ASSERT_EQ(lines.size(), 1u) << r.err;
-  EXPECT_EQ(lines[0].rfind("gunes-hesap-cli: " + pdf + ": PDF yazılamadı: ", 0), 0u) << lines[0];
+  EXPECT_EQ(lines[0].rfind("gunes-hesap-cli: " + pdf + ": PDF not written: ", 0), 0u) << lines[0];
   EXPECT_NE(lines[0].find("gunes-hesap-pdf.so"), std::string::npos) << lines[0];
   EXPECT_NE(access(pdf.c_str(), F_OK), 0);
 }
@@ -224,7 +224,7 @@ TEST(CliProcess, PdfWithoutItsModuleIsAFailedWrite) {
 TEST(CliProcess, OutputFilesThatAreNotWrittenOver) {
   const bool root = geteuid() == 0;
   const bool pdfModule = access((std::filesystem::path(GH_CLI_PATH).parent_path() / "gunes-hesap-pdf.so").c_str(), F_OK) == 0;
-  const std::string kNotRegular = "bu sıradan bir dosya değil (bir aygıt, boru ya da soket); üzerine yazılmadı";
+  const std::string kNotRegular = "it is no regular file (a device, a pipe or a socket); not written over";
   struct Case {
     const char* what;
     // Makes the files in `dir`; the arguments, or nothing to skip.
@@ -249,7 +249,7 @@ TEST(CliProcess, OutputFilesThatAreNotWrittenOver) {
          }
          return std::vector<std::string>{"--city", "ANKARA", "--save", device};
        },
-       1, "kaydedilemedi: " + kNotRegular,
+       1, "could not be saved: " + kNotRegular,
        [&](const std::string& dir) {
          struct stat st {};
          ASSERT_EQ(lstat(root ? (dir + "/null").c_str() : "/dev/null", &st), 0);
@@ -262,7 +262,7 @@ TEST(CliProcess, OutputFilesThatAreNotWrittenOver) {
          if (!pdfModule || mkfifo((dir + "/pipe").c_str(), 0666) != 0) return std::nullopt;
          return std::vector<std::string>{"--city", "ANKARA", "--pdf", dir + "/pipe"};
        },
-       1, "PDF yazılamadı: " + kNotRegular,
+       1, "PDF not written: " + kNotRegular,
        [](const std::string& dir) {
          struct stat st {};
          ASSERT_EQ(lstat((dir + "/pipe").c_str(), &st), 0);
@@ -274,7 +274,7 @@ TEST(CliProcess, OutputFilesThatAreNotWrittenOver) {
          chmod((dir + "/ro.gunes").c_str(), 0444);
          return std::vector<std::string>{"--city", "ANKARA", "--save", dir + "/ro.gunes"};
        },
-       1, "kaydedilemedi: dosya salt okunur; üzerine yazılmadı",
+       1, "could not be saved: the file is read-only; not written over",
        [](const std::string& dir) { EXPECT_EQ(gh::test::ReadFile(dir + "/ro.gunes"), "old"); }},
       {"--save with the longest name allowed",
        [&](const std::string& dir) -> std::optional<std::vector<std::string>> {
@@ -392,7 +392,7 @@ TEST(CliProcess, PdfWithLittleMemoryIsAFailedWrite) {
     EXPECT_EQ(r.exit, 1);
     const auto lines = Lines(r.err);
     ASSERT_EQ(lines.size(), 1u) << r.err;
-    EXPECT_EQ(lines[0].rfind("gunes-hesap-cli: " + pdf + ": PDF yazılamadı: ", 0), 0u) << lines[0];
+    EXPECT_EQ(lines[0].rfind("gunes-hesap-cli: " + pdf + ": PDF not written: ", 0), 0u) << lines[0];
   }
   EXPECT_TRUE(sawFailure) << "no limit was low enough to matter";
 }

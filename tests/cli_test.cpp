@@ -2,9 +2,12 @@
 // refusals of malformed scripts and arguments, the script syntax, the three
 // outputs, list items, hostile scripts and the README's sample script.
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <exception>
+#include <filesystem>
 #include <new>
 #include <stdexcept>
 #include <random>
@@ -222,6 +225,30 @@ TEST(CliRefusal, UnknownNamesGetASuggestion) {
       << "only list cells have items";
 }
 
+// A misspelt option is answered with the options it may mean.
+TEST(CliRefusal, UnknownOptionsGetASuggestion) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string says;  // the refusal's first line; ends in the suggestion, if any
+  };
+  const std::vector<Case> cases = {
+      {{"--citty", "ANKARA"}, "unknown option \"--citty\"; did you mean --city?"},
+      {{"--citty=ANKARA"}, "unknown option \"--citty=ANKARA\"; did you mean --city?"},
+      {{"--JSON"}, "unknown option \"--JSON\"; did you mean --json?"},
+      {{"--litre", "50"}, "unknown option \"--litre\"; did you mean --litres?"},
+      {{"--list-item", "ComboBox3"}, "unknown option \"--list-item\"; did you mean --list-items?"},
+      {{"--sav", "a.gunes"}, "unknown option \"--sav\"; did you mean --save?"},
+      {{"--bogus"}, "unknown option \"--bogus\""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args[0]);
+    const InProcessRun r = RunTool(c.args);
+    EXPECT_EQ(r.exit, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(Lines(r.err).at(0), "gunes-hesap-cli: " + c.says);
+  }
+}
+
 TEST(CliRefusal, LongOffendingWordIsShortenedInTheMessage) {
   const InProcessRun r = RunScript("set " + std::string(100000, 'X') + " 1\n");
   EXPECT_EQ(r.exit, 2);
@@ -243,6 +270,10 @@ TEST(CliArguments, BadArgumentsExitWithTwo) {
       {"--list-items", "ComboBox3", "extra"},
       {"--json", "--list-items", "ComboBox3"},
       {"--help", "extra"},
+      {"-h", "extra"},
+      {"--list-items", "ComboBox3", "--numbered", "extra"},
+      {"--list-items", "ComboBox3", "--numbered", "--numbered"},
+      {"--numbered"},
   };
   for (const auto& args : cases) {
     const InProcessRun r = RunTool(args);
@@ -276,8 +307,12 @@ TEST(CliArguments, HelpAndVersion) {
   const InProcessRun help = RunTool({"--help"});
   EXPECT_EQ(help.exit, 0);
   for (const char* word : {"--json", "--trace", "--list-items", "choose CELL INDEX", "erase CELL [N]",
-                           "16 MiB", "1000 characters", "Ctrl+D", "messages_left_out", "decimal comma"})
+                           "16 MiB", "1000 characters", "Ctrl+D", "messages_left_out", "decimal comma",
+                           "--help | -h", "--numbered", "\"agustos\"", "note on standard error"})
     EXPECT_NE(help.out.find(word), std::string::npos) << word;
+  const InProcessRun h = RunTool({"-h"});
+  EXPECT_EQ(h.exit, 0);
+  EXPECT_EQ(h.out, help.out);
 
   const InProcessRun version = RunTool({"--version"});
   EXPECT_EQ(version.exit, 0);
@@ -285,6 +320,31 @@ TEST(CliArguments, HelpAndVersion) {
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(lines[0].rfind("gunes-hesap-cli ", 0), 0u);
   EXPECT_GT(lines[0].size(), std::string_view("gunes-hesap-cli ").size());
+}
+
+// The tool speaks English, also where the system refuses a file the window
+// names in Turkish.
+TEST(CliArguments, FileFailuresInEnglish) {
+  const std::string folder = testing::TempDir();
+  const std::string loop = folder + "gh_cli_loop_" + std::to_string(::getpid());
+  std::filesystem::remove(loop);
+  std::filesystem::create_symlink(loop, loop);
+  struct Case {
+    std::vector<std::string> args;
+    std::string err;
+  };
+  const std::vector<Case> cases = {
+      {{"--city", "ANKARA", "--save", folder}, folder + ": could not be saved: it is a folder"},
+      {{"--city", "ANKARA", "--save", loop}, loop + ": could not be saved: too many symbolic links, or a loop of them"},
+      {{"--city", "ANKARA", "--save", "/nonexistent/a.gunes"},
+       "/nonexistent/a.gunes: could not be saved: no such file or folder"},
+  };
+  for (const Case& c : cases) {
+    const InProcessRun r = RunTool(c.args);
+    EXPECT_EQ(r.exit, 1);
+    EXPECT_EQ(r.err, "gunes-hesap-cli: " + c.err + "\n");
+  }
+  std::filesystem::remove(loop);
 }
 
 // Exit status 1 is for an output that cannot be written and for a fault
@@ -669,6 +729,40 @@ TEST(CliListItems, ModelsAndMonths) {
   EXPECT_EQ(months, (std::vector<std::string>{"OCAK", "ŞUBAT", "MART", "NİSAN", "MAYIS", "HAZİRAN",
                                               "TEMMUZ", "AĞUSTOS", "EYLÜL", "EKİM", "KASIM", "ARALIK"}));
   EXPECT_EQ(Lines(RunTool({"--list-items", "ComboBox1"}).out).size(), 18u);
+}
+
+TEST(CliListItems, NumberedGivesIndexTabText) {
+  for (const auto& args : {std::vector<std::string>{"--list-items", "ComboBox3", "--numbered"},
+                           std::vector<std::string>{"--list-items", "--numbered", "ComboBox3"}}) {
+    const InProcessRun r = RunTool(args);
+    ASSERT_EQ(r.exit, 0) << r.err;
+    const auto lines = Lines(r.out);
+    ASSERT_EQ(lines.size(), 12u);
+    EXPECT_EQ(lines[0], "0\tOCAK");
+    EXPECT_EQ(lines[7], "7\tAĞUSTOS");
+    EXPECT_EQ(lines[11], "11\tARALIK");
+  }
+  const auto places = Lines(RunTool({"--list-items", "ComboBox5", "--numbered"}).out);
+  ASSERT_EQ(places.size(), 932u);
+  EXPECT_EQ(places[895], "895\t Bahçesaray ");  // the blanks stay
+}
+
+// Without a list cell to list, the refusal names the four list cells.
+TEST(CliListItems, RefusalNamesTheListCells) {
+  const std::vector<std::vector<std::string>> cases = {
+      {"--list-items"}, {"--list-items", "--numbered"}, {"--list-items", "Edit3"},
+      {"--list-items", "NoSuchCell"}, {"--list-items", "combobox2"}};
+  for (const auto& args : cases) {
+    SCOPED_TRACE(args.back());
+    const InProcessRun r = RunTool(args);
+    EXPECT_EQ(r.exit, 2);
+    EXPECT_EQ(r.out, "");
+    for (const char* line : {"  ComboBox1  KOLLEKTÖR TİPİ (collector model, --model)\n",
+                             "  COMBOBOX2  ŞEHİR (province, --city)\n",
+                             "  ComboBox3  HESAP YAPILAN AY (design month, --month)\n",
+                             "  ComboBox5  İL/İLÇE (province or district, --district)\n"})
+      EXPECT_NE(r.err.find(line), std::string::npos) << r.err;
+  }
 }
 
 // ---------------------------------------------------------------------------

@@ -10,7 +10,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <functional>
@@ -217,6 +219,48 @@ TEST(FileWriter, WritesKeepsAndRefusesAsItShould) {
 
 // Every length of a name the system allows works; the temporary file's name
 // is shortened to fit beside it.
+// The window's boxes say why in Turkish, the tool's lines in English, each
+// from the program's own words (not the locale's), so no line mixes the two.
+TEST(FileWriter, FailuresInTheWindowsAndTheToolsLanguage) {
+  using gh::session::FileErrorText;
+  using gh::session::Language;
+  struct Case {
+    int error;
+    std::string turkish, english;
+  };
+  const Case cases[] = {
+      {ENOENT, "böyle bir dosya ya da klasör yok", "no such file or folder"},
+      {EACCES, "izin yok", "permission denied"},
+      {ENOSPC, "diskte yer yok", "no space left on the disk"},
+      {EISDIR, "bu bir klasör", "it is a folder"},
+      {ELOOP, "sembolik bağlar çok fazla ya da bir döngü oluşturuyor", "too many symbolic links, or a loop of them"},
+      {ENOMEM, "bellek yetmedi", "out of memory"},
+      {EXDEV, std::strerror(EXDEV), "system error " + std::to_string(EXDEV)},  // outside the table
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(FileErrorText(c.error), c.turkish) << c.error;
+    EXPECT_EQ(FileErrorText(c.error, Language::English), c.english) << c.error;
+  }
+
+  Folder f;
+  Put(f / "readonly.gunes", "old", 0444);
+  std::filesystem::create_directory(f / "sub");
+  std::filesystem::create_symlink("loop.gunes", f / "loop.gunes");
+  struct Refusal {
+    std::string path, turkish, english;
+  };
+  const Refusal refusals[] = {
+      {f / "readonly.gunes", "dosya salt okunur; üzerine yazılmadı", "the file is read-only; not written over"},
+      {f / "sub", "bu bir klasör", "it is a folder"},
+      {f / "loop.gunes", "sembolik bağlar çok fazla ya da bir döngü oluşturuyor",
+       "too many symbolic links, or a loop of them"},
+  };
+  for (const Refusal& r : refusals) {
+    EXPECT_EQ(WriteWholeFile(r.path, "new"), r.turkish) << r.path;
+    EXPECT_EQ(WriteWholeFile(r.path, "new", Language::English), r.english) << r.path;
+  }
+}
+
 TEST(FileWriter, NamesUpToTheLongestAllowed) {
   const Folder folder;
   for (std::size_t length = 240; length <= NAME_MAX; ++length) {

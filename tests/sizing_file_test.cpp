@@ -586,7 +586,7 @@ TEST(SizingFile, TypedListTextIsNotSaved) {
   const std::string path = dir.File("typed.gunes");
   const ToolRun r = RunTool({"--save", path}, "choose COMBOBOX2 5\nset COMBOBOX2 ANKAR\nset Edit3 4\n");
   EXPECT_EQ(r.exit, 1);
-  EXPECT_NE(r.err.find(path + ": kaydedilmedi: \"ŞEHİR\" kutusundaki \"ANKAR\" listeden seçilmiş bir öğe değil"),
+  EXPECT_NE(r.err.find(path + ": not saved: \"ŞEHİR\" kutusundaki \"ANKAR\" listeden seçilmiş bir öğe değil"),
             std::string::npos)
       << r.err;
   EXPECT_FALSE(r.out.empty()) << "the sheet is still shown";
@@ -614,7 +614,7 @@ TEST(SizingFile, AFailedSaveLeavesTheOldFileWhole) {
   // The disk fills up halfway through the new file (its first 100 bytes fit).
   const ToolRun full = RunToolWithLimit({"--open", path, "--persons", "8", "--save", path}, RLIMIT_FSIZE, 100);
   EXPECT_EQ(full.exit, 1);
-  EXPECT_EQ(full.err, "gunes-hesap-cli: " + path + ": kaydedilemedi: dosya boyutu sınırı aşıldı\n");
+  EXPECT_EQ(full.err, "gunes-hesap-cli: " + path + ": could not be saved: the file size limit is exceeded\n");
   EXPECT_FALSE(full.out.empty());
   EXPECT_EQ(ReadFile(path), old);
   EXPECT_EQ(FilesIn(folder), std::vector<std::string>{"kept.gunes"}) << "a temporary file was left";

@@ -132,7 +132,12 @@ std::variant<std::size_t, std::string> FindMonth(std::string_view value) {
     if (month >= 1 && month <= kMonths) return static_cast<std::size_t>(month - 1);
     return "--month " + Quoted(value) + ": a month is 1 to 12 or a month name\n";
   }
-  return ItemFinder(*SizingOptionByName("--month"), cell::DesignMonth).Find(value);
+  const ItemLookup found = FindItem(cell::DesignMonth, value);
+  if (found.outcome == ItemLookup::Outcome::Found) return found.item;
+  std::string names;
+  for (const std::string_view month : Info(cell::DesignMonth).items) names += std::string(names.empty() ? "" : ", ") + std::string(month);
+  return "--month " + Quoted(value) + ": no such month; a month is 1 to 12 or one of " + names +
+         " (any letter case; ş, ğ, ü, ı, İ may be written s, g, u, i)\n";
 }
 
 }  // namespace

@@ -31,6 +31,7 @@ class SizingOptions {
   // The value must outlive this object and the actions made from it.
   bool Give(SizingInput input, std::string_view value);
   bool Any() const;
+  bool Given(SizingInput input) const { return values_[input].has_value(); }
 
   // The user actions, or the reason the options are refused (it may span
   // several lines, each ending in '\n'). Every value is valid UTF-8 of at

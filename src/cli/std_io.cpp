@@ -56,6 +56,7 @@ bool StdIo::ReadFile(const std::string& path, std::string& out, std::size_t limi
 }
 
 bool StdIo::InputIsTerminal() { return isatty(STDIN_FILENO) == 1; }
+bool StdIo::ErrorIsTerminal() { return isatty(STDERR_FILENO) == 1; }
 
 bool StdIo::Write(std::string_view bytes) { return Put(stdout, bytes); }
 

@@ -16,6 +16,7 @@ class StdIo : public ToolIo {
   bool ReadFile(const std::string& path, std::string& out, std::size_t limit,
                 std::string& error) override;
   bool InputIsTerminal() override;
+  bool ErrorIsTerminal() override;
   bool Write(std::string_view bytes) override;
   bool WriteError(std::string_view bytes) override;
   std::string WriteFailure() override;

@@ -1,6 +1,7 @@
 #include "cli/tool.hpp"
 
 #include <cerrno>
+#include <algorithm>
 #include <cstdint>
 #include <iterator>
 #include <exception>
@@ -32,8 +33,8 @@ constexpr std::string_view kProgram = "gunes-hesap-cli";
 constexpr std::string_view kUsage =
     R"(Usage: gunes-hesap-cli [--json | --trace | --csv] [--open FILE] [SIZING-OPTION...]
                        [--save FILE] [--pdf FILE] [SCRIPT]
-       gunes-hesap-cli --list-items CELL
-       gunes-hesap-cli --help | --version
+       gunes-hesap-cli --list-items CELL [--numbered]
+       gunes-hesap-cli --help | -h | --version
 
 Runs a solar hot-water sizing without the window. The sheet starts with every
 cell at its start text, the window's activation runs once, then the inputs of
@@ -57,8 +58,9 @@ Sizing options (each at most once, as "--option VALUE" or "--option=VALUE"):
                   ("1/1/1/0,8/0,8/0,5/0,5/0,5/0,8/1/1/1"; quote ';' from
                   the shell), blanks around them ignored; each typed into
                   its month's box
-  --month M       design month (HESAP YAPILAN AY, list ComboBox3): a month
-                  name or 1 to 12
+  --month M       design month (HESAP YAPILAN AY, list ComboBox3): 1 to 12
+                  or a month name in any letter case, its Turkish letters
+                  as they are or written plain ("şubat", "SUBAT", "agustos")
   --district D    province or district (İL/İLÇE, list ComboBox5); a name
                   found in several provinces is written PROVINCE/District
                   ("BURDUR/Kemer")
@@ -73,7 +75,10 @@ of --occupancy) must be numbers as the sheet writes them, with a decimal
 comma ("0,8"); anything else is refused. They are written as a person types
 them: the first character replaces the box's text, each further character is
 one more keystroke, and each keystroke runs the box's rule as in the window.
-No value is longer than 1000 characters.
+No value is longer than 1000 characters. A run of sizing options alone (no
+SCRIPT, no --open) that leaves out --model, --city, --persons, --litres,
+--temp or --month says so in a note on standard error when that is a
+terminal, and runs as it is.
 
 Sizing files (".gunes", the inputs of a sizing as the window's "Kaydet" keeps
 them; see README):
@@ -124,8 +129,10 @@ Output:
               that is not a number and begins with =, +, -, @, a tab or a CR
               gets a leading ' (never read as a formula), control characters
               stand escaped as in the table
-  --list-items CELL
-              the items of list cell CELL, one a line, in stored order
+  --list-items CELL [--numbered]
+              the items of list cell CELL (ComboBox1, COMBOBOX2, ComboBox3,
+              ComboBox5), one a line, in stored order; with --numbered each
+              line is the item's 0-based index, a tab, then its text
 Messages go to standard error as "KIND: TEXT" with the default output and
 --csv; --json lists them under "messages", --trace shows them as events.
 
@@ -264,15 +271,51 @@ int BadArguments(ToolIo& io, const std::string& what) {
   return kExitRefused;
 }
 
-int ListItems(ToolIo& io, std::string_view name) {
-  const auto cell = CellByControl(name);
-  if (!cell) return BadArguments(io, "unknown cell " + Quoted(name) + CellNameHint(name, IsListCell));
+// The list cells, one a line, for a --list-items that names none.
+std::string ListCellLines() {
+  struct Named {
+    CellId cell;
+    std::string_view what;
+  };
+  static constexpr Named kNamed[] = {{cell::CollectorType, "collector model, --model"},
+                                     {cell::City, "province, --city"},
+                                     {cell::DesignMonth, "design month, --month"},
+                                     {cell::District, "province or district, --district"}};
+  static_assert(std::size(kNamed) == kListCells.size());
+  std::string lines = "The list cells are:";
+  for (const Named& named : kNamed) {
+    const std::string_view control = Info(named.cell).control;
+    lines += "\n  " + std::string(control) + std::string(11 - control.size(), ' ') + CellTitle(named.cell) +
+             " (" + std::string(named.what) + ")";
+  }
+  return lines;
+}
+
+// --list-items CELL, or --list-items CELL --numbered ("INDEX<TAB>TEXT").
+int ListItems(ToolIo& io, std::span<const std::string_view> args) {
+  std::optional<std::string_view> name;
+  bool numbered = false;
+  for (const std::string_view arg : args) {
+    if (arg == "--numbered" && !numbered)
+      numbered = true;
+    else if (!name && !(arg.size() > 1 && arg[0] == '-'))
+      name = arg;
+    else
+      return BadArguments(io, "--list-items takes one CELL and may take --numbered, not " + Quoted(arg) +
+                                  "\n" + ListCellLines());
+  }
+  if (!name) return BadArguments(io, "--list-items needs a list CELL\n" + ListCellLines());
+  const auto cell = CellByControl(*name);
+  if (!cell)
+    return BadArguments(io, "unknown cell " + Quoted(*name) + CellNameHint(*name, IsListCell) + "\n" +
+                                ListCellLines());
   const CellInfo& info = Info(*cell);
   if (info.kind != CellKind::List)
-    return BadArguments(io, std::string(info.control) + " is not a list cell");
+    return BadArguments(io, std::string(info.control) + " is not a list cell\n" + ListCellLines());
   Output out(io);
-  for (const std::string_view item : info.items) {
-    out.buffer() += item;
+  for (std::size_t i = 0; i < info.items.size(); ++i) {
+    if (numbered) out.buffer() += std::to_string(i) + '\t';
+    out.buffer() += info.items[i];
     out.buffer() += '\n';
   }
   out.Flush();
@@ -302,6 +345,15 @@ struct Invocation {
   }
   bool ScriptFromStdin() const { return !script || *script == "-"; }
 };
+
+// What to suggest for an option the tool does not know (a slip of a letter).
+std::string OptionHint(std::string_view option) {
+  std::vector<std::string_view> known = {"--json", "--trace", "--csv", "--open", "--save",
+                                         "--pdf", "--help", "--version", "--list-items", "--numbered"};
+  for (const InputInfo& input : kInputs)
+    if (std::find(known.begin(), known.end(), input.option) == known.end()) known.push_back(input.option);
+  return NameHint(option, known);
+}
 
 // Reads the arguments into `call`; the refusal, when they are wrong.
 std::optional<std::string> ReadArguments(std::span<const std::string_view> args, Invocation& call) {
@@ -338,9 +390,9 @@ std::optional<std::string> ReadArguments(std::span<const std::string_view> args,
         return std::string(name) + " is given twice";
       }
     } else if (!optionsEnded && arg.size() > 1 && arg[0] == '-') {
-      if (arg == "--help" || arg == "--version" || arg == "--list-items")
+      if (arg == "--help" || arg == "-h" || arg == "--version" || arg == "--list-items")
         return std::string(arg) + " stands alone";
-      return "unknown option " + Quoted(arg);
+      return "unknown option " + Quoted(arg) + OptionHint(name);
     } else if (!call.script) {
       call.script = arg;
     } else {
@@ -415,18 +467,18 @@ bool WriteFiles(ToolIo& io, const Invocation& call, const Sheet& sheet) {
   if (call.save) {
     auto inputs = SheetInputs(sheet);
     if (const auto* problem = std::get_if<FileProblem>(&inputs))
-      failed(*call.save, "kaydedilmedi: " + problem->message);
+      failed(*call.save, "not saved: " + problem->message);
     else if (!io.WriteFile(std::string(*call.save), FormatSizingFile(std::get<SizingFile>(inputs)), error))
-      failed(*call.save, "kaydedilemedi: " + error);
+      failed(*call.save, "could not be saved: " + error);
   }
   if (call.pdf) {
     bool pdf = false;
     try {
       pdf = io.WritePdf(MakeReport(sheet), std::string(*call.pdf), error);
     } catch (const std::bad_alloc&) {
-      error = FileErrorText(ENOMEM);  // the other outputs are still written
+      error = FileErrorText(ENOMEM, Language::English);  // the other outputs are still written
     }
-    if (!pdf) failed(*call.pdf, "PDF yazılamadı: " + error);
+    if (!pdf) failed(*call.pdf, "PDF not written: " + error);
   }
   return written;
 }
@@ -479,6 +531,25 @@ int RunActions(ToolIo& io, const Invocation& call, const std::vector<Action>& ac
   return written ? kExitOk : kExitFailure;
 }
 
+// A sizing from options alone that leaves out an input the installation
+// rests on gets a note on standard error when a person reads it there (a
+// terminal: a program reading standard error gets only the messages); the
+// run and its output stay as they are. The occupancy and the district have starts that size (every
+// month full, no antifreeze); a script may enter anything, and an --open
+// file holds its sizing whole, so neither gets the note.
+void SayMissing(ToolIo& io, const Invocation& call) {
+  if (!io.ErrorIsTerminal() || !call.sizing.Any() || call.open || call.ReadsScript()) return;
+  std::string missing;
+  for (std::size_t row = 0; row < kInputs.size(); ++row) {
+    if (kInputs[row].cell == cell::District || kInputs[row].option == "--occupancy") continue;
+    if (call.sizing.Given(row)) continue;
+    missing += (missing.empty() ? "" : ", ") + std::string(kInputs[row].option);
+  }
+  if (missing.empty()) return;
+  Say(io, std::string(kProgram) + ": note: not given: " + missing +
+              "; the installation is sized with their boxes as they start (see --help)\n");
+}
+
 int PrintText(ToolIo& io, std::string_view text) {
   Output out(io);
   out.buffer() += text;
@@ -487,13 +558,10 @@ int PrintText(ToolIo& io, std::string_view text) {
 }
 
 int Run(std::span<const std::string_view> args, ToolIo& io) {
-  if (args.size() == 1 && args[0] == "--help") return PrintText(io, kUsage);
+  if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) return PrintText(io, kUsage);
   if (args.size() == 1 && args[0] == "--version")
     return PrintText(io, std::string(kProgram) + " " + GH_VERSION + "\n");
-  if (!args.empty() && args[0] == "--list-items") {
-    if (args.size() != 2) return BadArguments(io, "--list-items takes exactly one CELL");
-    return ListItems(io, args[1]);
-  }
+  if (!args.empty() && args[0] == "--list-items") return ListItems(io, args.subspan(1));
 
   Invocation call;
   if (const auto wrong = ReadArguments(args, call)) return BadArguments(io, *wrong);
@@ -521,7 +589,9 @@ int Run(std::span<const std::string_view> args, ToolIo& io) {
   std::string script;
   if (call.ReadsScript())
     if (const auto refused = ReadScript(io, call, script)) return *refused;
-  return RunActions(io, call, actions, script);
+  const int status = RunActions(io, call, actions, script);
+  SayMissing(io, call);
+  return status;
 }
 
 // The last word of a run that failed: one line on standard error, if it
@@ -534,7 +604,7 @@ int Failed(ToolIo& io, const std::string& what) {
 }  // namespace
 
 bool ToolIo::WriteFile(const std::string& path, std::string_view bytes, std::string& error) {
-  if (auto failure = WriteWholeFile(path, bytes)) {
+  if (auto failure = WriteWholeFile(path, bytes, Language::English)) {
     error = std::move(*failure);
     return false;
   }
@@ -542,7 +612,7 @@ bool ToolIo::WriteFile(const std::string& path, std::string_view bytes, std::str
 }
 
 bool ToolIo::WritePdf(const Report&, const std::string&, std::string& error) {
-  error = "bu gunes-hesap-cli PDF yazamaz (pencere olmadan derlendi)";
+  error = "this gunes-hesap-cli cannot write PDF (built without the window)";
   return false;
 }
 

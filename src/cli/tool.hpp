@@ -43,6 +43,8 @@ class ToolIo {
                         std::string& error) = 0;
   // True when standard input is a terminal: a person types the script.
   virtual bool InputIsTerminal() { return false; }
+  // True when standard error is a terminal: a person reads the notes.
+  virtual bool ErrorIsTerminal() { return false; }
   // Write to standard output and standard error; false when the write
   // failed. `WriteFailure` then says why, or is empty when the reader went
   // away (a closed pipe), which needs no message.

@@ -234,16 +234,19 @@ bool WriteReportPdf(QIODevice& device, const Report& report, const QDate& date) 
   return PrintReport(writer, report, date);
 }
 
-bool SaveReportPdf(const QString& path, const Report& report, const QDate& date, QString& error) {
+bool SaveReportPdf(const QString& path, const Report& report, const QDate& date, QString& error,
+                   session::Language language) {
   QBuffer pdf;
   pdf.open(QIODevice::WriteOnly);
   if (!WriteReportPdf(pdf, report, date)) {
-    error = QStringLiteral("rapor çizilemedi");
+    error = language == session::Language::Turkish ? QStringLiteral("rapor çizilemedi")
+                                                   : QStringLiteral("the report could not be drawn");
     return false;
   }
   const QByteArray& bytes = pdf.data();
   if (const auto failure = session::WriteWholeFile(QFile::encodeName(path).toStdString(),
-                                                   std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())))) {
+                                                   std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
+                                                   language)) {
     error = QString::fromStdString(*failure);
     return false;
   }

@@ -10,6 +10,7 @@
 #include <QDate>
 #include <QString>
 
+#include "session/file_writer.hpp"
 #include "sheet/report.hpp"
 
 class QIODevice;
@@ -39,7 +40,8 @@ bool WriteReportPdf(QIODevice& device, const Report& report, const QDate& date);
 
 // Writes the PDF to the file at `path` whole or not at all (the session's
 // file writer, with its refusals); on failure false, with the reason in
-// `error`.
-bool SaveReportPdf(const QString& path, const Report& report, const QDate& date, QString& error);
+// `error`, in `language` (the window's Turkish, the tool's English).
+bool SaveReportPdf(const QString& path, const Report& report, const QDate& date, QString& error,
+                   session::Language language = session::Language::Turkish);
 
 }  // namespace gh::report

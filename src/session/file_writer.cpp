@@ -63,46 +63,76 @@ std::string TemporaryName(const std::string& target) {
 
 }  // namespace
 
-std::string FileErrorText(int error) {
-  switch (error) {
-    case ENOENT: return "böyle bir dosya ya da klasör yok";
-    case EACCES:
-    case EPERM: return "izin yok";
-    case ENOSPC: return "diskte yer yok";
-    case EDQUOT: return "disk kotası doldu";
-    case EROFS: return "dosya sistemi salt okunur";
-    case EISDIR: return "bu bir klasör";
-    case ENOTDIR: return "yoldaki bir ad klasör değil";
-    case EFBIG: return "dosya boyutu sınırı aşıldı";
-    case EIO: return "giriş/çıkış hatası";
-    case ENAMETOOLONG: return "dosya adı çok uzun";
-    case ELOOP: return "sembolik bağlar çok fazla ya da bir döngü oluşturuyor";
-    case ENOMEM: return "bellek yetmedi";
-    default: return std::strerror(error);
+namespace {
+
+struct ErrorWords {
+  int error;
+  std::string_view turkish, english;
+};
+
+constexpr ErrorWords kErrorWords[] = {
+    {ENOENT, "böyle bir dosya ya da klasör yok", "no such file or folder"},
+    {EACCES, "izin yok", "permission denied"},
+    {EPERM, "izin yok", "permission denied"},
+    {ENOSPC, "diskte yer yok", "no space left on the disk"},
+    {EDQUOT, "disk kotası doldu", "disk quota exceeded"},
+    {EROFS, "dosya sistemi salt okunur", "the file system is read-only"},
+    {EISDIR, "bu bir klasör", "it is a folder"},
+    {ENOTDIR, "yoldaki bir ad klasör değil", "a name on the path is not a folder"},
+    {EFBIG, "dosya boyutu sınırı aşıldı", "the file size limit is exceeded"},
+    {EIO, "giriş/çıkış hatası", "input/output error"},
+    {ENAMETOOLONG, "dosya adı çok uzun", "the file name is too long"},
+    {ELOOP, "sembolik bağlar çok fazla ya da bir döngü oluşturuyor",
+     "too many symbolic links, or a loop of them"},
+    {ENOMEM, "bellek yetmedi", "out of memory"},
+};
+
+// The writer's own refusals, in both languages.
+struct Words {
+  std::string_view turkish, english;
+  std::string In(Language language) const {
+    return std::string(language == Language::Turkish ? turkish : english);
   }
+};
+constexpr Words kNotRegular{"bu sıradan bir dosya değil (bir aygıt, boru ya da soket); üzerine yazılmadı",
+                            "it is no regular file (a device, a pipe or a socket); not written over"};
+constexpr Words kReadOnly{"dosya salt okunur; üzerine yazılmadı", "the file is read-only; not written over"};
+constexpr Words kOwnerNotKept{"dosyanın sahibi ya da grubu korunamaz; üzerine yazılmadı",
+                              "the file's owner or group cannot be kept; not written over"};
+
+}  // namespace
+
+std::string FileErrorText(int error, Language language) {
+  for (const ErrorWords& words : kErrorWords)
+    if (words.error == error)
+      return std::string(language == Language::Turkish ? words.turkish : words.english);
+  if (language == Language::English) return "system error " + std::to_string(error);
+  return std::strerror(error);
 }
 
-std::optional<std::string> WriteWholeFile(const std::string& path, std::string_view bytes) {
+std::optional<std::string> WriteWholeFile(const std::string& path, std::string_view bytes,
+                                          Language language) {
+  const auto why = [language](int error) { return FileErrorText(error, language); };
   int error = 0;
   const std::string target = FinalTarget(path, error);
-  if (error != 0) return FileErrorText(error);
+  if (error != 0) return why(error);
 
   struct stat old {};
   const bool exists = ::lstat(target.c_str(), &old) == 0;
-  if (!exists && errno != ENOENT) return FileErrorText(errno);
+  if (!exists && errno != ENOENT) return why(errno);
   if (exists) {
-    if (S_ISDIR(old.st_mode)) return FileErrorText(EISDIR);
+    if (S_ISDIR(old.st_mode)) return why(EISDIR);
     if (!S_ISREG(old.st_mode))
-      return std::string("bu sıradan bir dosya değil (bir aygıt, boru ya da soket); üzerine yazılmadı");
+      return kNotRegular.In(language);
     // The superuser may write anything; a file without a write bit is
     // still meant to stay as it is.
     if ((old.st_mode & 0222) == 0 || ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
-      return std::string("dosya salt okunur; üzerine yazılmadı");
+      return kReadOnly.In(language);
   }
 
   std::string temporary = TemporaryName(target);
   const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
-  if (fd < 0) return FileErrorText(errno);
+  if (fd < 0) return why(errno);
   const auto fail = [&](std::string why) {
     ::close(fd);
     ::unlink(temporary.c_str());
@@ -112,33 +142,33 @@ std::optional<std::string> WriteWholeFile(const std::string& path, std::string_v
   mode_t mode = 0;
   if (exists) {
     struct stat made {};
-    if (::fstat(fd, &made) != 0) return fail(FileErrorText(errno));
+    if (::fstat(fd, &made) != 0) return fail(why(errno));
     if ((made.st_uid != old.st_uid || made.st_gid != old.st_gid) &&
         ::fchown(fd, old.st_uid, old.st_gid) != 0)
-      return fail("dosyanın sahibi ya da grubu korunamaz; üzerine yazılmadı");
+      return fail(kOwnerNotKept.In(language));
     mode = old.st_mode & 07777;
   } else {
     const mode_t mask = ::umask(0);
     ::umask(mask);
     mode = 0666 & ~mask;
   }
-  if (::fchmod(fd, mode) != 0) return fail(FileErrorText(errno));
+  if (::fchmod(fd, mode) != 0) return fail(why(errno));
   for (std::string_view rest = bytes; !rest.empty();) {
     const ssize_t put = ::write(fd, rest.data(), rest.size());
     if (put < 0 && errno == EINTR) continue;
-    if (put < 0) return fail(FileErrorText(errno));
+    if (put < 0) return fail(why(errno));
     rest.remove_prefix(static_cast<std::size_t>(put));
   }
-  if (::fsync(fd) != 0) return fail(FileErrorText(errno));
+  if (::fsync(fd) != 0) return fail(why(errno));
   if (::close(fd) != 0) {
     const int closeError = errno;
     ::unlink(temporary.c_str());
-    return FileErrorText(closeError);
+    return why(closeError);
   }
   if (::rename(temporary.c_str(), target.c_str()) != 0) {
     const int renameError = errno;
     ::unlink(temporary.c_str());
-    return FileErrorText(renameError);
+    return why(renameError);
   }
   return std::nullopt;
 }

@@ -3,11 +3,16 @@
 // file of the person's own.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace gh::session {
+
+// The language of a failure's words: the window speaks Turkish, the
+// scripting tool English.
+enum class Language : std::uint8_t { Turkish, English };
 
 // Writes `bytes` to `path`: a temporary file in the same folder, flushed to
 // the disk, then renamed over `path`, so that the file is either wholly new
@@ -21,11 +26,15 @@ namespace gh::session {
 // those of the caller's umask. A symbolic link is written through: the file
 // it points to is replaced (created, for a dangling link) and the link stays.
 // Names up to the system's limit work (the temporary name is shortened to
-// fit). On failure, one Turkish sentence without a final full stop.
-std::optional<std::string> WriteWholeFile(const std::string& path, std::string_view bytes);
+// fit). On failure, one sentence in `language` without a final full stop.
+std::optional<std::string> WriteWholeFile(const std::string& path, std::string_view bytes,
+                                          Language language = Language::Turkish);
 
-// A Turkish reason for a failed file operation (errno), e.g. "diskte yer yok".
-std::string FileErrorText(int error);
+// The reason for a failed file operation (errno), e.g. "diskte yer yok" or
+// "no space left on device". The English words come from a table of the
+// program's own, not from the locale; an error outside it is "system error
+// N" in English, the C library's text in Turkish.
+std::string FileErrorText(int error, Language language = Language::Turkish);
 
 // True when `a` and `b` name the same file: the same file on the disk
 // (symbolic links followed), or, where it does not exist yet, the same

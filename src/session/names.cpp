@@ -169,6 +169,19 @@ std::vector<std::size_t> ItemsNamed(std::span<const std::string_view> items,
   return found;
 }
 
+std::optional<std::size_t> ItemNamedPlainly(std::span<const std::string_view> items,
+                                           std::string_view name) {
+  const std::u32string plain = PlainKey(NameKey(name));
+  if (plain.empty()) return std::nullopt;
+  std::optional<std::size_t> found;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (PlainKey(NameKey(items[i])) != plain) continue;
+    if (found) return std::nullopt;  // two items: the name tells them not apart
+    found = i;
+  }
+  return found;
+}
+
 std::vector<std::size_t> CloseItems(std::span<const std::string_view> items, std::string_view name,
                                     std::size_t limit) {
   const std::u32string key = NameKey(name);
@@ -214,6 +227,13 @@ ItemLookup FindItem(CellId list, std::string_view name) {
   if (found.candidates.size() > 1) {
     found.outcome = ItemLookup::Outcome::Ambiguous;
     return found;
+  }
+  if (list == cell::DesignMonth) {
+    if (const auto month = ItemNamedPlainly(items, name)) {
+      found.outcome = ItemLookup::Outcome::Found;
+      found.item = *month;
+      return found;
+    }
   }
   if (const std::size_t slash = name.find(kProvinceSeparator);
       list == cell::District && slash != std::string_view::npos)
@@ -289,22 +309,22 @@ std::u32string AsciiFolded(std::string_view text) {
 
 bool IsListCell(CellId id) { return Info(id).kind == CellKind::List; }
 
-std::string CellNameHint(std::string_view name, bool (*fits)(CellId)) {
-  // Control names are short ASCII words; anything much longer is no slip.
+std::string NameHint(std::string_view name, std::span<const std::string_view> names) {
+  // Names of controls and options are short ASCII words; anything much
+  // longer is no slip.
   if (name.empty() || name.size() > 16) return {};
   const std::u32string key = AsciiFolded(name);
   const std::size_t tolerance = key.size() < 8 ? 1 : 2;
 
   struct Candidate {
     std::size_t distance;
-    std::string_view control;
+    std::string_view name;
   };
   std::vector<Candidate> close;
-  for (const CellInfo& info : kCells) {
-    if (!fits(info.id)) continue;
-    const std::size_t distance = EditDistance(key, AsciiFolded(info.control));
-    if (distance == 0) return "; did you mean " + std::string(info.control) + "?";
-    if (distance <= tolerance) close.push_back({distance, info.control});
+  for (const std::string_view known : names) {
+    const std::size_t distance = EditDistance(key, AsciiFolded(known));
+    if (distance == 0) return "; did you mean " + std::string(known) + "?";
+    if (distance <= tolerance) close.push_back({distance, known});
   }
   if (close.empty()) return {};
   std::stable_sort(close.begin(), close.end(),
@@ -313,9 +333,16 @@ std::string CellNameHint(std::string_view name, bool (*fits)(CellId)) {
   std::string hint = "; did you mean ";
   for (std::size_t k = 0; k < close.size() && k < kShown; ++k) {
     if (k > 0) hint += k + 1 == std::min(close.size(), kShown) ? " or " : ", ";
-    hint += close[k].control;
+    hint += close[k].name;
   }
   return hint + "?";
+}
+
+std::string CellNameHint(std::string_view name, bool (*fits)(CellId)) {
+  std::vector<std::string_view> controls;
+  for (const CellInfo& info : kCells)
+    if (fits(info.id)) controls.push_back(info.control);
+  return NameHint(name, controls);
 }
 
 }  // namespace gh::session

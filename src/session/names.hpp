@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -40,6 +41,14 @@ bool IsUpperCaseName(std::string_view text);
 // one position means the name is ambiguous; none means it names no item.
 std::vector<std::size_t> ItemsNamed(std::span<const std::string_view> items, std::string_view name);
 
+// The one item whose key agrees with the key of `name` when the Turkish
+// letters of both are written plain ("agustos", "SUBAT", "eylul" name
+// AĞUSTOS, ŞUBAT, EYLÜL), or none when no item or more than one agrees.
+// The fallback of FindItem for the design month, after ItemsNamed found
+// nothing.
+std::optional<std::size_t> ItemNamedPlainly(std::span<const std::string_view> items,
+                                           std::string_view name);
+
 // At most `limit` positions of items that come close to `name`, closest
 // first: a few letters apart (Turkish letters may be written plain), or
 // beginning with or containing what was written.
@@ -69,7 +78,10 @@ struct ItemLookup {
 inline constexpr std::size_t kCloseShown = 8;
 inline constexpr char kProvinceSeparator = '/';
 
-// The one item of `list` that `name` names (ItemsNamed). A name of the
+// The one item of `list` that `name` names (ItemsNamed). A month that
+// names no item may have its Turkish letters written plain
+// (ItemNamedPlainly); the other lists keep to ItemsNamed, where "ISTANBUL"
+// is not "İSTANBUL" (Turkish case). A name of the
 // District list that names no item may be written PROVINCE/PLACE: then it
 // is looked up as FindPlace does.
 ItemLookup FindItem(CellId list, std::string_view name);
@@ -85,6 +97,12 @@ std::u32string AsciiFolded(std::string_view text);
 
 // The cells `choose` takes (the other actions take IsInputCell's).
 bool IsListCell(CellId id);
+
+// What to suggest for a name that is none of `names` (ASCII words): the one
+// that differs only in letter case, else those a slip of a letter or two
+// away, closest first, at most four, as a sentence to append to a refusal
+// ("; did you mean --city?"), or empty when none comes close.
+std::string NameHint(std::string_view name, std::span<const std::string_view> names);
 
 // What to suggest for a control name that names no cell, among the cells
 // `fits` accepts: the one cell whose name differs only in letter case

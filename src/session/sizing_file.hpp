@@ -87,7 +87,9 @@ struct FileProblem {
 // field, a text longer than kMaxCellText code points, an item that is not
 // in its list. An item is named by its text exactly; failing that, by the
 // one item whose text agrees when blanks at the ends and letter case are
-// ignored (as the tool's --city and the like take them).
+// ignored, and for the month, failing that too, when its Turkish letters
+// are written plain (as the tool's --city, --month and the like take them;
+// FindItem).
 std::variant<SizingFile, FileProblem> ParseSizingFile(std::string_view bytes);
 
 // The file's text. ParseSizingFile(FormatSizingFile(f)) == f.

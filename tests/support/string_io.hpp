@@ -45,6 +45,7 @@ class StringIo final : public cli::ToolIo {
     return true;
   }
   bool InputIsTerminal() override { return terminal; }
+  bool ErrorIsTerminal() override { return errorTerminal; }
   bool Write(std::string_view bytes) override {
     if (failWrites) return false;
     outBytes += bytes.size();
@@ -65,6 +66,7 @@ class StringIo final : public cli::ToolIo {
   std::size_t errBytes = 0;
   bool keepOutput = true;        // false: only count what is written
   bool terminal = false;         // standard input is a terminal
+  bool errorTerminal = false;    // standard error is a terminal
   bool failInput = false;        // reading standard input fails
   std::exception_ptr readThrows;  // reading standard input throws this (a fault inside)
   bool failWrites = false;       // every write to standard output fails
