@@ -9,13 +9,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <malloc.h>
 #include <string_view>
-#include <thread>
 
 #include "ui/sizing_files.hpp"
 #include "ui/sizing_window.hpp"
-#include "ui/style.hpp"
 #include "ui/translation.hpp"
 
 namespace {
@@ -64,20 +61,13 @@ int main(int argc, char* argv[]) {
   // Command-line arguments are not passed to Qt, not even its own options.
   int qtArgc = 1;
   char* qtArgv[] = {argv[0], nullptr};
-  // One heap for all threads: the helper threads (the font configuration's,
-  // Qt's display and session bus threads) allocate little, and a heap of
-  // their own each would hold pages of its own.
-  mallopt(M_ARENA_MAX, 1);
-  std::jthread fonts = gh::ui::ReadFontConfigurationAhead();
   QApplication app(qtArgc, qtArgv);
-  fonts.join();
   // The title bar stays empty: with an application name Qt would put it
   // there in place of the empty title. The desktop entry names the program.
   QApplication::setApplicationName(QString());
   QGuiApplication::setDesktopFileName(QStringLiteral("gunes-hesap"));
   // Qt's own texts in Turkish; without the translation they stay English.
   gh::ui::InstallQtTurkish(app);
-  QApplication::setStyle(gh::ui::NewApplicationStyle());
   // The menu stays in the window, also on a desktop with a global menu bar;
   // nor is the desktop asked for one (a round trip to its session bus).
   QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
