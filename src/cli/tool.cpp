@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "calc/engine.hpp"
+#include "cli/fresh_entry.hpp"
 #include "cli/names.hpp"
 #include "cli/options.hpp"
 #include "cli/output.hpp"
@@ -88,7 +89,15 @@ are skipped:
   set CELL TEXT         replace the whole text of input cell CELL by TEXT
   type CELL TEXT        type TEXT at the end of CELL, one character at a time
   erase CELL [N]        press Backspace N times (default 1) at the end of CELL
-  leave CELL            the input focus leaves CELL (Edit5: temperature check)
+  leave CELL            the input focus leaves CELL (Edit5: temperature check);
+                        a list cell whose text names exactly one item, letter
+                        case folded Turkish style (i/İ, ı/I) and blanks at the
+                        ends ignored, first takes that item as if it were
+                        picked ("izmir" in COMBOBOX2 becomes İZMİR)
+  recompute             make the sheet its fresh entry: every cell back to its
+                        start, the window's activation, then the inputs now on
+                        the sheet entered as --open enters a file's (the
+                        window's "Yeniden hesapla", F5)
 CELL is a control name as the sheet spells it (Edit3, COMBOBOX2, ...). TEXT is
 everything after the single blank that follows CELL; it may be empty and may
 begin or end with blanks, and is taken as typed, whatever it holds. A box
@@ -101,11 +110,11 @@ Output:
               with its totals row, the footer; with sizing options or --open,
               the sized installation: the monthly table with its totals row
               first, then the header figures and the footer
-  --json      one JSON object: {"cells": {...}, "selected": {...}, "messages": [...]};
-              "messages" lists the first 1000 messages, and when there were
-              more, "messages_left_out": N follows it
+  --json      one JSON object: {"cells": {...}, "selected": {...}, "stale": [...],
+              "messages": [...]}; "messages" lists the first 1000 messages, and
+              when there were more, "messages_left_out": N follows it
   --trace     JSON Lines, one event per line: user, write, message, focus,
-              and last a "final" event with all cells and selections
+              and last a "final" event with all cells, selections and "stale"
   --csv       the sized installation for a spreadsheet: UTF-8, fields
               separated by ';', numbers with the decimal comma as the sheet
               shows them, CR LF line ends, quotes as in RFC 4180; a heading
@@ -118,6 +127,15 @@ Output:
               the items of list cell CELL, one a line, in stored order
 Messages go to standard error as "KIND: TEXT" with the default output and
 --csv; --json lists them under "messages", --trace shows them as events.
+
+Stale figures: a cascade can leave computed cells that do not follow the
+inputs now on the sheet (after a change of persons the system water keeps
+the previous collector count; a failure leaves old results beside new
+inputs). The fresh entry is the sheet reached when those inputs are entered
+anew, in the order --open uses (a list's chosen item, or the text typed into
+it). "stale" lists the computed cells whose text differs from the fresh
+entry, in sheet order ([] when none); the action recompute makes the sheet
+its fresh entry. The sizing options and --open alone give a fresh entry.
 
 Message kinds: conversion, integer, zerodivide, invalid, overflow, occupancy,
 temperature, cascade (rule runs that would nest without end: the innermost
@@ -400,6 +418,10 @@ int RunActions(ToolIo& io, const Invocation& call, const std::vector<Action>& ac
   for (const Action& action : actions) Perform(engine, action, scratch);
   ScriptReader reader(script);
   for (Action action; reader.Next(action);) Perform(engine, action, scratch);
+  // The computed cells that do not follow the inputs, for the outputs that
+  // name them.
+  FreshEntry fresh;
+  if (call.mode == Mode::Json || call.mode == Mode::Trace) fresh.Compare(engine.sheet());
   const bool written = WriteFiles(io, call, engine.sheet());
 
   std::string& b = out.buffer();
@@ -416,6 +438,8 @@ int RunActions(ToolIo& io, const Invocation& call, const std::vector<Action>& ac
       AppendCellsJson(b, engine);
       b += R"(,"selected":)";
       AppendSelectedJson(b, engine);
+      b += R"(,"stale":)";
+      AppendCellListJson(b, fresh.stale());
       b += R"(,"messages":[)";
       b += host.messages();
       b += ']';
@@ -427,6 +451,8 @@ int RunActions(ToolIo& io, const Invocation& call, const std::vector<Action>& ac
       AppendCellsJson(b, engine);
       b += R"(,"selected":)";
       AppendSelectedJson(b, engine);
+      b += R"(,"stale":)";
+      AppendCellListJson(b, fresh.stale());
       b += "}\n";
       break;
   }
