@@ -12,10 +12,11 @@
 #include <string>
 #include <unistd.h>
 
-#include "cli/options.hpp"
-#include "cli/sizing_file.hpp"
-#include "ui/monthly_chart.hpp"
-#include "ui/report_page.hpp"
+#include "session/file_writer.hpp"
+#include "session/names.hpp"
+#include "session/sizing_file.hpp"
+#include "report/monthly_chart.hpp"
+#include "report/report_page.hpp"
 
 namespace {
 
@@ -23,27 +24,27 @@ std::string file;  // the README's sizing, as a sizing file
 
 void ChartDraw(benchmark::State& state) {
   gh::Engine engine;
-  gh::cli::EnterSizing(engine, std::get<gh::cli::SizingFile>(gh::cli::ParseSizingFile(file)));
+  gh::session::EnterSizing(engine, std::get<gh::session::SizingFile>(gh::session::ParseSizingFile(file)));
   QImage image(792, 453, QImage::Format_ARGB32_Premultiplied);
-  gh::ui::MonthlyChartCache cache;  // as the window's view keeps it
+  gh::report::MonthlyChartCache cache;  // as the window's view keeps it
   for (auto _ : state) {
-    const gh::ui::MonthlyFigures figures = gh::ui::MonthlyFiguresOf(engine.sheet());
+    const gh::report::MonthlyFigures figures = gh::report::MonthlyFiguresOf(engine.sheet());
     QPainter painter(&image);
-    gh::ui::DrawMonthlyChart(painter, QRectF(image.rect()), figures, gh::ui::PointScale::Of(image), &cache);
+    gh::report::DrawMonthlyChart(painter, QRectF(image.rect()), figures, gh::report::PointScale::Of(image), &cache);
   }
 }
 
 void OpenAndWritePdf(benchmark::State& state) {
   const std::string path = "/tmp/gunes-hesap-bench-" + std::to_string(::getpid()) + ".gunes";
-  if (gh::cli::WriteFileAtomically(path, file)) state.SkipWithError("cannot write the sizing file");
+  if (gh::session::WriteWholeFile(path, file)) state.SkipWithError("cannot write the sizing file");
   std::size_t bytes = 0;
   for (auto _ : state) {
-    auto loaded = gh::cli::LoadSizingFile(path);
+    auto loaded = gh::session::LoadSizingFile(path);
     gh::Engine engine;
-    gh::cli::EnterSizing(engine, std::get<gh::cli::SizingFile>(loaded));
+    gh::session::EnterSizing(engine, std::get<gh::session::SizingFile>(loaded));
     QBuffer pdf;
     pdf.open(QIODevice::WriteOnly);
-    gh::ui::WriteReportPdf(pdf, gh::MakeReport(engine.sheet()), QDate(2024, 1, 1));
+    gh::report::WriteReportPdf(pdf, gh::MakeReport(engine.sheet()), QDate(2024, 1, 1));
     bytes = static_cast<std::size_t>(pdf.size());
   }
   state.counters["pdf_bytes"] = static_cast<double>(bytes);
@@ -59,19 +60,19 @@ int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   int qtArgc = 1;
   QGuiApplication app(qtArgc, argv);
-  gh::cli::SizingOptions options;
-  const std::pair<gh::cli::SizingInput, const char*> inputs[] = {
-      {gh::cli::SizingInput::Model, "TORVANA S QT2"}, {gh::cli::SizingInput::City, "ANKARA"},
-      {gh::cli::SizingInput::Persons, "4"},           {gh::cli::SizingInput::Litres, "50"},
-      {gh::cli::SizingInput::Temp, "45"},             {gh::cli::SizingInput::Month, "ŞUBAT"},
-      {gh::cli::SizingInput::District, "ANKARA/Gölbaşı"}};
-  for (const auto& [input, value] : inputs) options.Give(input, value);
-  const auto actions = std::get<std::vector<gh::cli::Action>>(options.Actions());
+  using gh::session::FindItem;
+  gh::session::SizingFile sizing;
+  sizing.model = FindItem(gh::cell::CollectorType, "TORVANA S QT2").item;
+  sizing.city = FindItem(gh::cell::City, "ANKARA").item;
+  sizing.persons = "4";
+  sizing.litres = "50";
+  sizing.temp = "45";
+  sizing.occupancy.fill("1");
+  sizing.month = FindItem(gh::cell::DesignMonth, "ŞUBAT").item;
+  sizing.district = FindItem(gh::cell::District, "ANKARA/Gölbaşı").item;
   gh::Engine engine;
-  engine.Activate();
-  std::string scratch;
-  for (const gh::cli::Action& action : actions) gh::cli::Perform(engine, action, scratch);
-  file = gh::cli::FormatSizingFile(std::get<gh::cli::SizingFile>(gh::cli::SheetInputs(engine.sheet())));
+  gh::session::EnterSizing(engine, sizing);
+  file = gh::session::FormatSizingFile(std::get<gh::session::SizingFile>(gh::session::SheetInputs(engine.sheet())));
 
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();

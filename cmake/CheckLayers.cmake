@@ -1,17 +1,34 @@
-# The source folders are layers, lowest first. A file of a layer may include
-# the headers of its own layer and of the layers below it, never of one
-# above; only the window and its program include Qt. Run at configure time
-# (a back-edge stops the build) and as a test:
+# The source folders are layers. A file of a layer may include the headers
+# of its own layer and of the layers listed for it below, nothing else: the
+# allowed edges are written out, not implied by an order, so that the two
+# front ends (the scripting tool, cli, and the window, ui) stay siblings
+# that never include each other. Only report, ui and app include Qt. Run at
+# configure time (a forbidden edge stops the build) and as a test:
 #
 #   cmake -DGH_SOURCE_ROOT=<dir holding the layer folders> -P cmake/CheckLayers.cmake
-set(GH_LAYERS data sheet calc cli ui app)
-set(GH_QT_LAYERS ui app)
+#
+#   data ← sheet ← calc ← session ← {cli, report} ← ui ← app
+set(GH_LAYER_EDGES
+  "data:"
+  "sheet:data"
+  "calc:sheet data"
+  "session:calc sheet data"
+  "cli:session calc sheet data"
+  "report:session calc sheet data"
+  "ui:report session calc sheet data"
+  "app:ui report session calc sheet data")
+set(GH_QT_LAYERS report ui app)
 
 function(gh_check_layers root)
+  set(layers "")
+  foreach(entry IN LISTS GH_LAYER_EDGES)
+    string(REGEX MATCH "^([a-z]+):(.*)$" _ "${entry}")
+    list(APPEND layers "${CMAKE_MATCH_1}")
+    string(REPLACE " " ";" allowed_${CMAKE_MATCH_1} "${CMAKE_MATCH_2}")
+  endforeach()
   set(problems "")
   set(edges "")
-  set(below "")
-  foreach(layer IN LISTS GH_LAYERS)
+  foreach(layer IN LISTS layers)
     file(GLOB_RECURSE files "${root}/${layer}/*.cpp" "${root}/${layer}/*.hpp" "${root}/${layer}/*.in"
          "${root}/${layer}/*.h" "${root}/${layer}/*.c")
     foreach(file IN LISTS files)
@@ -20,12 +37,18 @@ function(gh_check_layers root)
       foreach(line IN LISTS includes)
         if(line MATCHES "#[ \t]*include[ \t]*\"([A-Za-z_]+)/")
           set(target "${CMAKE_MATCH_1}")
-          list(FIND GH_LAYERS "${target}" known)
+          list(FIND layers "${target}" known)
           if(known GREATER -1 AND NOT target STREQUAL layer)
             list(APPEND edges "${layer}->${target}")
-            list(FIND below "${target}" allowed)
+            list(FIND allowed_${layer} "${target}" allowed)
             if(allowed EQUAL -1)
-              list(APPEND problems "${shown}: ${layer} includes ${target}, a layer above it: ${line}")
+              list(FIND allowed_${target} "${layer}" below)
+              if(below GREATER -1)
+                set(what "a layer above it")
+              else()
+                set(what "a layer beside it")
+              endif()
+              list(APPEND problems "${shown}: ${layer} includes ${target}, ${what}: ${line}")
             endif()
           endif()
         elseif(line MATCHES "#[ \t]*include[ \t]*<(Q[A-Za-z0-9]*|q[a-z0-9_]+\\.h)[>/]")
@@ -36,15 +59,14 @@ function(gh_check_layers root)
         endif()
       endforeach()
     endforeach()
-    list(APPEND below "${layer}")
   endforeach()
   list(REMOVE_DUPLICATES edges)
   if(problems)
     list(JOIN problems "\n  " text)
-    message(FATAL_ERROR "Layer check failed (lower layers never include higher ones):\n  ${text}")
+    message(FATAL_ERROR "Layer check failed (a layer includes only the layers allowed for it):\n  ${text}")
   endif()
   list(JOIN edges " " shownEdges)
-  message(STATUS "Layers ${GH_LAYERS}: edges ${shownEdges}")
+  message(STATUS "Layers ${layers}: edges ${shownEdges}")
 endfunction()
 
 if(CMAKE_SCRIPT_MODE_FILE AND DEFINED GH_SOURCE_ROOT)

@@ -11,10 +11,10 @@
 #include <string_view>
 #include <variant>
 
-#include "cli/sizing_file.hpp"
+#include "session/sizing_file.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  using namespace gh::cli;
+  using namespace gh::session;
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   const auto parsed = ParseSizingFile(bytes);
   if (const auto* problem = std::get_if<FileProblem>(&parsed)) {

@@ -470,6 +470,14 @@ TEST(DistrictTable, OnlyTheHeadersAreUpperCase) {
   }
 }
 
+TEST(DistrictTable, EachItemStandsUnderItsProvinceHeader) {
+  for (const Header& header : kHeaders)
+    for (int k = 0; k <= header.districts; ++k)
+      EXPECT_EQ(gh::data::DistrictProvince(static_cast<std::size_t>(header.index + k)),
+                static_cast<std::size_t>(header.index))
+          << Describe(header.index + k);
+}
+
 TEST(DistrictTable, HeaderSpellingsDifferingFromTheClimateTable) {
   EXPECT_EQ(At(306).text, "EDİRNE ") << "constraint: EDİRNE ends in a blank";
   EXPECT_EQ(At(404).text, " HATAY") << "constraint: HATAY begins with a blank";

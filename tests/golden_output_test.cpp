@@ -73,12 +73,14 @@ std::string CopyText(const Session& s) {
       options.Give(*gh::cli::SizingOptionByName(s.args[i]), s.args[i + 1]);
     actions = std::get<std::vector<gh::cli::Action>>(options.Actions());
   } else {
-    actions = std::get<std::vector<gh::cli::Action>>(gh::cli::ParseScript(script));
+    gh::cli::ScriptReader reader(script);
+    for (gh::cli::Action action; reader.Next(action);) actions.push_back(action);
+    EXPECT_FALSE(reader.refusal());
   }
   gh::Engine engine;
   engine.Activate();
   std::string scratch;
-  for (const auto& action : actions) gh::cli::Perform(engine, action, scratch);
+  for (const auto& action : actions) gh::session::Perform(engine, action, scratch);
   return gh::WriteTabText(gh::MakeReport(engine.sheet()));
 }
 

@@ -19,8 +19,9 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/names.hpp"
-#include "cli/sizing_file.hpp"
+#include "session/file_writer.hpp"
+#include "session/names.hpp"
+#include "session/sizing_file.hpp"
 #include "sheet/text.hpp"
 #include "support/recording_host.hpp"
 #include "support/sheet_state.hpp"
@@ -29,7 +30,7 @@
 namespace {
 
 using namespace gh;
-using namespace gh::cli;
+using namespace gh::session;
 using test::Differences;
 using test::ReadFile;
 using test::RunTool;
@@ -582,7 +583,7 @@ TEST(SizingFile, AFailedSaveLeavesTheOldFileWhole) {
   std::filesystem::create_directories(folder);
   const std::string path = folder + "/kept.gunes";
   const std::string old = Replace(kReadmeFile, "\"4\"", "\"6\"");
-  ASSERT_FALSE(WriteFileAtomically(path, old));
+  ASSERT_FALSE(WriteWholeFile(path, old));
   ::chmod(path.c_str(), 0640);
 
   // The disk fills up halfway through the new file (its first 100 bytes fit).
@@ -602,7 +603,7 @@ TEST(SizingFile, AFailedSaveLeavesTheOldFileWhole) {
                         {folder + "/missing/x.gunes", "böyle bir dosya ya da klasör yok"},
                         {"/proc/x.gunes", ""}};
   for (const Case& c : cases) {
-    const auto failure = WriteFileAtomically(c.path, old);
+    const auto failure = WriteWholeFile(c.path, old);
     ASSERT_TRUE(failure) << c.path;
     if (!c.reason.empty()) {
       EXPECT_EQ(*failure, c.reason);

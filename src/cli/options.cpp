@@ -3,22 +3,19 @@
 #include <algorithm>
 #include <span>
 
-#include "cli/inputs.hpp"
-#include "cli/names.hpp"
+#include "data/districts.hpp"
+#include "session/names.hpp"
 #include "sheet/text.hpp"
 #include "sheet/cells.hpp"
 #include "sheet/value_text.hpp"
 
 namespace gh::cli {
 
+using namespace session;
+
 namespace {
 
-constexpr std::array<std::string_view, kSizingInputs> kOptionNames{
-    "--model", "--city", "--persons", "--litres", "--temp", "--occupancy", "--month", "--district"};
-
-constexpr std::size_t kCloseShown = 8;
 constexpr std::string_view kRatioSeparators = ";/";
-constexpr char kProvinceSeparator = '/';  // --district PROVINCE/District
 
 // Finds the item a list option names, or says why it names none.
 class ItemFinder {
@@ -33,12 +30,25 @@ class ItemFinder {
              std::to_string(items_.size()) + " items (0 to " + std::to_string(items_.size() - 1) +
              ")\n";
     }
-    const std::vector<std::size_t> named = ItemsNamed(items_, value);
-    if (named.size() == 1) return named.front();
-    if (named.size() > 1) return Ambiguous(value, named);
-    if (list_ == cell::District && value.find(kProvinceSeparator) != std::string_view::npos)
-      return FindInProvince(value);
-    return NoSuchItem(value, CloseItems(items_, value, kCloseShown));
+    using Outcome = ItemLookup::Outcome;
+    const ItemLookup found = FindItem(list_, value);
+    switch (found.outcome) {
+      case Outcome::Found:
+        return found.item;
+      case Outcome::NoItem:
+        return NoSuchItem(value, found.candidates);
+      case Outcome::Ambiguous:
+      case Outcome::AmbiguousProvince:
+      case Outcome::AmbiguousInProvince:
+        return Ambiguous(value, found.candidates);
+      case Outcome::NoProvince:
+        return NoSuchItem(value, found.candidates, "no province " + Quoted(found.province) + " in the list");
+      case Outcome::NotInProvince:
+        break;
+    }
+    return NoSuchItem(value, found.candidates,
+                      "no place " + Quoted(found.place) + " under " +
+                          Quoted(TrimBlanks(items_[found.provinceItem])));
   }
 
  private:
@@ -53,8 +63,8 @@ class ItemFinder {
       std::string index = std::to_string(i);
       out += "  " + std::string(index.size() < 4 ? 4 - index.size() : 0, ' ') + index + "  " +
              Quoted(items_[i]);
-      if (list_ == cell::District && DistrictProvince(i) != i)
-        out += "  (" + std::string(TrimBlanks(items_[DistrictProvince(i)])) + ")";
+      if (list_ == cell::District && data::DistrictProvince(i) != i)
+        out += "  (" + std::string(TrimBlanks(items_[data::DistrictProvince(i)])) + ")";
       out += '\n';
     }
     return out;
@@ -79,47 +89,6 @@ class ItemFinder {
            ItemLines(named);
   }
 
-  // "PROVINCE/District": the district of that name in that province's block.
-  std::variant<std::size_t, std::string> FindInProvince(std::string_view value) const {
-    const std::size_t slash = value.find(kProvinceSeparator);
-    const std::string_view province = value.substr(0, slash);
-    const std::string_view district = value.substr(slash + 1);
-
-    std::vector<std::size_t> headerPositions;
-    std::vector<std::string_view> headers;
-    for (std::size_t i = 0; i < items_.size(); ++i) {
-      if (DistrictProvince(i) != i) continue;
-      headerPositions.push_back(i);
-      headers.push_back(items_[i]);
-    }
-    const auto toItems = [&](const std::vector<std::size_t>& among) {
-      std::vector<std::size_t> out;
-      for (const std::size_t k : among) out.push_back(headerPositions[k]);
-      return out;
-    };
-    const std::vector<std::size_t> provinces = ItemsNamed(headers, province);
-    if (provinces.empty())
-      return NoSuchItem(value, toItems(CloseItems(headers, province, kCloseShown)),
-                        "no province " + Quoted(province) + " in the list");
-    if (provinces.size() > 1) return Ambiguous(value, toItems(provinces));
-
-    const std::size_t header = headerPositions[provinces.front()];
-    std::size_t end = header + 1;
-    while (end < items_.size() && DistrictProvince(end) == header) ++end;
-    const auto block = items_.subspan(header + 1, end - header - 1);
-    const auto toBlock = [&](const std::vector<std::size_t>& among) {
-      std::vector<std::size_t> out;
-      for (const std::size_t k : among) out.push_back(header + 1 + k);
-      return out;
-    };
-    const std::vector<std::size_t> named = ItemsNamed(block, district);
-    if (named.size() == 1) return header + 1 + named.front();
-    if (named.size() > 1) return Ambiguous(value, toBlock(named));
-    return NoSuchItem(
-        value, toBlock(CloseItems(block, district, kCloseShown)),
-        "no place " + Quoted(district) + " under " + Quoted(TrimBlanks(items_[header])));
-  }
-
   std::string_view option_;
   CellId list_;
   std::span<const std::string_view> items_;
@@ -138,6 +107,13 @@ std::optional<std::string> CheckNumber(const std::string& what, std::string_view
   return reason + "\n";
 }
 
+// How many rows of the table, from `row` on, the option of `row` fills.
+std::size_t RowsOf(std::size_t row) {
+  std::size_t rows = 1;
+  while (row + rows < kInputs.size() && kInputs[row + rows].option == kInputs[row].option) ++rows;
+  return rows;
+}
+
 // Every value is UTF-8 and fits in a box; a typed number is a number.
 std::optional<std::string> CheckText(SizingInput input, std::string_view value) {
   const std::string option(SizingOptionName(input));
@@ -146,8 +122,7 @@ std::optional<std::string> CheckText(SizingInput input, std::string_view value) 
   if (CodePointCount(value, kMaxCellText + 1) > kMaxCellText)
     return option + ": the value is longer than " + std::to_string(kMaxCellText) +
            " characters, more than a box takes\n";
-  if (input == SizingInput::Persons || input == SizingInput::Litres || input == SizingInput::Temp)
-    return CheckNumber(option, value);
+  if (kInputs[input].kind != InputKind::List && RowsOf(input) == 1) return CheckNumber(option, value);
   return std::nullopt;
 }
 
@@ -157,23 +132,21 @@ std::variant<std::size_t, std::string> FindMonth(std::string_view value) {
     if (month >= 1 && month <= kMonths) return static_cast<std::size_t>(month - 1);
     return "--month " + Quoted(value) + ": a month is 1 to 12 or a month name\n";
   }
-  return ItemFinder(SizingInput::Month, cell::DesignMonth).Find(value);
+  return ItemFinder(*SizingOptionByName("--month"), cell::DesignMonth).Find(value);
 }
 
 }  // namespace
 
 std::optional<SizingInput> SizingOptionByName(std::string_view option) {
-  for (std::size_t i = 0; i < kOptionNames.size(); ++i)
-    if (kOptionNames[i] == option) return static_cast<SizingInput>(i);
+  for (std::size_t row = 0; row < kInputs.size(); ++row)
+    if (kInputs[row].option == option) return row;
   return std::nullopt;
 }
 
-std::string_view SizingOptionName(SizingInput input) {
-  return kOptionNames[static_cast<std::size_t>(input)];
-}
+std::string_view SizingOptionName(SizingInput input) { return kInputs[input].option; }
 
 bool SizingOptions::Give(SizingInput input, std::string_view value) {
-  auto& slot = values_[static_cast<std::size_t>(input)];
+  auto& slot = values_[input];
   if (slot) return false;
   slot = value;
   return true;
@@ -187,68 +160,42 @@ bool SizingOptions::Any() const {
 
 std::variant<std::vector<Action>, std::string> SizingOptions::Actions() const {
   SizingInputs inputs;
-  for (std::size_t i = 0; i < kSizingInputs; ++i) {
-    if (!values_[i]) continue;
-    const auto input = static_cast<SizingInput>(i);
-    const std::string_view value = *values_[i];
-    if (auto bad = CheckText(input, value)) return *bad;
-
-    std::variant<std::size_t, std::string> found;
-    std::optional<std::size_t>* chosen = nullptr;
-    switch (input) {
-      case SizingInput::Model:
-        chosen = &inputs.model;
-        found = ItemFinder(input, cell::CollectorType).Find(value);
-        break;
-      case SizingInput::City:
-        chosen = &inputs.city;
-        found = ItemFinder(input, cell::City).Find(value);
-        break;
-      case SizingInput::District:
-        chosen = &inputs.district;
-        found = ItemFinder(input, cell::District).Find(value);
-        break;
-      case SizingInput::Month:
-        chosen = &inputs.month;
-        found = FindMonth(value);
-        break;
-      case SizingInput::Persons:
-        inputs.persons = value;
-        continue;
-      case SizingInput::Litres:
-        inputs.litres = value;
-        continue;
-      case SizingInput::Temp:
-        inputs.temp = value;
-        continue;
-      case SizingInput::Occupancy: {
-        std::vector<std::string_view> ratios;
-        std::string_view rest = value;
-        for (;;) {
-          const std::size_t sep = rest.find_first_of(kRatioSeparators);
-          ratios.push_back(TrimBlanks(rest.substr(0, sep)));
-          if (sep == std::string_view::npos) break;
-          rest.remove_prefix(sep + 1);
-        }
-        if (ratios.size() != 1 && ratios.size() != kMonths)
-          return "--occupancy " + Quoted(value) +
-                 ": give one ratio for every month or twelve separated by ';' or '/', not " +
-                 std::to_string(ratios.size()) + "\n";
-        for (std::size_t k = 0; k < ratios.size(); ++k) {
-          if (ratios[k].empty())
-            return "--occupancy " + Quoted(value) + ": ratio " + std::to_string(k + 1) +
-                   " is empty\n";
-          const std::string what =
-              ratios.size() == 1 ? "--occupancy" : "--occupancy ratio " + std::to_string(k + 1);
-          if (auto bad = CheckNumber(what, ratios[k])) return *bad;
-        }
-        for (std::size_t m = 0; m < kMonths; ++m)
-          inputs.occupancy[m] = ratios.size() == 1 ? ratios.front() : ratios[m];
-        continue;
-      }
+  for (std::size_t row = 0; row < kInputs.size(); ++row) {
+    if (!values_[row]) continue;
+    const std::string_view value = *values_[row];
+    if (auto bad = CheckText(row, value)) return *bad;
+    const InputInfo& input = kInputs[row];
+    if (input.kind == InputKind::List) {
+      const auto found =
+          input.cell == cell::DesignMonth ? FindMonth(value) : ItemFinder(row, input.cell).Find(value);
+      if (const auto* reason = std::get_if<std::string>(&found)) return *reason;
+      inputs.items[row] = std::get<std::size_t>(found);
+      continue;
     }
-    if (const auto* reason = std::get_if<std::string>(&found)) return *reason;
-    *chosen = std::get<std::size_t>(found);
+    const std::size_t rows = RowsOf(row);
+    if (rows == 1) {
+      inputs.texts[row] = value;
+      continue;
+    }
+    // One ratio for every row of the option, or one a row.
+    std::vector<std::string_view> ratios;
+    std::string_view rest = value;
+    for (;;) {
+      const std::size_t sep = rest.find_first_of(kRatioSeparators);
+      ratios.push_back(TrimBlanks(rest.substr(0, sep)));
+      if (sep == std::string_view::npos) break;
+      rest.remove_prefix(sep + 1);
+    }
+    const std::string option(input.option);
+    if (ratios.size() != 1 && ratios.size() != rows)
+      return option + " " + Quoted(value) + ": give one ratio for every month or twelve separated by ';' or '/', not " +
+             std::to_string(ratios.size()) + "\n";
+    for (std::size_t k = 0; k < ratios.size(); ++k) {
+      if (ratios[k].empty()) return option + " " + Quoted(value) + ": ratio " + std::to_string(k + 1) + " is empty\n";
+      const std::string what = ratios.size() == 1 ? option : option + " ratio " + std::to_string(k + 1);
+      if (auto bad = CheckNumber(what, ratios[k])) return *bad;
+    }
+    for (std::size_t k = 0; k < rows; ++k) inputs.texts[row + k] = ratios.size() == 1 ? ratios.front() : ratios[k];
   }
   return FillActions(inputs);
 }

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <array>
-#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,24 +11,17 @@
 #include <vector>
 
 #include "cli/script.hpp"
+#include "session/inputs.hpp"
 
 namespace gh::cli {
 
-// The inputs in the order a person fills the window; the actions run in
-// this order whatever the order of the options.
-enum class SizingInput : std::uint8_t {
-  Model,      // pick a collector model
-  City,       // pick a province
-  Persons,    // type the number of persons
-  Litres,     // type the litres per person and day
-  Temp,       // type the desired temperature, then leave the box
-  Occupancy,  // type the occupancy ratios, January to December
-  Month,      // pick the design month
-  District,   // pick a province or district for the antifreeze ratio
-};
-inline constexpr std::size_t kSizingInputs = 8;
+// A sizing option is named by the first row of session::kInputs that
+// carries it ("--model" → the model's row; "--occupancy" → January's row,
+// the option fills the twelve rows). Whatever the order of the options, the
+// actions run in the order of the table.
+using SizingInput = std::size_t;
 
-// The input an option sets ("--model" → Model), or nothing.
+// The input an option sets ("--model" → its row), or nothing.
 std::optional<SizingInput> SizingOptionByName(std::string_view option);
 std::string_view SizingOptionName(SizingInput input);
 
@@ -51,7 +43,7 @@ class SizingOptions {
   std::variant<std::vector<Action>, std::string> Actions() const;
 
  private:
-  std::array<std::optional<std::string_view>, kSizingInputs> values_;
+  std::array<std::optional<std::string_view>, session::kInputCount> values_;
 };
 
 }  // namespace gh::cli

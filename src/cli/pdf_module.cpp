@@ -1,66 +1,58 @@
 #include "cli/pdf_module.hpp"
 
 #include <dlfcn.h>
+#include <sys/auxv.h>
 #include <unistd.h>
 
-#include <array>
-#include <climits>
+#include <cstdlib>
+
+#include "session/pdf_writer.hpp"
 
 namespace gh::cli {
 
 namespace {
 
-// The folder of the running program, from the kernel (not from argv[0] or
-// the environment, which the caller controls).
+// The folder of the running program: the file the system was asked to run
+// (links resolved), not argv[0].
 std::string ProgramFolder() {
-  std::array<char, PATH_MAX> buf{};
-  const ssize_t n = readlink("/proc/self/exe", buf.data(), buf.size() - 1);
-  if (n <= 0) return {};
-  std::string path(buf.data(), static_cast<std::size_t>(n));
+  const auto* executed = reinterpret_cast<const char*>(getauxval(AT_EXECFN));
+  if (executed == nullptr) return {};
+  char* real = realpath(executed, nullptr);
+  if (real == nullptr) return {};
+  std::string path(real);
+  std::free(real);
   const std::size_t slash = path.rfind('/');
   return slash == std::string::npos ? std::string() : path.substr(0, slash);
 }
 
-struct Module {
-  WriteReportPdfEntry* entry = nullptr;
-  std::string problem;  // why there is no entry
-};
-
-Module Load() {
+// Why no writer could be loaded, or empty once it is.
+std::string Load() {
   const std::string folder = ProgramFolder();
-  if (folder.empty()) return {nullptr, "the program's own folder is unknown"};
+  if (folder.empty()) return "the program's own folder is unknown";
+  const std::string file(session::kPdfModuleFile);
   // Installed: the library folder beside bin/; a build tree: beside the program.
-  const std::string candidates[] = {
-      folder + "/" + GH_PDF_MODULE_RELDIR + "/" + std::string(kPdfModuleFile),
-      folder + "/" + std::string(kPdfModuleFile),
-  };
+  const std::string candidates[] = {folder + "/" + GH_PDF_MODULE_RELDIR + "/" + file, folder + "/" + file};
   std::string problem;
-  for (const std::string& file : candidates) {
-    if (access(file.c_str(), F_OK) != 0) continue;
-    void* handle = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (handle == nullptr) {
-      const char* why = dlerror();
-      problem = why ? why : "cannot load " + file;
-      continue;
-    }
-    if (void* entry = dlsym(handle, kPdfModuleEntry))
-      return {reinterpret_cast<WriteReportPdfEntry*>(entry), {}};
-    problem = file + " has no " + kPdfModuleEntry;
+  for (const std::string& path : candidates) {
+    if (access(path.c_str(), F_OK) != 0) continue;
+    // Loading runs the module's registration (session::RegisterPdfWriter).
+    if (dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL) != nullptr && session::RegisteredPdfWriter() != nullptr)
+      return {};
+    const char* why = dlerror();
+    problem = why ? why : path + " gives no PDF writer";
   }
-  if (problem.empty())
-    problem = "PDF output is not installed (" + std::string(kPdfModuleFile) + " not found)";
-  return {nullptr, problem};
+  return problem.empty() ? "PDF output is not installed (" + file + " not found)" : problem;
 }
 
 }  // namespace
 
 bool WriteReportPdf(const Report& report, const std::string& path, std::string& error) {
-  static const Module module = Load();
-  if (module.entry == nullptr) {
-    error = module.problem;
+  static const std::string problem = Load();
+  if (!problem.empty()) {
+    error = problem;
     return false;
   }
-  return module.entry(report, path.c_str(), error);
+  return session::RegisteredPdfWriter()(report, path, error);
 }
 
 }  // namespace gh::cli

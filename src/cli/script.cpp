@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <array>
 
-#include "cli/names.hpp"
+#include "session/names.hpp"
 #include "sheet/text.hpp"
 
 namespace gh::cli {
+
+using namespace session;
 
 namespace {
 
@@ -175,15 +177,6 @@ std::optional<Refusal> CheckScript(std::string_view script) {
   while (reader.Next(action)) {
   }
   return reader.refusal();
-}
-
-std::variant<std::vector<Action>, Refusal> ParseScript(std::string_view script) {
-  ScriptReader reader(script);
-  std::vector<Action> actions;
-  Action action;
-  while (reader.Next(action)) actions.push_back(action);
-  if (reader.refusal()) return *reader.refusal();
-  return actions;
 }
 
 }  // namespace gh::cli

@@ -17,12 +17,13 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <variant>
-#include <vector>
 
-#include "cli/action.hpp"
+#include "session/action.hpp"
 
 namespace gh::cli {
+
+using session::Action;
+using session::Verb;
 
 struct Refusal {
   std::size_t line = 0;
@@ -48,9 +49,5 @@ class ScriptReader {
 // Checks a whole script: why it is refused, or nothing when every line is
 // well-formed.
 std::optional<Refusal> CheckScript(std::string_view script);
-
-// Reads a whole script into its actions. The actions' texts point into
-// `script`, which must outlive them.
-std::variant<std::vector<Action>, Refusal> ParseScript(std::string_view script);
 
 }  // namespace gh::cli

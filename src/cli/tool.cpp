@@ -1,6 +1,8 @@
 #include "cli/tool.hpp"
 
+#include <cerrno>
 #include <cstdint>
+#include <iterator>
 #include <exception>
 #include <new>
 #include <optional>
@@ -10,16 +12,19 @@
 #include <vector>
 
 #include "calc/engine.hpp"
-#include "cli/fresh_entry.hpp"
-#include "cli/names.hpp"
+#include "session/fresh_entry.hpp"
 #include "cli/options.hpp"
 #include "cli/output.hpp"
 #include "cli/script.hpp"
-#include "cli/sizing_file.hpp"
+#include "session/file_writer.hpp"
+#include "session/names.hpp"
+#include "session/sizing_file.hpp"
 #include "sheet/report.hpp"
 #include "sheet/text.hpp"
 
 namespace gh::cli {
+
+using namespace session;
 
 namespace {
 
@@ -81,6 +86,11 @@ them; see README):
                   old file stays whole if the write fails)
   --pdf FILE      after the run, write the sizing report (one A4 page: inputs,
                   monthly table, installation, monthly chart) as PDF
+A FILE written is replaced whole; through a symbolic link the file it points
+to is. It is not written when it is no regular file (a device, a pipe), is
+read-only, or its owner cannot be kept (exit 1). No FILE written may be the
+--open file (but for --save), the SCRIPT or the other FILE written (exit 2,
+nothing runs).
 
 Script (UTF-8), one action a line; blank lines and lines starting with "#"
 are skipped:
@@ -358,6 +368,34 @@ std::optional<std::string> ReadArguments(std::span<const std::string_view> args,
   return std::nullopt;
 }
 
+// An output written over a file the run reads (the --open file, the
+// SCRIPT), or two outputs to one file: refused before anything runs. The
+// one exception is --save over the --open file: the sizing kept anew, as
+// the window's "Kaydet" does after "Aç…".
+std::optional<std::string> OverlappingFiles(const Invocation& call) {
+  struct Named {
+    std::string_view option;
+    std::optional<std::string_view> path;
+  };
+  const std::optional<std::string_view> script =
+      call.ScriptFromStdin() ? std::nullopt : call.script;
+  const Named inputs[] = {{"--open", call.open}, {"SCRIPT", script}};
+  const Named outputs[] = {{"--save", call.save}, {"--pdf", call.pdf}};
+  for (std::size_t i = 0; i < std::size(outputs); ++i) {
+    const Named& out = outputs[i];
+    if (!out.path) continue;
+    for (const Named& in : inputs)
+      if (in.path && !(out.option == "--save" && in.option == "--open") && SameFile(std::string(*out.path), std::string(*in.path)))
+        return std::string(out.option) + " " + Quoted(*out.path) + " would write over the file " +
+               std::string(in.option) + " reads";
+    for (std::size_t j = 0; j < i; ++j)
+      if (outputs[j].path && SameFile(std::string(*out.path), std::string(*outputs[j].path)))
+        return std::string(outputs[j].option) + " and " + std::string(out.option) + " name the same file " +
+               Quoted(*out.path);
+  }
+  return std::nullopt;
+}
+
 // Reads the script `call` names into `script`; the exit status of a
 // refusal, or nothing when it was read and every line is well-formed.
 std::optional<int> ReadScript(ToolIo& io, const Invocation& call, std::string& script) {
@@ -399,8 +437,15 @@ bool WriteFiles(ToolIo& io, const Invocation& call, const Sheet& sheet) {
     else if (!io.WriteFile(std::string(*call.save), FormatSizingFile(std::get<SizingFile>(inputs)), error))
       failed(*call.save, "kaydedilemedi: " + error);
   }
-  if (call.pdf && !io.WritePdf(MakeReport(sheet), std::string(*call.pdf), error))
-    failed(*call.pdf, "PDF yazılamadı: " + error);
+  if (call.pdf) {
+    bool pdf = false;
+    try {
+      pdf = io.WritePdf(MakeReport(sheet), std::string(*call.pdf), error);
+    } catch (const std::bad_alloc&) {
+      error = FileErrorText(ENOMEM);  // the other outputs are still written
+    }
+    if (!pdf) failed(*call.pdf, "PDF yazılamadı: " + error);
+  }
   return written;
 }
 
@@ -478,6 +523,7 @@ int Run(std::span<const std::string_view> args, ToolIo& io) {
 
   Invocation call;
   if (const auto wrong = ReadArguments(args, call)) return BadArguments(io, *wrong);
+  if (const auto clash = OverlappingFiles(call)) return BadArguments(io, *clash);
 
   // The options are checked before the script is read: nothing runs when
   // either is refused.
@@ -513,10 +559,8 @@ int Failed(ToolIo& io, const std::string& what) {
 
 }  // namespace
 
-std::string_view Usage() { return kUsage; }
-
 bool ToolIo::WriteFile(const std::string& path, std::string_view bytes, std::string& error) {
-  if (auto failure = WriteFileAtomically(path, bytes)) {
+  if (auto failure = WriteWholeFile(path, bytes)) {
     error = std::move(*failure);
     return false;
   }

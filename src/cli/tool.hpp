@@ -49,15 +49,13 @@ class ToolIo {
   virtual bool Write(std::string_view bytes) = 0;
   virtual bool WriteError(std::string_view bytes) = 0;
   virtual std::string WriteFailure() { return "write error"; }
-  // Writes a file whole or not at all (by default WriteFileAtomically); on
+  // Writes a file whole or not at all (by default session::WriteWholeFile); on
   // failure returns false with the reason in `error`.
   virtual bool WriteFile(const std::string& path, std::string_view bytes, std::string& error);
   // Writes the printed report of the sheet as a PDF; without a PDF writer
   // (the default) it fails and says so.
   virtual bool WritePdf(const Report& report, const std::string& path, std::string& error);
 };
-
-std::string_view Usage();
 
 // Runs the tool with `args` (without the program name); returns the exit
 // status. A failed write, or a fault inside the tool, ends the run with

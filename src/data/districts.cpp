@@ -1119,6 +1119,25 @@ constexpr std::array<std::string_view, kDistrictCount> ItemTexts(
 constexpr std::array<std::string_view, kDistrictCount> kDistrictItems =
     ItemTexts(kDistricts);
 
+namespace {
+
+constexpr bool IsHeader(std::string_view text) {
+  for (const char ch : text)
+    if (ch >= 'a' && ch <= 'z') return false;
+  return true;
+}
+
+constexpr std::array<std::size_t, kDistrictCount> kProvinceOf = [] {
+  std::array<std::size_t, kDistrictCount> header{};
+  for (std::size_t i = 0; i < kDistrictCount; ++i)
+    header[i] = i == 0 || IsHeader(kDistricts[i].text) ? i : header[i - 1];
+  return header;
+}();
+
+}  // namespace
+
+std::size_t DistrictProvince(std::size_t position) { return kProvinceOf[position]; }
+
 // A short table would be zero-filled silently: the last entry must be set.
 static_assert(kDistricts[kDistrictCount - 1].text == " Gökçebey ");
 static_assert(kDistricts[kDistrictCount - 1].percent == 15);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <string_view>
 
 namespace gh::data {
@@ -17,5 +18,10 @@ struct DistrictEntry {
 
 extern const std::array<DistrictEntry, kDistrictCount> kDistricts;
 extern const std::array<std::string_view, kDistrictCount> kDistrictItems;
+
+// The position of the province header under which item `position` stands; a
+// header stands under itself. Headers are the items without a lower-case
+// letter (every district has one in ASCII).
+std::size_t DistrictProvince(std::size_t position);
 
 }  // namespace gh::data

@@ -8,9 +8,12 @@
 
 #include <QWidget>
 
-#include "ui/monthly_chart.hpp"
+#include "report/monthly_chart.hpp"
 
 namespace gh::ui {
+
+// The window draws with the report library (the chart, the page).
+using namespace gh::report;
 
 class SizingWindow;
 

@@ -5,7 +5,7 @@
 #include <QWidget>
 
 #include "ui/style.hpp"
-#include "ui/utf8.hpp"
+#include "report/utf8.hpp"
 
 namespace gh::ui {
 
@@ -60,9 +60,9 @@ void Show(QWidget* window, Look look, const QString& name, const QString& text, 
 
 void ShowSheetMessage(QWidget* window, const gh::Message& message) {
   if (IsErrorMessage(message.kind)) {
-    Show(window, Look::Error, QStringLiteral("ErrorBox"), FromUtf8(message.text), FromUtf8(message.details));
+    Show(window, Look::Error, QStringLiteral("ErrorBox"), report::FromUtf8(message.text), report::FromUtf8(message.details));
   } else {
-    Show(window, Look::Notice, QStringLiteral("RangeMessage"), FromUtf8(message.text), FromUtf8(message.details));
+    Show(window, Look::Notice, QStringLiteral("RangeMessage"), report::FromUtf8(message.text), report::FromUtf8(message.details));
   }
 }
 

@@ -12,9 +12,10 @@
 #include <QPrinter>
 #include <QPushButton>
 
-#include "cli/sizing_file.hpp"
+#include "session/file_writer.hpp"
+#include "session/sizing_file.hpp"
 #include "sheet/report.hpp"
-#include "ui/report_page.hpp"
+#include "report/report_page.hpp"
 #include "ui/sizing_window.hpp"
 #include "ui/style.hpp"
 
@@ -34,7 +35,7 @@ QString FileDialog(QWidget* parent, SizingFiles::Purpose purpose, const QString&
   dialog.setAcceptMode(purpose == Purpose::Open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
   dialog.setFileMode(purpose == Purpose::Open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
   const QString extension = QString::fromUtf8(purpose == Purpose::Pdf ? std::string_view("pdf")
-                                                                       : cli::kSizingFileExtension);
+                                                                       : session::kSizingFileExtension);
   dialog.setNameFilters({purpose == Purpose::Pdf ? QStringLiteral("PDF belgesi (*.pdf)")
                                                  : QStringLiteral("Güneş Hesap boyutlandırması (*.") + extension + ')',
                          QStringLiteral("Tüm dosyalar (*)")});
@@ -84,21 +85,14 @@ SizingFiles::SizingFiles(SizingWindow& window) : QObject(&window), window_(windo
   window.installEventFilter(this);
 }
 
-SizingFiles::Inputs SizingFiles::InputsNow() const {
-  Inputs inputs;
-  const Engine& engine = window_.engine();
-  for (const CellInfo& info : kCells)
-    if (info.entry == Entry::Input) inputs.texts.push_back(engine.Text(info.id));
-  for (std::size_t i = 0; i < kListCells.size(); ++i) inputs.chosen[i] = engine.Selected(kListCells[i]);
-  return inputs;
-}
-
 void SizingFiles::Remember(const QString& path) {
   current_ = path;
-  saved_ = InputsNow();
+  saved_ = session::InputsNow(window_.engine());
 }
 
-bool SizingFiles::HasUnsavedChanges() const { return !current_.isEmpty() && InputsNow() != saved_; }
+bool SizingFiles::HasUnsavedChanges() const {
+  return !current_.isEmpty() && session::InputsNow(window_.engine()) != saved_;
+}
 
 void SizingFiles::ShowFailure(const QString& text) {
   QMessageBox box(QMessageBox::Critical, QString::fromUtf8(kProgramTitle), text, QMessageBox::Ok, &window_);
@@ -147,13 +141,13 @@ void SizingFiles::Open() {
 }
 
 bool SizingFiles::OpenFile(const QString& path) {
-  auto loaded = cli::LoadSizingFile(QFile::encodeName(path).toStdString());
-  if (const auto* problem = std::get_if<cli::FileProblem>(&loaded)) {
+  auto loaded = session::LoadSizingFile(QFile::encodeName(path).toStdString());
+  if (const auto* problem = std::get_if<session::FileProblem>(&loaded)) {
     ShowFailure(Shown(path) + QStringLiteral(" açılamadı.\n\n") + QString::fromStdString(problem->message));
     return false;
   }
-  const cli::SizingFile& file = std::get<cli::SizingFile>(loaded);
-  window_.DriveEngine([&] { cli::EnterSizing(window_.engine(), file); });
+  const session::SizingFile& file = std::get<session::SizingFile>(loaded);
+  window_.DriveEngine([&] { session::EnterSizing(window_.engine(), file); });
   ShowChosenItems();
   Remember(path);
   return true;
@@ -172,21 +166,20 @@ void SizingFiles::ShowChosenItems() {
 bool SizingFiles::Save() { return current_.isEmpty() ? SaveAs() : SaveFile(current_); }
 
 bool SizingFiles::SaveAs() {
-  const QString path = choose_(Purpose::Save, Suggested(QString::fromUtf8(cli::kSizingFileExtension)));
+  const QString path = choose_(Purpose::Save, Suggested(QString::fromUtf8(session::kSizingFileExtension)));
   return !path.isEmpty() && SaveFile(path);
 }
 
 bool SizingFiles::SaveFile(const QString& path) {
-  auto inputs = cli::SheetInputs(window_.engine().sheet());
-  if (const auto* problem = std::get_if<cli::FileProblem>(&inputs)) {
+  auto inputs = session::SheetInputs(window_.engine().sheet());
+  if (const auto* problem = std::get_if<session::FileProblem>(&inputs)) {
     ShowFailure(QStringLiteral("Boyutlandırma kaydedilmedi.\n\n") + QString::fromStdString(problem->message));
     return false;
   }
-  const std::string bytes = cli::FormatSizingFile(std::get<cli::SizingFile>(inputs));
+  const std::string bytes = session::FormatSizingFile(std::get<session::SizingFile>(inputs));
   const bool existed = QFileInfo::exists(path);
-  QString why;
-  if (!SaveWholeFile(path, QByteArray::fromStdString(bytes), why)) {
-    QString text = Shown(path) + QStringLiteral(" kaydedilemedi: ") + why + '.';
+  if (const auto failure = session::WriteWholeFile(QFile::encodeName(path).toStdString(), bytes)) {
+    QString text = Shown(path) + QStringLiteral(" kaydedilemedi: ") + QString::fromStdString(*failure) + '.';
     if (existed) text += QStringLiteral("\nDosyanın önceki hâli olduğu gibi duruyor.");
     ShowFailure(text);
     return false;
@@ -197,7 +190,7 @@ bool SizingFiles::SaveFile(const QString& path) {
 
 void SizingFiles::Print() {
   QPrinter printer(QPrinter::HighResolution);
-  SetReportPageLayout(printer);
+  report::SetReportPageLayout(printer);
   printer.setDocName(QString::fromUtf8(kProgramTitle));
   QPrintDialog dialog(&printer, &window_);
   dialog.setObjectName(QStringLiteral("PrintDialog"));
@@ -206,7 +199,7 @@ void SizingFiles::Print() {
 }
 
 bool SizingFiles::PrintOn(QPrinter& printer) {
-  if (PrintReport(printer, MakeReport(window_.engine().sheet()), ReportDate())) return true;
+  if (report::PrintReport(printer, MakeReport(window_.engine().sheet()), ReportDate())) return true;
   ShowFailure(QStringLiteral("Rapor yazdırılamadı."));
   return false;
 }
@@ -217,8 +210,13 @@ void SizingFiles::SavePdf() {
 }
 
 bool SizingFiles::SavePdfFile(const QString& path) {
+  if (!current_.isEmpty() &&
+      session::SameFile(QFile::encodeName(path).toStdString(), QFile::encodeName(current_).toStdString())) {
+    ShowFailure(Shown(path) + QStringLiteral(" yazılamadı: bu, açık boyutlandırmanın dosyası; rapor onun üzerine yazılmaz."));
+    return false;
+  }
   QString why;
-  if (SaveReportPdf(path, MakeReport(window_.engine().sheet()), ReportDate(), why)) return true;
+  if (report::SaveReportPdf(path, MakeReport(window_.engine().sheet()), ReportDate(), why)) return true;
   ShowFailure(Shown(path) + QStringLiteral(" yazılamadı: ") + why + '.');
   return false;
 }

@@ -11,7 +11,7 @@
 // message and the sheet stays as it was. Otherwise the sheet starts afresh
 // and the file's inputs are entered as a person enters them, so every
 // result is computed again. Saving writes a temporary file and renames it
-// over the old one (QSaveFile). Once a sizing has been saved or opened,
+// over the old one (session::WriteWholeFile). Once a sizing has been saved or opened,
 // "ÇIKIŞ", closing the window and "Aç…" ask before changes made since are
 // lost; a sheet never saved or opened closes at once.
 #pragma once
@@ -23,6 +23,8 @@
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "session/inputs.hpp"
 
 class QAction;
 class QMenu;
@@ -82,13 +84,6 @@ class SizingFiles : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override;  // the window's close
 
  private:
-  // The input boxes' texts and the lists' chosen items.
-  struct Inputs {
-    std::vector<std::string> texts;
-    std::array<int, 4> chosen{};
-    bool operator==(const Inputs&) const = default;
-  };
-  Inputs InputsNow() const;
   void Remember(const QString& path);
   void ShowChosenItems();
   void ShowFailure(const QString& text);
@@ -105,7 +100,7 @@ class SizingFiles : public QObject {
   PathChooser choose_;
   QDate date_;
   QString current_;
-  Inputs saved_;
+  session::InputsState saved_;
 };
 
 }  // namespace gh::ui

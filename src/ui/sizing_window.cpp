@@ -29,12 +29,12 @@
 #include "sheet/report.hpp"
 #include "ui/chart_view.hpp"
 #include "ui/layout.hpp"
-#include "ui/maker.hpp"
+#include "report/maker.hpp"
 #include "ui/message_box.hpp"
 #include "ui/sizing_files.hpp"
 #include "ui/scoped.hpp"
 #include "ui/style.hpp"
-#include "ui/utf8.hpp"
+#include "report/utf8.hpp"
 
 namespace gh::ui {
 
@@ -42,11 +42,11 @@ namespace {
 
 QString BannerText(BannerField field) {
   switch (field) {
-    case BannerField::Name: return QString::fromUtf8(maker::kName);
-    case BannerField::Address: return QString::fromUtf8(maker::kAddress);
-    case BannerField::Phone: return QStringLiteral("Tel: ") + QString::fromUtf8(maker::kPhone);
-    case BannerField::Fax: return QStringLiteral("Faks: ") + QString::fromUtf8(maker::kFax);
-    case BannerField::Email: return QString::fromUtf8(maker::kEmail);
+    case BannerField::Name: return QString::fromUtf8(report::maker::kName);
+    case BannerField::Address: return QString::fromUtf8(report::maker::kAddress);
+    case BannerField::Phone: return QStringLiteral("Tel: ") + QString::fromUtf8(report::maker::kPhone);
+    case BannerField::Fax: return QStringLiteral("Faks: ") + QString::fromUtf8(report::maker::kFax);
+    case BannerField::Email: return QString::fromUtf8(report::maker::kEmail);
     case BannerField::None: break;
   }
   return {};
@@ -193,7 +193,7 @@ void SizingWindow::BuildLabels() {
   for (const LabelPlace& place : LabelPlaces()) {
     const bool inHeader = place.area == Area::Header;
     QWidget* parent = inHeader ? static_cast<QWidget*>(header_) : client_;
-    const QString text = place.banner == BannerField::None ? FromUtf8(place.text)
+    const QString text = place.banner == BannerField::None ? report::FromUtf8(place.text)
                                                                    : BannerText(place.banner);
     auto* label = new QLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
@@ -233,7 +233,7 @@ void SizingWindow::BuildCells() {
       auto* list = new CellComboBox(info.id, parent);
       QStringList items;
       items.reserve(static_cast<qsizetype>(info.items.size()));
-      for (std::string_view item : info.items) items.append(FromUtf8(item));
+      for (std::string_view item : info.items) items.append(report::FromUtf8(item));
       // A plain list of texts: a thousand items cost far less than as
       // QComboBox's own item model.
       list->setModel(new QStringListModel(items, list));
@@ -250,7 +250,7 @@ void SizingWindow::BuildCells() {
       edits_[info.id] = edit;
       box = edit;
     }
-    box->setObjectName(FromUtf8(info.control));
+    box->setObjectName(report::FromUtf8(info.control));
     // A screen reader names the box by its label (and month), then reads
     // its text: "ŞUBAT GEREKLİ ENERJİ 4118".
     const QString title = QString::fromStdString(gh::CellTitle(info.id));

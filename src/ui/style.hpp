@@ -5,6 +5,7 @@
 #include <QFont>
 #include <thread>
 
+#include "report/look.hpp"
 #include "ui/layout.hpp"
 
 class QLabel;
@@ -18,12 +19,8 @@ namespace gh::ui {
 inline constexpr const char* kProgramTitle = "gunes-hesap";
 
 QColor Silver();  // the window's background, RGB 192, 192, 192
-QColor Navy();    // the text of every cell and of the banner, RGB 0, 0, 128
-
-// The window's face: a sans-serif with every Turkish letter, at `points`.
-// The layout was drawn for a narrow bitmap sans-serif; Liberation Sans is
-// the closest installed match in width.
-QFont FaceFont(qreal points, bool bold = false);
+using report::FaceFont;
+using report::Navy;
 
 // Every cell: 8 pt bold navy. Computed cells are disabled, and their text
 // stays navy and bold (the palette's Text colour is set for every group).

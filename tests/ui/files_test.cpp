@@ -22,12 +22,13 @@
 #include <signal.h>
 #include <sys/resource.h>
 
-#include "cli/sizing_file.hpp"
+#include "session/file_writer.hpp"
+#include "session/sizing_file.hpp"
 #include "gui_test.hpp"
 #include "support/sheet_state.hpp"
 #include "sheet/report.hpp"
 #include "ui/chart_view.hpp"
-#include "ui/report_page.hpp"
+#include "report/report_page.hpp"
 #include "ui/sizing_files.hpp"
 
 namespace gh::ui::testing {
@@ -317,8 +318,8 @@ TEST(FilesAtStart, TheArgumentOpensAfterTheActivation) {
     Engine engine;
     engine.Activate();
     FillReadmeSizing(engine);
-    ASSERT_FALSE(cli::WriteFileAtomically(path.toStdString(),
-                                          cli::FormatSizingFile(std::get<cli::SizingFile>(cli::SheetInputs(engine.sheet())))));
+    ASSERT_FALSE(session::WriteWholeFile(path.toStdString(),
+                                          session::FormatSizingFile(std::get<session::SizingFile>(session::SheetInputs(engine.sheet())))));
   }
   SizingWindow form;
   form.files()->OpenWhenActivated(path);

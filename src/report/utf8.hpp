@@ -4,10 +4,10 @@
 #include <QString>
 #include <string_view>
 
-namespace gh::ui {
+namespace gh::report {
 
 inline QString FromUtf8(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-}  // namespace gh::ui
+}  // namespace gh::report

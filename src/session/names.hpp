@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -15,7 +16,7 @@
 
 #include "sheet/cells.hpp"
 
-namespace gh::cli {
+namespace gh::session {
 
 // The text as a search key, as code points: blanks at both ends dropped,
 // inner runs of blanks made one, letters in Turkish lower case. `text` must
@@ -45,6 +46,39 @@ std::vector<std::size_t> ItemsNamed(std::span<const std::string_view> items, std
 std::vector<std::size_t> CloseItems(std::span<const std::string_view> items, std::string_view name,
                                     std::size_t limit);
 
+// How a name written for an item of a list was found, or why none was.
+// The front ends word the outcome each in its own language.
+struct ItemLookup {
+  enum class Outcome : std::uint8_t {
+    Found,                // `item`
+    NoItem,               // candidates: the items close to the name
+    Ambiguous,            // candidates: the items the name names
+    NoProvince,           // PROVINCE is no header; candidates: the headers close to it
+    AmbiguousProvince,    // candidates: the headers PROVINCE names
+    NotInProvince,        // PLACE is not in the province's block; candidates: close ones in it
+    AmbiguousInProvince,  // candidates: the places of the block PLACE names
+  };
+  Outcome outcome = Outcome::NoItem;
+  std::size_t item = 0;
+  std::vector<std::size_t> candidates;  // item positions in the list
+  std::string_view province, place;     // the parts of PROVINCE/PLACE, when given so
+  std::size_t provinceItem = 0;         // the header, for NotInProvince and AmbiguousInProvince
+};
+
+// How many close items a lookup offers at most.
+inline constexpr std::size_t kCloseShown = 8;
+inline constexpr char kProvinceSeparator = '/';
+
+// The one item of `list` that `name` names (ItemsNamed). A name of the
+// District list that names no item may be written PROVINCE/PLACE: then it
+// is looked up as FindPlace does.
+ItemLookup FindItem(CellId list, std::string_view name);
+
+// A place of the District list under a province: PLACE among the
+// province's block, its header (the province's own entry) included. With
+// no province, PLACE is looked up as FindItem does.
+ItemLookup FindPlace(std::string_view province, std::string_view place);
+
 // The text with the ASCII capitals A-Z made small, as code points (for
 // names that are plain ASCII words: control names, actions).
 std::u32string AsciiFolded(std::string_view text);
@@ -60,4 +94,4 @@ bool IsInputCell(CellId id);
 // ("; did you mean COMBOBOX2?"), or empty when no cell comes close.
 std::string CellNameHint(std::string_view name, bool (*fits)(CellId));
 
-}  // namespace gh::cli
+}  // namespace gh::session

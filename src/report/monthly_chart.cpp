@@ -1,4 +1,4 @@
-#include "ui/monthly_chart.hpp"
+#include "report/monthly_chart.hpp"
 
 #include <QFontMetricsF>
 #include <QPaintEngine>
@@ -10,9 +10,10 @@
 #include <vector>
 
 #include "sheet/value_text.hpp"
-#include "ui/utf8.hpp"
+#include "report/look.hpp"
+#include "report/utf8.hpp"
 
-namespace gh::ui {
+namespace gh::report {
 
 const std::array<const char*, kMonths> kMonthAbbreviations = {
     "OCA", "ŞUB", "MAR", "NİS", "MAY", "HAZ", "TEM", "AĞU", "EYL", "EKİ", "KAS", "ARA"};
@@ -114,11 +115,15 @@ PointScale PointScale::Of(const QPaintDevice& device, qreal shrink) {
   return scale;
 }
 
-QFont PointScale::Font(qreal points, bool bold) const {
+QFont PointScale::Font(qreal points, bool bold) const { return FaceFont(points * textScale, bold); }
+
+QColor Navy() { return QColor(0, 0, 128); }
+
+QFont FaceFont(qreal points, bool bold) {
   QFont font(QStringLiteral("Liberation Sans"));
   font.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"), QStringLiteral("DejaVu Sans")});
   font.setStyleHint(QFont::SansSerif);
-  font.setPointSizeF(points * textScale);
+  font.setPointSizeF(points);
   font.setBold(bold);
   return font;
 }
@@ -406,4 +411,4 @@ QString DescribeMonthlyChart(const MonthlyFigures& figures) {
   return out;
 }
 
-}  // namespace gh::ui
+}  // namespace gh::report

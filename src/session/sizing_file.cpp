@@ -1,4 +1,4 @@
-#include "cli/sizing_file.hpp"
+#include "session/sizing_file.hpp"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,43 +10,40 @@
 #include <span>
 #include <vector>
 
-#include "cli/names.hpp"
+#include "data/districts.hpp"
+#include "session/file_writer.hpp"
+#include "session/names.hpp"
 #include "sheet/report.hpp"
 #include "sheet/text.hpp"
 
-namespace gh::cli {
+namespace gh::session {
 
 namespace {
 
-// The fields, in the order the file is written.
-constexpr std::size_t kModel = 0, kCity = 1, kPersons = 2, kLitres = 3, kTemp = 4,
-                      kFirstOccupancy = 5, kMonth = kFirstOccupancy + kMonths,
-                      kDistrictProvince = kMonth + 1, kDistrict = kMonth + 2,
-                      kFieldCount = kMonth + 3;
+// The fields, in the order the file is written: the inputs, and before the
+// district the province under whose header it stands.
+constexpr std::size_t kDistrictRow = kInputCount - 1;
+constexpr std::size_t kDistrictProvince = kDistrictRow, kDistrict = kDistrictRow + 1,
+                      kFieldCount = kInputCount + 1;
+static_assert(kInputs[kDistrictRow].cell == cell::District);
 
 struct Field {
-  std::string name;
+  std::string_view name;
   CellId cell;
 };
 
-const std::array<Field, kFieldCount>& Fields() {
-  static const std::array<Field, kFieldCount> fields = [] {
-    std::array<Field, kFieldCount> f;
-    f[kModel] = {"model", cell::CollectorType};
-    f[kCity] = {"city", cell::City};
-    f[kPersons] = {"persons", cell::Persons};
-    f[kLitres] = {"litres", cell::UnitConsumption};
-    f[kTemp] = {"temp", cell::DesiredTemp};
-    for (int m = 1; m <= kMonths; ++m)
-      f[kFirstOccupancy + static_cast<std::size_t>(m - 1)] = {"occupancy." + std::to_string(m),
-                                                              col::Occupancy[m]};
-    f[kMonth] = {"month", cell::DesignMonth};
-    f[kDistrictProvince] = {"district-province", cell::District};
-    f[kDistrict] = {"district", cell::District};
-    return f;
-  }();
-  return fields;
-}
+constexpr std::array<Field, kFieldCount> kFields = [] {
+  std::array<Field, kFieldCount> f{};
+  for (std::size_t row = 0; row < kInputCount; ++row)
+    f[row < kDistrictRow ? row : row + 1] = {kInputs[row].fileKey, kInputs[row].cell};
+  f[kDistrictProvince] = {"district-province", cell::District};
+  return f;
+}();
+
+// The field of an input row.
+constexpr std::size_t FieldOf(std::size_t row) { return row < kDistrictRow ? row : row + 1; }
+
+const std::array<Field, kFieldCount>& Fields() { return kFields; }
 
 // Between double quotes; built piece by piece (GCC 12 at -O3 warns falsely
 // about the one-expression form).
@@ -155,84 +152,77 @@ bool ReadFileText(std::string_view value, std::string& text, std::string& fault)
   return true;
 }
 
-// Positions of the province headers of the District list, and their texts.
-struct Provinces {
-  std::vector<std::size_t> positions;
-  std::vector<std::string_view> texts;
-};
-const Provinces& DistrictHeaders() {
-  static const Provinces provinces = [] {
-    Provinces p;
-    const auto items = Info(cell::District).items;
-    for (std::size_t i = 0; i < items.size(); ++i) {
-      if (DistrictProvince(i) != i) continue;
-      p.positions.push_back(i);
-      p.texts.push_back(items[i]);
-    }
-    return p;
-  }();
-  return provinces;
-}
-
 std::string ListName(CellId list) { return Words(Info(list).label); }
 
-// The one item of `list` named by `text`, or the problem.
-std::variant<std::size_t, FileProblem> FindItem(CellId list, std::string_view text, std::size_t line,
-                                                std::size_t field) {
-  const auto items = Info(list).items;
-  const std::vector<std::size_t> named = ItemsNamed(items, text);
-  if (named.size() == 1) return named.front();
-  if (named.empty())
-    return Problem(line, Where(line, field) + Quoted(text) + " " + ListName(list) + " listesinde yok.", field);
-  return Problem(line,
-                 Where(line, field) + Quoted(text) + " " + ListName(list) +
-                     " listesinde birden çok yerde var; " + Quote(Fields()[kDistrictProvince].name) +
-                     " alanına ilini yazın.",
-                 field);
-}
-
-// The district item, looked up under its province when the file names one.
-std::variant<std::size_t, FileProblem> FindDistrict(std::string_view province, std::size_t provinceLine,
-                                                    std::string_view district, std::size_t line) {
-  if (province.empty()) return FindItem(cell::District, district, line, kDistrict);
-  const Provinces& headers = DistrictHeaders();
-  const std::vector<std::size_t> named = ItemsNamed(headers.texts, province);
-  if (named.size() != 1)
-    return Problem(provinceLine,
-                   Where(provinceLine, kDistrictProvince) + Quoted(province) + " " +
-                       ListName(cell::District) + " listesinde bir il değil.",
-                   kDistrictProvince);
-  const std::size_t header = headers.positions[named.front()];
+// The item `found` names, or the problem.
+std::variant<std::size_t, FileProblem> Found(const ItemLookup& found, std::string_view text, std::size_t line,
+                                             std::size_t field, std::size_t provinceLine) {
+  using Outcome = ItemLookup::Outcome;
+  const CellId list = Fields()[field].cell;
+  switch (found.outcome) {
+    case Outcome::Found:
+      return found.item;
+    case Outcome::NoItem:
+      return Problem(line, Where(line, field) + Quoted(text) + " " + ListName(list) + " listesinde yok.", field);
+    case Outcome::Ambiguous:
+      return Problem(line,
+                     Where(line, field) + Quoted(text) + " " + ListName(list) + " listesinde birden çok yerde var; " +
+                         Quote(Fields()[kDistrictProvince].name) + " alanına ilini yazın.",
+                     field);
+    case Outcome::NoProvince:
+    case Outcome::AmbiguousProvince:
+      return Problem(provinceLine,
+                     Where(provinceLine, kDistrictProvince) + Quoted(found.province) + " " +
+                         ListName(cell::District) + " listesinde bir il değil.",
+                     kDistrictProvince);
+    case Outcome::NotInProvince:
+    case Outcome::AmbiguousInProvince:
+      break;
+  }
   const auto items = Info(cell::District).items;
-  std::size_t end = header + 1;
-  while (end < items.size() && DistrictProvince(end) == header) ++end;
-  const std::vector<std::size_t> inBlock = ItemsNamed(items.subspan(header, end - header), district);
-  if (inBlock.size() == 1) return header + inBlock.front();
   return Problem(line,
-                 Where(line, kDistrict) + Quoted(district) + ", " + Quoted(TrimBlanks(items[header])) +
-                     (inBlock.empty() ? " ilinin altında yok." : " ilinin altında birden çok kez var."),
+                 Where(line, kDistrict) + Quoted(found.place) + ", " +
+                     Quoted(TrimBlanks(items[found.provinceItem])) +
+                     (found.outcome == Outcome::NotInProvince ? " ilinin altında yok."
+                                                              : " ilinin altında birden çok kez var."),
                  kDistrict);
 }
 
 }  // namespace
 
+std::optional<std::size_t>& SizingFile::Item(std::size_t row) {
+  switch (kInputs[row].cell) {
+    case cell::CollectorType: return model;
+    case cell::City: return city;
+    case cell::DesignMonth: return month;
+    default: return district;
+  }
+}
+
+std::string& SizingFile::Text(std::size_t row) {
+  switch (kInputs[row].cell) {
+    case cell::Persons: return persons;
+    case cell::UnitConsumption: return litres;
+    case cell::DesiredTemp: return temp;
+    default: return occupancy[static_cast<std::size_t>(col::Occupancy.MonthOf(kInputs[row].cell) - 1)];
+  }
+}
+
+const std::optional<std::size_t>& SizingFile::Item(std::size_t row) const {
+  return const_cast<SizingFile&>(*this).Item(row);
+}
+
+const std::string& SizingFile::Text(std::size_t row) const { return const_cast<SizingFile&>(*this).Text(row); }
+
 SizingInputs SizingFile::Inputs() const {
   SizingInputs inputs;
-  inputs.model = model;
-  inputs.city = city;
-  const auto typed = [](const std::string& text, CellId cell) -> std::optional<std::string_view> {
-    if (text == Info(cell).startText) return std::nullopt;
-    return std::string_view(text);
-  };
-  inputs.persons = typed(persons, cell::Persons);
-  inputs.litres = typed(litres, cell::UnitConsumption);
-  inputs.temp = typed(temp, cell::DesiredTemp);
-  for (int m = 1; m <= kMonths; ++m) {
-    const auto k = static_cast<std::size_t>(m - 1);
-    inputs.occupancy[k] = typed(occupancy[k], col::Occupancy[m]);
+  for (std::size_t row = 0; row < kInputCount; ++row) {
+    if (kInputs[row].kind == InputKind::List) {
+      inputs.items[row] = Item(row);
+    } else if (const std::string& text = Text(row); text != Info(kInputs[row].cell).startText) {
+      inputs.texts[row] = text;  // an untouched box is left alone
+    }
   }
-  inputs.month = month;
-  inputs.district = district;
   return inputs;
 }
 
@@ -315,44 +305,32 @@ std::variant<SizingFile, FileProblem> ParseSizingFile(std::string_view bytes) {
   }
 
   SizingFile file;
-  const auto item = [&](std::size_t field, std::optional<std::size_t>& out) -> std::optional<FileProblem> {
-    if (values[field]->empty()) return std::nullopt;
-    auto found = FindItem(Fields()[field].cell, *values[field], lines[field], field);
+  for (std::size_t row = 0; row < kInputCount; ++row) {
+    const std::size_t field = FieldOf(row);
+    if (kInputs[row].kind != InputKind::List) {
+      file.Text(row) = std::move(*values[field]);
+      continue;
+    }
+    if (values[field]->empty()) continue;
+    const ItemLookup lookup = row == kDistrictRow ? FindPlace(*values[kDistrictProvince], *values[field])
+                                                  : FindItem(kInputs[row].cell, *values[field]);
+    auto found = Found(lookup, *values[field], lines[field], field, lines[kDistrictProvince]);
     if (auto* problem = std::get_if<FileProblem>(&found)) return std::move(*problem);
-    out = std::get<std::size_t>(found);
-    return std::nullopt;
-  };
-  if (auto p = item(kModel, file.model)) return *p;
-  if (auto p = item(kCity, file.city)) return *p;
-  if (auto p = item(kMonth, file.month)) return *p;
-  if (!values[kDistrict]->empty()) {
-    auto found = FindDistrict(*values[kDistrictProvince], lines[kDistrictProvince], *values[kDistrict],
-                              lines[kDistrict]);
-    if (auto* problem = std::get_if<FileProblem>(&found)) return std::move(*problem);
-    file.district = std::get<std::size_t>(found);
+    file.Item(row) = std::get<std::size_t>(found);
   }
-  file.persons = std::move(*values[kPersons]);
-  file.litres = std::move(*values[kLitres]);
-  file.temp = std::move(*values[kTemp]);
-  for (std::size_t m = 0; m < kMonths; ++m) file.occupancy[m] = std::move(*values[kFirstOccupancy + m]);
   return file;
 }
 
 std::string FormatSizingFile(const SizingFile& file) {
   std::array<std::string_view, kFieldCount> texts;
-  const auto item = [](CellId list, const std::optional<std::size_t>& position) {
-    return position ? Info(list).items[*position] : std::string_view();
-  };
-  texts[kModel] = item(cell::CollectorType, file.model);
-  texts[kCity] = item(cell::City, file.city);
-  texts[kPersons] = file.persons;
-  texts[kLitres] = file.litres;
-  texts[kTemp] = file.temp;
-  for (std::size_t m = 0; m < kMonths; ++m) texts[kFirstOccupancy + m] = file.occupancy[m];
-  texts[kMonth] = item(cell::DesignMonth, file.month);
+  for (std::size_t row = 0; row < kInputCount; ++row) {
+    const auto& item = file.Item(row);
+    texts[FieldOf(row)] = kInputs[row].kind != InputKind::List ? std::string_view(file.Text(row))
+                          : item ? Info(kInputs[row].cell).items[*item]
+                                 : std::string_view();
+  }
   texts[kDistrictProvince] =
-      file.district ? Info(cell::District).items[DistrictProvince(*file.district)] : std::string_view();
-  texts[kDistrict] = item(cell::District, file.district);
+      file.district ? Info(cell::District).items[data::DistrictProvince(*file.district)] : std::string_view();
 
   std::string out(kSizingFileMagic);
   out += ' ';
@@ -369,63 +347,31 @@ std::string FormatSizingFile(const SizingFile& file) {
 
 std::variant<SizingFile, FileProblem> SheetInputs(const Sheet& sheet) {
   SizingFile file;
-  for (const CellId list : kListCells) {
+  for (std::size_t row = 0; row < kInputCount; ++row) {
+    const CellId list = kInputs[row].cell;
     const std::string& text = sheet.Text(list);
+    if (kInputs[row].kind != InputKind::List || text.empty()) continue;
     const int selected = sheet.Selected(list);
-    std::optional<std::size_t> position;
-    if (!text.empty()) {
-      const auto items = Info(list).items;
-      if (selected < 0 || items[static_cast<std::size_t>(selected)] != text)
-        return Problem(0, Quote(ListName(list)) + " kutusundaki " + Quoted(text) +
-                              " listeden seçilmiş bir öğe değil. Kaydetmek için listeden bir öğe seçin "
-                              "ya da kutuyu boşaltın.");
-      position = static_cast<std::size_t>(selected);
-    }
-    if (list == cell::CollectorType) file.model = position;
-    if (list == cell::City) file.city = position;
-    if (list == cell::DesignMonth) file.month = position;
-    if (list == cell::District) file.district = position;
+    const auto items = Info(list).items;
+    if (selected < 0 || items[static_cast<std::size_t>(selected)] != text)
+      return Problem(0, Quote(ListName(list)) + " kutusundaki " + Quoted(text) +
+                            " listeden seçilmiş bir öğe değil. Kaydetmek için listeden bir öğe seçin "
+                            "ya da kutuyu boşaltın.");
+    file.Item(row) = static_cast<std::size_t>(selected);
   }
-  const auto typed = [&](CellId cell, std::string& out) -> std::optional<FileProblem> {
+  for (std::size_t row = 0; row < kInputCount; ++row) {
+    const CellId cell = kInputs[row].cell;
     const std::string& text = sheet.Text(cell);
-    if (FirstInvalidByte(text) != std::string_view::npos ||
-        CodePointCount(text, kMaxCellText + 1) > kMaxCellText)
+    if (kInputs[row].kind == InputKind::List) continue;
+    if (FirstInvalidByte(text) != std::string_view::npos || CodePointCount(text, kMaxCellText + 1) > kMaxCellText)
       return Problem(0, Quote(CellTitle(cell)) + " kutusundaki metin " + std::to_string(kMaxCellText) +
                             " karakterden uzun; kaydedilemez.");
-    out = text;
-    return std::nullopt;
-  };
-  if (auto p = typed(cell::Persons, file.persons)) return *p;
-  if (auto p = typed(cell::UnitConsumption, file.litres)) return *p;
-  if (auto p = typed(cell::DesiredTemp, file.temp)) return *p;
-  for (int m = 1; m <= kMonths; ++m)
-    if (auto p = typed(col::Occupancy[m], file.occupancy[static_cast<std::size_t>(m - 1)])) return *p;
+    file.Text(row) = text;
+  }
   return file;
 }
 
-void EnterSizing(Engine& engine, const SizingFile& file) {
-  engine.Restart();
-  engine.Activate();
-  std::string scratch;
-  for (const Action& action : FillActions(file.Inputs())) Perform(engine, action, scratch);
-}
-
-std::string FileErrorText(int error) {
-  switch (error) {
-    case ENOENT: return "böyle bir dosya ya da klasör yok";
-    case EACCES:
-    case EPERM: return "izin yok";
-    case ENOSPC: return "diskte yer yok";
-    case EDQUOT: return "disk kotası doldu";
-    case EROFS: return "dosya sistemi salt okunur";
-    case EISDIR: return "bu bir klasör";
-    case ENOTDIR: return "yoldaki bir ad klasör değil";
-    case EFBIG: return "dosya boyutu sınırı aşıldı";
-    case EIO: return "giriş/çıkış hatası";
-    case ENAMETOOLONG: return "dosya adı çok uzun";
-    default: return std::strerror(error);
-  }
-}
+void EnterSizing(Engine& engine, const SizingFile& file) { EnterSizing(engine, file.Inputs()); }
 
 std::variant<SizingFile, FileProblem> LoadSizingFile(const std::string& path) {
   // O_NONBLOCK: opening a named pipe does not wait for a writer.
@@ -461,59 +407,4 @@ std::variant<SizingFile, FileProblem> LoadSizingFile(const std::string& path) {
   return ParseSizingFile(bytes);
 }
 
-std::optional<std::string> WriteFileAtomically(const std::string& path, std::string_view bytes) {
-  // Through a symbolic link the file it points to is replaced; the link stays.
-  std::string target = path;
-  struct stat st {};
-  if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
-    if (char* real = ::realpath(path.c_str(), nullptr)) {
-      target = real;
-      std::free(real);
-    }
-  }
-  const bool exists = ::stat(target.c_str(), &st) == 0;
-  if (exists && S_ISDIR(st.st_mode)) return FileErrorText(EISDIR);
-  mode_t mode = 0;
-  if (exists) {
-    mode = st.st_mode & 07777;
-  } else {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    mode = 0666 & ~mask;
-  }
-
-  const std::size_t slash = target.rfind('/');
-  const std::string folder = slash == std::string::npos ? "." : target.substr(0, slash + (slash == 0 ? 1 : 0));
-  const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
-  std::string temporary = (folder == "/" ? "" : folder) + "/." + base + ".XXXXXX";
-  const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
-  if (fd < 0) return FileErrorText(errno);
-
-  const auto fail = [&](int error) {
-    ::close(fd);
-    ::unlink(temporary.c_str());
-    return FileErrorText(error);
-  };
-  if (::fchmod(fd, mode) != 0) return fail(errno);
-  std::string_view rest = bytes;
-  while (!rest.empty()) {
-    const ssize_t put = ::write(fd, rest.data(), rest.size());
-    if (put < 0 && errno == EINTR) continue;
-    if (put < 0) return fail(errno);
-    rest.remove_prefix(static_cast<std::size_t>(put));
-  }
-  if (::fsync(fd) != 0) return fail(errno);
-  if (::close(fd) != 0) {
-    const int error = errno;
-    ::unlink(temporary.c_str());
-    return FileErrorText(error);
-  }
-  if (::rename(temporary.c_str(), target.c_str()) != 0) {
-    const int error = errno;
-    ::unlink(temporary.c_str());
-    return FileErrorText(error);
-  }
-  return std::nullopt;
-}
-
-}  // namespace gh::cli
+}  // namespace gh::session

@@ -10,7 +10,7 @@
 
 #include "calc/engine.hpp"
 
-namespace gh::cli {
+namespace gh::session {
 
 enum class Verb : std::uint8_t { Activate, Choose, Set, Type, Erase, Leave, Recompute };
 
@@ -45,4 +45,4 @@ bool TakeNamedItem(Engine& engine, CellId list);
 // (TakeNamedItem), then the cell's exit rule runs (Engine::Leave).
 void LeaveCell(Engine& engine, CellId input);
 
-}  // namespace gh::cli
+}  // namespace gh::session

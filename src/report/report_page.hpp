@@ -12,13 +12,12 @@
 
 #include "sheet/report.hpp"
 
-class QByteArray;
 class QIODevice;
 class QPagedPaintDevice;
 class QPainter;
 class QRectF;
 
-namespace gh::ui {
+namespace gh::report {
 
 inline constexpr const char* kReportTitle = "GÜNEŞ ENERJİLİ SICAK SU TESİSATI BOYUTLANDIRMA RAPORU";
 
@@ -37,15 +36,9 @@ bool PrintReport(QPagedPaintDevice& device, const Report& report, const QDate& d
 // Writes the report as a one-page A4 PDF into `device`.
 bool WriteReportPdf(QIODevice& device, const Report& report, const QDate& date);
 
-// Writes the PDF to the file at `path` whole or not at all (QSaveFile); on
-// failure false, with the reason in `error`.
+// Writes the PDF to the file at `path` whole or not at all (the session's
+// file writer, with its refusals); on failure false, with the reason in
+// `error`.
 bool SaveReportPdf(const QString& path, const Report& report, const QDate& date, QString& error);
 
-// Writes `bytes` to the file at `path` whole or not at all: a temporary
-// file renamed over the old one (QSaveFile), cancelled when any write falls
-// short (QSaveFile itself would commit a file cut short by a full disk). On
-// failure false, with the reason in `error` (in Turkish where the system
-// says which it is).
-bool SaveWholeFile(const QString& path, const QByteArray& bytes, QString& error);
-
-}  // namespace gh::ui
+}  // namespace gh::report

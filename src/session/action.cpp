@@ -1,10 +1,10 @@
-#include "cli/action.hpp"
+#include "session/action.hpp"
 
-#include "cli/fresh_entry.hpp"
-#include "cli/names.hpp"
+#include "session/fresh_entry.hpp"
+#include "session/names.hpp"
 #include "sheet/text.hpp"
 
-namespace gh::cli {
+namespace gh::session {
 
 void Perform(Engine& engine, const Action& action, std::string& scratch) {
   switch (action.verb) {
@@ -68,4 +68,4 @@ void LeaveCell(Engine& engine, CellId input) {
   engine.Leave(input);
 }
 
-}  // namespace gh::cli
+}  // namespace gh::session

@@ -34,15 +34,14 @@
 #include <variant>
 
 #include "calc/engine.hpp"
-#include "cli/inputs.hpp"
+#include "session/inputs.hpp"
 #include "sheet/sheet.hpp"
 
-namespace gh::cli {
+namespace gh::session {
 
 inline constexpr std::string_view kSizingFileMagic = "gunes-hesap-sizing";
 inline constexpr int kSizingFileVersion = 1;
 inline constexpr std::string_view kSizingFileExtension = "gunes";
-inline constexpr std::string_view kSizingFileMimeType = "application/x-gunes-hesap-sizing";
 // A real file is under 1 KB, and even twenty texts of kMaxCellText code
 // points fit; anything larger is no sizing file.
 inline constexpr std::size_t kMaxSizingFileBytes = 256 * 1024;
@@ -63,6 +62,13 @@ struct SizingFile {
   // alone, so an empty temperature is neither typed nor left). The views
   // point into this object.
   SizingInputs Inputs() const;
+
+  // The member that keeps row `row` of kInputs: the item position of a list
+  // input, the text of a typed one.
+  std::optional<std::size_t>& Item(std::size_t row);
+  const std::optional<std::size_t>& Item(std::size_t row) const;
+  std::string& Text(std::size_t row);
+  const std::string& Text(std::size_t row) const;
 
   bool operator==(const SizingFile&) const = default;
 };
@@ -93,23 +99,11 @@ std::string FormatSizingFile(const SizingFile& file);
 // so that the file never opens as something else.
 std::variant<SizingFile, FileProblem> SheetInputs(const Sheet& sheet);
 
-// Opens a sizing on `engine`: every cell back to its start (Engine::Restart,
-// the host told of each change), the window's activation, then the file's
-// inputs entered as a person enters them (FillActions), messages and all.
-// The result depends on the file alone, not on what the sheet held before.
+// Opens a sizing on `engine`: EnterSizing with the file's inputs.
 void EnterSizing(Engine& engine, const SizingFile& file);
 
 // Reads and checks the file at `path` (a regular file of at most
 // kMaxSizingFileBytes).
 std::variant<SizingFile, FileProblem> LoadSizingFile(const std::string& path);
 
-// Writes `bytes` to `path` so that the file is either wholly new or left as
-// it was: a temporary file in the same folder, flushed to the disk, then
-// renamed over `path` (the permissions of an existing file are kept). On
-// failure, the Turkish reason.
-std::optional<std::string> WriteFileAtomically(const std::string& path, std::string_view bytes);
-
-// A Turkish reason for a failed file operation (errno), e.g. "diskte yer yok".
-std::string FileErrorText(int error);
-
-}  // namespace gh::cli
+}  // namespace gh::session

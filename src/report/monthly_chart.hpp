@@ -20,7 +20,7 @@ class QPaintDevice;
 class QPainter;
 class QRectF;
 
-namespace gh::ui {
+namespace gh::report {
 
 // Lengths given in points, on a device: `perPoint` device units make one
 // point, and text sizes are multiplied by `textScale` (1 unless a page is
@@ -105,4 +105,4 @@ void DrawMonthlyChart(QPainter& painter, const QRectF& area, const MonthlyFigure
 // month, with the texts as the cells show them.
 QString DescribeMonthlyChart(const MonthlyFigures& figures);
 
-}  // namespace gh::ui
+}  // namespace gh::report

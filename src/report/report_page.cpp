@@ -1,4 +1,4 @@
-#include "ui/report_page.hpp"
+#include "report/report_page.hpp"
 
 #include <QFontMetricsF>
 #include <QPageLayout>
@@ -6,18 +6,18 @@
 #include <QBuffer>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
+#include <QFile>
 #include <algorithm>
-#include <cerrno>
 #include <vector>
 
-#include "cli/sizing_file.hpp"
+#include "session/file_writer.hpp"
 #include "sheet/text.hpp"
-#include "ui/maker.hpp"
-#include "ui/monthly_chart.hpp"
-#include "ui/utf8.hpp"
+#include "report/look.hpp"
+#include "report/maker.hpp"
+#include "report/monthly_chart.hpp"
+#include "report/utf8.hpp"
 
-namespace gh::ui {
+namespace gh::report {
 
 namespace {
 
@@ -26,7 +26,6 @@ constexpr qreal kPageWidth = (210.0 - 30.0) / 25.4 * 72.0;
 constexpr qreal kPageHeight = (297.0 - 30.0) / 25.4 * 72.0;
 constexpr qreal kMarginMm = 15.0;
 
-const QColor kNavy(0, 0, 128);
 const QColor kRuleColour(150, 150, 150);
 const QColor kHeadingFill(232, 232, 232);
 
@@ -86,14 +85,14 @@ class Page {
 qreal Figures(Page& page, qreal x, qreal y, qreal width, const QString& heading,
               const std::vector<const ReportFigure*>& figures) {
   constexpr qreal kRow = 12.5;
-  page.Text(page.Rect(x, y, width, 13), heading, 9, Qt::AlignLeft, true, kNavy);
-  page.Rule(x, y + 14, x + width, y + 14, kNavy, 0.75);
+  page.Text(page.Rect(x, y, width, 13), heading, 9, Qt::AlignLeft, true, Navy());
+  page.Rule(x, y + 14, x + width, y + 14, Navy(), 0.75);
   qreal row = y + 16;
   const qreal labelWidth = width * 0.58;
   for (const ReportFigure* f : figures) {
     page.Text(page.Rect(x, row, labelWidth, kRow), FromUtf8(f->title), 7.5, Qt::AlignLeft);
     page.Text(page.Rect(x + labelWidth, row, width - labelWidth, kRow), Shown(f->text), 7.5, Qt::AlignLeft, true,
-              kNavy);
+              Navy());
     page.Rule(x, row + kRow, x + width, row + kRow, kHeadingFill, 0.5);
     row += kRow;
   }
@@ -133,7 +132,7 @@ qreal Table(Page& page, qreal y, const Report& report) {
     page.Text(page.Rect(2, row, kMonthColumn - 2, kRow), FromUtf8(kMonthNames[m]), 7, Qt::AlignLeft, true);
     for (std::size_t c = 0; c < report.columns.size(); ++c)
       page.Text(page.Rect(left(c), row, column - 3, kRow), Shown(report.columns[c].texts[m]), 7, Qt::AlignRight,
-                false, kNavy);
+                false, Navy());
     row += kRow;
   }
   page.Rule(0, row, kPageWidth, row, kRuleColour, 0.75);
@@ -143,7 +142,7 @@ qreal Table(Page& page, qreal y, const Report& report) {
   for (std::size_t c = 0; c < report.columns.size(); ++c)
     if (report.columns[c].total)
       page.Text(page.Rect(left(c), row, column - 3, kRow), Shown(*report.columns[c].total), 7, Qt::AlignRight, true,
-                kNavy);
+                Navy());
   row += kRow;
 
   // Column lines; under a shared first heading line only from the second.
@@ -172,15 +171,15 @@ void PaintReportPage(QPainter& painter, const QRectF& area, const Report& report
   painter.setRenderHint(QPainter::Antialiasing);
 
   // The maker's banner and the date.
-  page.Text(page.Rect(0, 0, kPageWidth * 0.7, 20), QString::fromUtf8(maker::kName), 15, Qt::AlignLeft, true, kNavy);
+  page.Text(page.Rect(0, 0, kPageWidth * 0.7, 20), QString::fromUtf8(maker::kName), 15, Qt::AlignLeft, true, Navy());
   page.Text(page.Rect(kPageWidth * 0.7, 0, kPageWidth * 0.3, 20),
             QStringLiteral("Tarih: ") + date.toString(QStringLiteral("dd.MM.yyyy")), 8, Qt::AlignRight);
-  page.Text(page.Rect(0, 21, kPageWidth, 11), QString::fromUtf8(maker::kAddress), 8, Qt::AlignLeft, false, kNavy);
+  page.Text(page.Rect(0, 21, kPageWidth, 11), QString::fromUtf8(maker::kAddress), 8, Qt::AlignLeft, false, Navy());
   page.Text(page.Rect(0, 32, kPageWidth, 11),
             QStringLiteral("Tel: ") + QString::fromUtf8(maker::kPhone) + QStringLiteral("    Faks: ") +
                 QString::fromUtf8(maker::kFax) + QStringLiteral("    ") + QString::fromUtf8(maker::kEmail),
-            8, Qt::AlignLeft, false, kNavy);
-  page.Rule(0, 47, kPageWidth, 47, kNavy, 1.2);
+            8, Qt::AlignLeft, false, Navy());
+  page.Rule(0, 47, kPageWidth, 47, Navy(), 1.2);
   page.Text(page.Rect(0, 54, kPageWidth, 16), QString::fromUtf8(kReportTitle), 11, Qt::AlignLeft, true);
 
   // Inputs at the left, the installation at the right.
@@ -231,31 +230,13 @@ bool SaveReportPdf(const QString& path, const Report& report, const QDate& date,
     error = QStringLiteral("rapor çizilemedi");
     return false;
   }
-  return SaveWholeFile(path, pdf.data(), error);
-}
-
-bool SaveWholeFile(const QString& path, const QByteArray& bytes, QString& error) {
-  QSaveFile file(path);
-  const auto failed = [&] {
-    const int why = errno;
-    error = why != 0 ? QString::fromStdString(cli::FileErrorText(why))
-            : file.errorString().isEmpty() ? QStringLiteral("bilinmeyen bir hata")
-                                           : file.errorString();
-    file.cancelWriting();
+  const QByteArray& bytes = pdf.data();
+  if (const auto failure = session::WriteWholeFile(QFile::encodeName(path).toStdString(),
+                                                   std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())))) {
+    error = QString::fromStdString(*failure);
     return false;
-  };
-  errno = 0;
-  // Unbuffered: each write says how much reached the file.
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return failed();
-  for (qint64 done = 0; done < bytes.size();) {
-    errno = 0;
-    const qint64 put = file.write(bytes.constData() + done, bytes.size() - done);
-    if (put <= 0) return failed();
-    done += put;
   }
-  errno = 0;
-  if (!file.commit()) return failed();
   return true;
 }
 
-}  // namespace gh::ui
+}  // namespace gh::report

@@ -1,4 +1,4 @@
-// gunes-hesap-pdf.so: the scripting tool's PDF report (cli/pdf_module.hpp).
+// gunes-hesap-pdf.so: the scripting tool's PDF report (session/pdf_writer.hpp).
 // The tool loads it only when a PDF is asked for; Qt starts then, on its
 // offscreen platform, for the one page, and ends with it.
 #include <QDate>
@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "cli/pdf_module.hpp"
-#include "ui/report_page.hpp"
+#include "report/report_page.hpp"
+#include "session/pdf_writer.hpp"
 
 namespace {
 
@@ -19,12 +19,7 @@ void OnlyQtErrors(QtMsgType type, const QMessageLogContext&, const QString& mess
     std::fprintf(stderr, "gunes-hesap-cli: %s\n", message.toLocal8Bit().constData());
 }
 
-}  // namespace
-
-extern "C" __attribute__((visibility("default"))) bool gh_write_report_pdf(const gh::Report& report,
-                                                                          const char* path,
-                                                                          std::string& error) {
-  static_assert(std::is_same_v<decltype(gh_write_report_pdf), gh::cli::WriteReportPdfEntry>);
+bool WritePdf(const gh::Report& report, const std::string& path, std::string& error) {
   std::unique_ptr<QGuiApplication> app;
   if (QGuiApplication::instance() == nullptr) {
     // Headless whatever the environment says: no display is needed.
@@ -36,7 +31,16 @@ extern "C" __attribute__((visibility("default"))) bool gh_write_report_pdf(const
     app = std::make_unique<QGuiApplication>(argc, argv);
   }
   QString why;
-  if (gh::ui::SaveReportPdf(QString::fromLocal8Bit(path), report, QDate::currentDate(), why)) return true;
+  if (gh::report::SaveReportPdf(QString::fromLocal8Bit(path.c_str()), report, QDate::currentDate(), why))
+    return true;
   error = why.toStdString();
   return false;
 }
+
+// Hands the writer to the tool as the module is loaded.
+[[maybe_unused]] const bool registered = [] {
+  gh::session::RegisterPdfWriter(&WritePdf);
+  return true;
+}();
+
+}  // namespace

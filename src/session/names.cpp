@@ -1,12 +1,13 @@
-#include "cli/names.hpp"
+#include "session/names.hpp"
 
 #include <algorithm>
 #include <numeric>
 #include <tuple>
 
+#include "data/districts.hpp"
 #include "sheet/text.hpp"
 
-namespace gh::cli {
+namespace gh::session {
 
 namespace {
 
@@ -201,6 +202,82 @@ std::vector<std::size_t> CloseItems(std::span<const std::string_view> items, std
   return out;
 }
 
+ItemLookup FindItem(CellId list, std::string_view name) {
+  const auto items = Info(list).items;
+  ItemLookup found;
+  found.candidates = ItemsNamed(items, name);
+  if (found.candidates.size() == 1) {
+    found.outcome = ItemLookup::Outcome::Found;
+    found.item = found.candidates.front();
+    return found;
+  }
+  if (found.candidates.size() > 1) {
+    found.outcome = ItemLookup::Outcome::Ambiguous;
+    return found;
+  }
+  if (const std::size_t slash = name.find(kProvinceSeparator);
+      list == cell::District && slash != std::string_view::npos)
+    return FindPlace(name.substr(0, slash), name.substr(slash + 1));
+  found.outcome = ItemLookup::Outcome::NoItem;
+  found.candidates = CloseItems(items, name, kCloseShown);
+  return found;
+}
+
+ItemLookup FindPlace(std::string_view province, std::string_view place) {
+  if (province.empty()) return FindItem(cell::District, place);
+  const auto items = Info(cell::District).items;
+  static const std::vector<std::size_t> headerPositions = [&] {
+    std::vector<std::size_t> positions;
+    for (std::size_t i = 0; i < items.size(); ++i)
+      if (data::DistrictProvince(i) == i) positions.push_back(i);
+    return positions;
+  }();
+  static const std::vector<std::string_view> headers = [&] {
+    std::vector<std::string_view> texts;
+    for (const std::size_t i : headerPositions) texts.push_back(items[i]);
+    return texts;
+  }();
+  const auto shift = [](const std::vector<std::size_t>& among, auto&& to) {
+    std::vector<std::size_t> out;
+    for (const std::size_t k : among) out.push_back(to(k));
+    return out;
+  };
+  const auto toItems = [&](std::size_t k) { return headerPositions[k]; };
+
+  ItemLookup found;
+  found.province = province;
+  found.place = place;
+  const std::vector<std::size_t> provinces = ItemsNamed(headers, province);
+  if (provinces.empty()) {
+    found.outcome = ItemLookup::Outcome::NoProvince;
+    found.candidates = shift(CloseItems(headers, province, kCloseShown), toItems);
+    return found;
+  }
+  if (provinces.size() > 1) {
+    found.outcome = ItemLookup::Outcome::AmbiguousProvince;
+    found.candidates = shift(provinces, toItems);
+    return found;
+  }
+  const std::size_t header = headerPositions[provinces.front()];
+  std::size_t end = header + 1;
+  while (end < items.size() && data::DistrictProvince(end) == header) ++end;
+  const auto block = items.subspan(header, end - header);
+  const auto toBlock = [&](std::size_t k) { return header + k; };
+  found.provinceItem = header;
+  const std::vector<std::size_t> named = ItemsNamed(block, place);
+  if (named.size() == 1) {
+    found.outcome = ItemLookup::Outcome::Found;
+    found.item = header + named.front();
+  } else if (named.size() > 1) {
+    found.outcome = ItemLookup::Outcome::AmbiguousInProvince;
+    found.candidates = shift(named, toBlock);
+  } else {
+    found.outcome = ItemLookup::Outcome::NotInProvince;
+    found.candidates = shift(CloseItems(block, place, kCloseShown), toBlock);
+  }
+  return found;
+}
+
 std::u32string AsciiFolded(std::string_view text) {
   std::u32string out;
   for (const char ch : text) {
@@ -242,4 +319,4 @@ std::string CellNameHint(std::string_view name, bool (*fits)(CellId)) {
   return hint + "?";
 }
 
-}  // namespace gh::cli
+}  // namespace gh::session
