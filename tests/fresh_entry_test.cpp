@@ -10,6 +10,7 @@
 #include "calc/engine.hpp"
 #include "session/action.hpp"
 #include "session/fresh_entry.hpp"
+#include "session/names.hpp"
 #include "support/json.hpp"
 #include "support/string_io.hpp"
 
@@ -142,6 +143,24 @@ TEST(FreshEntry, LeavingAListTakesTheItemItsTextNames) {
   const Json izmir = RunJson({"--json"}, "set COMBOBOX2 izmir\nleave COMBOBOX2\n");
   const Json picked = RunJson({"--json", "--city", "İZMİR"});
   EXPECT_EQ(izmir["cells"]["Edit6"].Str(), picked["cells"]["Edit6"].Str());
+}
+
+// The type-ahead of an open list compares the same way: "i" goes to the
+// first item that begins with İ, "ı" to the first that begins with I.
+TEST(FreshEntry, TypeAheadFoldsCaseTheTurkishWay) {
+  const auto cities = gh::Info(gh::cell::City).items;
+  const auto index = [&](std::string_view item) {
+    return static_cast<std::size_t>(std::find(cities.begin(), cities.end(), item) - cities.begin());
+  };
+  EXPECT_EQ(gh::session::ItemBeginningWith(cities, "i", 0), index("İSTANBUL"));
+  EXPECT_EQ(gh::session::ItemBeginningWith(cities, "iz", 0), index("İZMİR"));
+  EXPECT_EQ(gh::session::ItemBeginningWith(cities, "ı", 0), index("IĞDIR"));
+  EXPECT_EQ(gh::session::ItemBeginningWith(cities, "i", index("İSTANBUL") + 1), index("İZMİR"));
+  EXPECT_EQ(gh::session::ItemBeginningWith(cities, "x", 0), std::nullopt);
+  const auto districts = gh::Info(gh::cell::District).items;
+  const auto sile = gh::session::ItemBeginningWith(districts, "şil", 0);
+  ASSERT_TRUE(sile.has_value());
+  EXPECT_EQ(districts[*sile], " Şile");
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -39,6 +40,13 @@ bool IsUpperCaseName(std::string_view text);
 // exactly, or when there are none, those whose key equals its key. More than
 // one position means the name is ambiguous; none means it names no item.
 std::vector<std::size_t> ItemsNamed(std::span<const std::string_view> items, std::string_view name);
+
+// The type-ahead of an open list: the first item, from position `start` on
+// and wrapping round, whose key begins with the key of `typed` (letter case
+// folded the Turkish way, so "i" finds "İSTANBUL" and not "IĞDIR"; blanks at
+// the item's start ignored), or none.
+std::optional<std::size_t> ItemBeginningWith(std::span<const std::string_view> items, std::string_view typed,
+                                             std::size_t start);
 
 // At most `limit` positions of items that come close to `name`, closest
 // first: a few letters apart (Turkish letters may be written plain), or
