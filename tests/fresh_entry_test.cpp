@@ -3,6 +3,7 @@
 // when it is left.
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include "session/names.hpp"
 #include "support/json.hpp"
 #include "support/string_io.hpp"
+#include "support/tool_run.hpp"
 
 namespace {
 
@@ -63,6 +65,21 @@ TEST(FreshEntry, RetypedLitresAreStaleAndRecomputeGivesTheFreshEntry) {
   for (const auto& [cell, text] : fresh["cells"].Obj()) EXPECT_EQ(recomputed["cells"][cell].Str(), text.Str()) << cell;
   for (const auto& [list, item] : fresh["selected"].Obj())
     EXPECT_EQ(recomputed["selected"][list].Num(), item.Num()) << list;
+}
+
+// --pdf of a stale sheet says so in one line on standard error; after
+// recompute it says nothing. The PDF is written either way.
+TEST(FreshEntry, PdfOfAStaleSheetWarnsInOneLine) {
+  const std::string pdf = (std::filesystem::temp_directory_path() / "gh_fresh_entry_test.pdf").string();
+  const auto stale = gh::test::RunTool({"--pdf", pdf}, kRetypedLitres);
+  EXPECT_EQ(stale.exit, 0) << stale.err;
+  EXPECT_EQ(std::count(stale.err.begin(), stale.err.end(), '\n'), 1) << stale.err;
+  EXPECT_NE(stale.err.find("warning: 9 figures of the sheet do not follow its inputs"), std::string::npos)
+      << stale.err;
+  const auto fresh = gh::test::RunTool({"--pdf", pdf}, kRetypedLitres + "recompute\n");
+  EXPECT_EQ(fresh.exit, 0) << fresh.err;
+  EXPECT_EQ(fresh.err, "");
+  std::filesystem::remove(pdf);
 }
 
 // Every stale cell is a computed cell whose text differs from the fresh
@@ -146,16 +163,17 @@ TEST(FreshEntry, LeavingAListTakesTheItemItsTextNames) {
 }
 
 // The type-ahead of an open list compares the same way: "i" goes to the
-// first item that begins with İ, "ı" to the first that begins with I.
+// first item that begins with İ (İÇEL-MERSİN, then İSTANBUL), "ı" to the
+// first that begins with I.
 TEST(FreshEntry, TypeAheadFoldsCaseTheTurkishWay) {
   const auto cities = gh::Info(gh::cell::City).items;
   const auto index = [&](std::string_view item) {
     return static_cast<std::size_t>(std::find(cities.begin(), cities.end(), item) - cities.begin());
   };
-  EXPECT_EQ(gh::session::ItemBeginningWith(cities, "i", 0), index("İSTANBUL"));
+  EXPECT_EQ(gh::session::ItemBeginningWith(cities, "i", 0), index("İÇEL-MERSİN"));
   EXPECT_EQ(gh::session::ItemBeginningWith(cities, "iz", 0), index("İZMİR"));
   EXPECT_EQ(gh::session::ItemBeginningWith(cities, "ı", 0), index("IĞDIR"));
-  EXPECT_EQ(gh::session::ItemBeginningWith(cities, "i", index("İSTANBUL") + 1), index("İZMİR"));
+  EXPECT_EQ(gh::session::ItemBeginningWith(cities, "i", index("İÇEL-MERSİN") + 1), index("İSTANBUL"));
   EXPECT_EQ(gh::session::ItemBeginningWith(cities, "x", 0), std::nullopt);
   const auto districts = gh::Info(gh::cell::District).items;
   const auto sile = gh::session::ItemBeginningWith(districts, "şil", 0);

@@ -85,7 +85,9 @@ them; see README):
   --save FILE     after the run, write the inputs of the sheet to FILE (the
                   old file stays whole if the write fails)
   --pdf FILE      after the run, write the sizing report (one A4 page: inputs,
-                  monthly table, installation, monthly chart) as PDF
+                  monthly table, installation, monthly chart) as PDF; when
+                  figures of the sheet are stale (see below), one warning
+                  line on standard error says so
 A FILE written is replaced whole; through a symbolic link the file it points
 to is. It is not written when it is no regular file (a device, a pipe), is
 read-only, or its owner cannot be kept (exit 1). No FILE written may be the
@@ -466,7 +468,12 @@ int RunActions(ToolIo& io, const Invocation& call, const std::vector<Action>& ac
   // The computed cells that do not follow the inputs, for the outputs that
   // name them.
   FreshEntry fresh;
-  if (call.mode == Mode::Json || call.mode == Mode::Trace) fresh.Compare(engine.sheet());
+  if (call.mode == Mode::Json || call.mode == Mode::Trace || call.pdf) fresh.Compare(engine.sheet());
+  // A report never carries a stale figure without a word.
+  if (call.pdf && !fresh.stale().empty())
+    Say(io, std::string(kProgram) + ": warning: " + std::to_string(fresh.stale().size()) +
+                " figures of the sheet do not follow its inputs (\"stale\" in --json); "
+                "the action recompute computes them afresh before " + Escaped(*call.pdf) + " is written\n");
   const bool written = WriteFiles(io, call, engine.sheet());
 
   std::string& b = out.buffer();
