@@ -117,12 +117,7 @@ TEST_F(Scale2, WheelScrollsTheWindowOverAListWithoutTheFocus) {
 // The stale marks and the line that counts them at 200 %: saves
 // main_window_stale_scale2.png.
 TEST_F(Scale2, DrawsTheStaleMarksWithTwiceThePixels) {
-  Pick(cell::CollectorType, 6);
-  Pick(cell::City, 6);
-  Type(cell::Persons, "4");
-  Type(cell::UnitConsumption, "50");
-  Type(cell::DesiredTemp, "45");
-  Pick(cell::DesignMonth, 2);
+  FillAnkara();
   Type(cell::UnitConsumption, "50");
   ASSERT_FALSE(form().staleCells().empty());
   QWidget* nisan = form().Cell(col::FlowTemp[4]);

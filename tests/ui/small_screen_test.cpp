@@ -17,12 +17,7 @@ using SmallScreen = WindowTest;
 
 TEST_F(SmallScreen, TheChartStaysInViewAndNothingMoves) {
   ASSERT_EQ(form().screen()->geometry(), QRect(0, 0, 1366, 768));
-  Pick(cell::CollectorType, 6);
-  Pick(cell::City, 6);
-  Type(cell::Persons, "4");
-  Type(cell::UnitConsumption, "50");
-  Type(cell::DesiredTemp, "45");
-  Pick(cell::DesignMonth, 2);
+  FillAnkara();
   QApplication::processEvents();
 
   MonthlyChartView* chart = form().chart();

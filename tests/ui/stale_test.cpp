@@ -21,15 +21,6 @@ namespace {
 
 class Stale : public WindowTest {
  protected:
-  // TORVANA S QT2, ANKARA, 4 persons, 50 l, 45 °C, MART, as a person enters it.
-  void FillAnkara() {
-    Pick(cell::CollectorType, 6);
-    Pick(cell::City, 6);
-    Type(cell::Persons, "4");
-    Type(cell::UnitConsumption, "50");
-    Type(cell::DesiredTemp, "45");
-    Pick(cell::DesignMonth, 2);
-  }
   std::vector<QRect> Geometries() {
     std::vector<QRect> places;
     for (const CellInfo& info : kCells) places.push_back(form().Cell(info.id)->geometry());
