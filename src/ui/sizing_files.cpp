@@ -198,6 +198,7 @@ bool SizingFiles::SaveFile(const QString& path) {
 }
 
 void SizingFiles::Print() {
+  if (!window_.MayReportStaleFigures()) return;
   QPrinter printer(QPrinter::HighResolution);
   report::SetReportPageLayout(printer);
   printer.setDocName(QString::fromUtf8(kProgramTitle));
@@ -208,12 +209,14 @@ void SizingFiles::Print() {
 }
 
 bool SizingFiles::PrintOn(QPrinter& printer) {
-  if (report::PrintReport(printer, MakeReport(window_.engine().sheet()), ReportDate())) return true;
+  if (report::PrintReport(printer, MakeReport(window_.engine().sheet()), ReportDate(), window_.staleCells()))
+    return true;
   ShowFailure(QStringLiteral("Rapor yazdırılamadı."));
   return false;
 }
 
 void SizingFiles::SavePdf() {
+  if (!window_.MayReportStaleFigures()) return;
   const QString path = choose_(Purpose::Pdf, Suggested(QStringLiteral("pdf")));
   if (!path.isEmpty()) SavePdfFile(path);
 }
@@ -225,7 +228,8 @@ bool SizingFiles::SavePdfFile(const QString& path) {
     return false;
   }
   QString why;
-  if (report::SaveReportPdf(path, MakeReport(window_.engine().sheet()), ReportDate(), why)) return true;
+  if (report::SaveReportPdf(path, MakeReport(window_.engine().sheet()), ReportDate(), why, window_.staleCells()))
+    return true;
   ShowFailure(Shown(path) + QStringLiteral(" yazılamadı: ") + why + '.');
   return false;
 }

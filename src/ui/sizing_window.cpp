@@ -13,6 +13,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QPainter>
 #include <QScreen>
 #include <QScrollArea>
@@ -376,10 +378,39 @@ void SizingWindow::ShowChosenItems() {
   }
 }
 
+// A copied table that keeps stale figures says which, in a last line.
 void SizingWindow::CopySheet() {
+  if (!MayReportStaleFigures()) return;
   Contain([this] {
-    QApplication::clipboard()->setText(QString::fromStdString(gh::WriteTabText(gh::MakeReport(engine_.sheet()))));
+    std::string text = gh::WriteTabText(gh::MakeReport(engine_.sheet()));
+    if (!stale_.empty()) {
+      text += "\nŞimdiki girişlerden hesaplanmamış değerler (yeniden hesaplanmadan kopyalandı):";
+      for (std::size_t i = 0; i < stale_.size(); ++i) text += (i == 0 ? " " : "; ") + gh::CellTitle(stale_[i]);
+      text += '\n';
+    }
+    QApplication::clipboard()->setText(QString::fromStdString(text));
   });
+}
+
+bool SizingWindow::MayReportStaleFigures() {
+  if (stale_.empty()) return true;
+  QMessageBox box(QMessageBox::Warning, QString::fromUtf8(kProgramTitle),
+                  QStringLiteral("%1 değer şimdiki girişlerden hesaplanmadı. Rapor yeniden hesaplanarak mı, "
+                                 "olduğu gibi (bu değerler işaretli) mi hazırlansın?")
+                      .arg(stale_.size()),
+                  QMessageBox::NoButton, this);
+  box.setObjectName(QStringLiteral("StaleReportBox"));
+  QPushButton* recompute = box.addButton(QStringLiteral("Yeniden hesapla"), QMessageBox::AcceptRole);
+  QPushButton* asIs = box.addButton(QStringLiteral("Olduğu gibi"), QMessageBox::DestructiveRole);
+  QPushButton* cancel = box.addButton(QStringLiteral("İptal"), QMessageBox::RejectRole);
+  box.setDefaultButton(recompute);
+  box.setEscapeButton(cancel);
+  box.exec();
+  if (box.clickedButton() == recompute) {
+    Recompute();
+    return true;
+  }
+  return box.clickedButton() == asIs;
 }
 
 bool SizingWindow::eventFilter(QObject* watched, QEvent* event) {

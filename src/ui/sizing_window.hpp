@@ -96,6 +96,12 @@ class SizingWindow : public QMainWindow, public gh::SheetHost {
   // Puts the whole sheet on the clipboard as tab-separated text.
   void CopySheet();
 
+  // Before a report (print, PDF, copy) of a sheet with stale figures, asks
+  // "Yeniden hesapla" (the default: recomputes first), "Olduğu gibi" (the
+  // report marks them) or "İptal"; false on "İptal". True at once when no
+  // figure is stale.
+  bool MayReportStaleFigures();
+
   // Makes the sheet its fresh entry, as opening a file with the inputs now
   // on the sheet does (messages shown), and the lists show their items.
   void Recompute();

@@ -3,10 +3,12 @@
 // box per action with its counts, the open list's type-ahead, and the
 // question before closing a sheet whose input no file holds. Saves
 // build/tests/ui/main_window_stale.png for a person to look at.
+#include <QClipboard>
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
+#include <QProcess>
 #include <QMenuBar>
 #include <QTemporaryDir>
 #include <QMessageBox>
@@ -78,6 +80,59 @@ TEST_F(Stale, RetypedLitresAreMarkedAndF5RecomputesThem) {
   EXPECT_EQ(form().ListCell(cell::City)->currentIndex(), 6);
   EXPECT_EQ(form().ListCell(cell::City)->currentText(), "ANKARA");
   EXPECT_EQ(Geometries(), before);
+}
+
+// A report of a stale sheet asks first: "Yeniden hesapla" (the default)
+// recomputes, "Olduğu gibi" marks the stale figures, "İptal" gives nothing.
+TEST_F(Stale, ReportsOfAStaleSheetAskFirst) {
+  FillAnkara();
+  Type(cell::UnitConsumption, "50");
+  const std::size_t stale = form().staleCells().size();
+  ASSERT_GT(stale, 0u);
+  QApplication::clipboard()->setText("önce");
+  {
+    MessageWatcher cancel({}, "İptal");
+    form().copySheetAction()->trigger();
+    ASSERT_EQ(cancel.seen().size(), 1u);
+    EXPECT_EQ(cancel.seen()[0].name, "StaleReportBox");
+    EXPECT_EQ(cancel.seen()[0].buttons, 3);
+    EXPECT_EQ(QApplication::clipboard()->text(), "önce");
+  }
+  {
+    MessageWatcher asIs({}, "Olduğu gibi");
+    form().copySheetAction()->trigger();
+    const QString copied = QApplication::clipboard()->text();
+    EXPECT_TRUE(copied.contains("Şimdiki girişlerden hesaplanmamış değerler (yeniden hesaplanmadan kopyalandı): "
+                                "NİSAN SABİT DEBİDE SU SICAKLIĞI"))
+        << copied.right(300).toStdString();
+  }
+  {
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("olduğu_gibi.pdf");
+    form().files()->SetPathChooser([&](SizingFiles::Purpose, const QString&) { return pdf; });
+    MessageWatcher asIs({}, "Olduğu gibi");
+    form().files()->SavePdf();
+    QProcess pdftotext;
+    pdftotext.start("pdftotext", {"-layout", pdf, "-"});
+    ASSERT_TRUE(pdftotext.waitForFinished(30000));
+    const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput());
+    EXPECT_TRUE(text.contains(QStringLiteral("Turuncu zeminli %1 değer").arg(stale))) << text.right(300).toStdString();
+    EXPECT_FALSE(text.contains("Değerler girişlerden hesaplanmıştır"));
+  }
+  {
+    QString defaultButton;
+    MessageWatcher recompute(
+        [&](const SeenBox&) {
+          if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+            defaultButton = box->defaultButton()->text();
+        },
+        "Yeniden hesapla");
+    form().copySheetAction()->trigger();
+    EXPECT_EQ(defaultButton, "Yeniden hesapla");
+    EXPECT_TRUE(form().staleCells().empty());
+    EXPECT_EQ(Text(col::FlowTemp[4]), "64");
+    EXPECT_FALSE(QApplication::clipboard()->text().contains("hesaplanmamış"));
+  }
 }
 
 // "Yeniden hesapla" stands alone in "HESAP", between "DOSYA" and "ÇIKIŞ".
