@@ -9,9 +9,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 
+#include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -209,6 +215,186 @@ TEST(CliProcess, PdfWithoutItsModuleIsAFailedWrite) {
   EXPECT_EQ(lines[0].rfind("gunes-hesap-cli: " + pdf + ": PDF yazılamadı: ", 0), 0u) << lines[0];
   EXPECT_NE(lines[0].find("gunes-hesap-pdf.so"), std::string::npos) << lines[0];
   EXPECT_NE(access(pdf.c_str(), F_OK), 0);
+}
+
+// The files --save and --pdf write: what is never written over, and what
+// is written through. Each refusal is one line and exit 1, the sizing still
+// printed, the target as it was; a clash of files is refused before
+// anything runs (exit 2, nothing printed).
+TEST(CliProcess, OutputFilesThatAreNotWrittenOver) {
+  const bool root = geteuid() == 0;
+  const bool pdfModule = access((std::filesystem::path(GH_CLI_PATH).parent_path() / "gunes-hesap-pdf.so").c_str(), F_OK) == 0;
+  const std::string kNotRegular = "bu sıradan bir dosya değil (bir aygıt, boru ya da soket); üzerine yazılmadı";
+  struct Case {
+    const char* what;
+    // Makes the files in `dir`; the arguments, or nothing to skip.
+    std::function<std::optional<std::vector<std::string>>(const std::string& dir)> setUp;
+    int exit;
+    std::string said;  // the one line on standard error (or its start, before "Try")
+    std::function<void(const std::string& dir)> check;
+  };
+  const auto sizing = [](const std::string& dir) {
+    const std::string path = dir + "/a.gunes";
+    EXPECT_EQ(RunTool({"--city", "ANKARA", "--persons", "4", "--save", path}).exit, 0);
+    return path;
+  };
+  const std::vector<Case> cases = {
+      {"--save to a character device",
+       [&](const std::string& dir) -> std::optional<std::vector<std::string>> {
+         // The superuser's own null device; for anyone else the system's.
+         std::string device = "/dev/null";
+         if (root) {
+           device = dir + "/null";
+           if (mknod(device.c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0) return std::nullopt;
+         }
+         return std::vector<std::string>{"--city", "ANKARA", "--save", device};
+       },
+       1, "kaydedilemedi: " + kNotRegular,
+       [&](const std::string& dir) {
+         struct stat st {};
+         ASSERT_EQ(lstat(root ? (dir + "/null").c_str() : "/dev/null", &st), 0);
+         EXPECT_TRUE(S_ISCHR(st.st_mode));
+         ASSERT_EQ(lstat("/dev/null", &st), 0);
+         EXPECT_TRUE(S_ISCHR(st.st_mode));
+       }},
+      {"--pdf to a named pipe",
+       [&](const std::string& dir) -> std::optional<std::vector<std::string>> {
+         if (!pdfModule || mkfifo((dir + "/pipe").c_str(), 0666) != 0) return std::nullopt;
+         return std::vector<std::string>{"--city", "ANKARA", "--pdf", dir + "/pipe"};
+       },
+       1, "PDF yazılamadı: " + kNotRegular,
+       [](const std::string& dir) {
+         struct stat st {};
+         ASSERT_EQ(lstat((dir + "/pipe").c_str(), &st), 0);
+         EXPECT_TRUE(S_ISFIFO(st.st_mode));
+       }},
+      {"--save to a read-only file",
+       [&](const std::string& dir) -> std::optional<std::vector<std::string>> {
+         std::ofstream(dir + "/ro.gunes") << "old";
+         chmod((dir + "/ro.gunes").c_str(), 0444);
+         return std::vector<std::string>{"--city", "ANKARA", "--save", dir + "/ro.gunes"};
+       },
+       1, "kaydedilemedi: dosya salt okunur; üzerine yazılmadı",
+       [](const std::string& dir) { EXPECT_EQ(gh::test::ReadFile(dir + "/ro.gunes"), "old"); }},
+      {"--save with the longest name allowed",
+       [&](const std::string& dir) -> std::optional<std::vector<std::string>> {
+         return std::vector<std::string>{"--city", "ANKARA", "--save", dir + "/" + std::string(249, 'a') + ".gunes"};
+       },
+       0, "",
+       [](const std::string& dir) {
+         EXPECT_NE(gh::test::ReadFile(dir + "/" + std::string(249, 'a') + ".gunes").find("ANKARA"), std::string::npos);
+       }},
+      {"--save through a dangling link",
+       [&](const std::string& dir) -> std::optional<std::vector<std::string>> {
+         std::filesystem::create_symlink("later.gunes", dir + "/link.gunes");
+         return std::vector<std::string>{"--city", "ANKARA", "--save", dir + "/link.gunes"};
+       },
+       0, "",
+       [](const std::string& dir) {
+         EXPECT_TRUE(std::filesystem::is_symlink(dir + "/link.gunes"));
+         EXPECT_NE(gh::test::ReadFile(dir + "/later.gunes").find("ANKARA"), std::string::npos);
+       }},
+      {"--pdf over the --open file",
+       [&](const std::string& dir) -> std::optional<std::vector<std::string>> {
+         const std::string path = sizing(dir);
+         return std::vector<std::string>{"--open", path, "--pdf", path};
+       },
+       2, "--pdf \"" + std::string("DIR/a.gunes") + "\" would write over the file --open reads",
+       [](const std::string& dir) { EXPECT_TRUE(gh::test::ReadFile(dir + "/a.gunes").starts_with("gunes-hesap-sizing 1\n")); }},
+      {"--pdf over the --open file through a link",
+       [&](const std::string& dir) -> std::optional<std::vector<std::string>> {
+         const std::string path = sizing(dir);
+         std::filesystem::create_symlink("a.gunes", dir + "/b.pdf");
+         return std::vector<std::string>{"--open", path, "--pdf", dir + "/b.pdf"};
+       },
+       2, "--pdf \"DIR/b.pdf\" would write over the file --open reads",
+       [](const std::string& dir) { EXPECT_TRUE(gh::test::ReadFile(dir + "/a.gunes").starts_with("gunes-hesap-sizing 1\n")); }},
+      {"--save over the SCRIPT",
+       [&](const std::string& dir) -> std::optional<std::vector<std::string>> {
+         std::ofstream(dir + "/s.txt") << "choose COMBOBOX2 6\n";
+         return std::vector<std::string>{"--save", dir + "/s.txt", dir + "/s.txt"};
+       },
+       2, "--save \"DIR/s.txt\" would write over the file SCRIPT reads",
+       [](const std::string& dir) { EXPECT_EQ(gh::test::ReadFile(dir + "/s.txt"), "choose COMBOBOX2 6\n"); }},
+      {"--save and --pdf to one file",
+       [&](const std::string&) -> std::optional<std::vector<std::string>> {
+         return std::vector<std::string>{"--city", "ANKARA", "--save", "DIR/x", "--pdf", "DIR/sub/../x"};
+       },
+       2, "--save and --pdf name the same file \"DIR/sub/../x\"",
+       [](const std::string& dir) { EXPECT_FALSE(std::filesystem::exists(dir + "/x")); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    gh::test::TempDir temp;
+    const std::string dir = std::filesystem::path(temp.File("d")).string();
+    std::filesystem::create_directories(dir + "/sub");
+    auto args = c.setUp(dir);
+    if (!args) {
+      std::cout << "skipped: " << c.what << "\n";
+      std::filesystem::remove_all(dir);
+      continue;
+    }
+    for (std::string& a : *args)
+      if (a.starts_with("DIR/")) a = dir + a.substr(3);
+    const ToolRun r = RunTool(*args);
+    EXPECT_EQ(r.exit, c.exit) << r.err;
+    const auto lines = Lines(r.err);
+    std::string said = c.said;
+    for (std::size_t at; (at = said.find("DIR/")) != std::string::npos;) said.replace(at, 3, dir);
+    if (c.exit == 0) {
+      EXPECT_EQ(r.err, "");
+    } else if (c.exit == 1) {
+      ASSERT_EQ(lines.size(), 1u) << r.err;
+      EXPECT_EQ(lines[0].substr(lines[0].size() - std::min(lines[0].size(), said.size())), said);
+      EXPECT_FALSE(r.out.empty()) << "the sizing is still printed";
+    } else {
+      ASSERT_EQ(lines.size(), 2u) << r.err;
+      EXPECT_EQ(lines[0], "gunes-hesap-cli: " + said);
+      EXPECT_EQ(r.out, "");
+    }
+    c.check(dir);
+    std::filesystem::remove_all(dir);
+  }
+}
+
+// A PDF that cannot be finished for lack of memory is a failed write like
+// any other: one line, exit 1, the sizing printed and the other files
+// written. Whatever the limit, the tool never ends on a signal.
+TEST(CliProcess, PdfWithLittleMemoryIsAFailedWrite) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer cannot run under an address-space limit";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+  GTEST_SKIP() << "AddressSanitizer cannot run under an address-space limit";
+#endif
+#endif
+  if (access((std::filesystem::path(GH_CLI_PATH).parent_path() / "gunes-hesap-pdf.so").c_str(), F_OK) != 0)
+    GTEST_SKIP() << "no PDF module in this build";
+  gh::test::TempDir dir;
+  const std::string saved = dir.File("a.gunes"), pdf = dir.File("a.pdf");
+  const std::vector<std::string> sizing = {"--city", "ANKARA", "--persons", "4", "--litres", "50", "--temp", "45"};
+  const std::string table = RunTool(sizing).out;
+  bool sawFailure = false;
+  for (const rlim_t megabytes : {70, 80, 90, 100, 110, 400}) {
+    SCOPED_TRACE(megabytes);
+    unlink(saved.c_str());
+    std::vector<std::string> args = sizing;
+    args.insert(args.end(), {"--save", saved, "--pdf", pdf});
+    const ToolRun r = gh::test::RunToolWithLimit(args, RLIMIT_AS, megabytes << 20);
+    ASSERT_FALSE(r.signalled) << r.err;
+    EXPECT_EQ(r.out, table);
+    EXPECT_TRUE(gh::test::ReadFile(saved).starts_with("gunes-hesap-sizing 1\n"));
+    if (r.exit == 0) {
+      EXPECT_EQ(r.err, "");
+      continue;
+    }
+    sawFailure = true;
+    EXPECT_EQ(r.exit, 1);
+    const auto lines = Lines(r.err);
+    ASSERT_EQ(lines.size(), 1u) << r.err;
+    EXPECT_EQ(lines[0].rfind("gunes-hesap-cli: " + pdf + ": PDF yazılamadı: ", 0), 0u) << lines[0];
+  }
+  EXPECT_TRUE(sawFailure) << "no limit was low enough to matter";
 }
 
 }  // namespace

@@ -15,10 +15,12 @@
 #include <filesystem>
 #include <optional>
 #include <random>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "cli/options.hpp"
 #include "session/file_writer.hpp"
 #include "session/names.hpp"
 #include "session/sizing_file.hpp"
@@ -34,6 +36,7 @@ using namespace gh::session;
 using test::Differences;
 using test::ReadFile;
 using test::RunTool;
+using test::RunToolWithLimit;
 using test::StateOf;
 using test::TempDir;
 using test::ToolRun;
@@ -273,6 +276,67 @@ TEST(SizingFile, ReadsAHandWrittenFile) {
   EXPECT_EQ(f.district, Parsed(kReadmeFile).district);
   EXPECT_EQ(f.temp, "");
   EXPECT_EQ(f.persons, "4");
+}
+
+// The input table holds every cell a person fills, once: a cell missing
+// there would be neither saved, nor opened, nor asked about before closing.
+TEST(SizingFile, TheInputTableHoldsEveryInputCellOnce) {
+  std::size_t inputs = 0;
+  for (const CellInfo& info : kCells) {
+    if (!IsInputCell(info.id)) continue;
+    ++inputs;
+    const auto row = InputRow(info.id);
+    ASSERT_TRUE(row) << info.control;
+    EXPECT_EQ(kInputs[*row].kind == InputKind::List, info.kind == CellKind::List) << info.control;
+  }
+  EXPECT_EQ(inputs, kInputCount);
+  std::set<std::string_view> keys;
+  for (const InputInfo& input : kInputs) EXPECT_TRUE(keys.insert(input.fileKey).second) << input.fileKey;
+}
+
+// One rule finds a place of the District list, on the command line
+// (--district PROVINCE/PLACE or PLACE) and in a file (district-province and
+// district): the same item, or a refusal in both.
+TEST(SizingFile, DistrictLookupIsTheSameOnTheCommandLineAndInAFile) {
+  constexpr std::size_t kAnkara = 63, kCankaya = 70, kBurdurKemer = 208;
+  struct Case {
+    std::string written;   // --district
+    std::string province;  // the file's district-province
+    std::string place;     // the file's district
+    std::optional<std::size_t> item;  // none: refused
+  };
+  const std::vector<Case> cases = {
+      {"ANKARA", "", "ANKARA", kAnkara},
+      {"ankara", "", "ankara", kAnkara},
+      {"ANKARA/ANKARA", "ANKARA", "ANKARA", kAnkara},  // the province's own entry
+      {"ANKARA/Çankaya", "ANKARA", "Çankaya", kCankaya},
+      {"ankara/ÇANKAYA", "ankara", "ÇANKAYA", kCankaya},
+      {"BURDUR/Kemer", "BURDUR", "Kemer", kBurdurKemer},
+      {"Kemer", "", "Kemer", std::nullopt},  // in ANTALYA and in BURDUR
+      {"ANKARA/Kemer", "ANKARA", "Kemer", std::nullopt},
+      {"Çankya", "", "Çankya", std::nullopt},
+      {"ANKARA/Çankya", "ANKARA", "Çankya", std::nullopt},
+      {"ANKRA/Çankaya", "ANKRA", "Çankaya", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.written);
+    gh::cli::SizingOptions options;
+    options.Give(*gh::cli::SizingOptionByName("--district"), c.written);
+    const auto actions = options.Actions();
+    std::optional<std::size_t> byOption;
+    if (const auto* made = std::get_if<std::vector<gh::cli::Action>>(&actions)) {
+      ASSERT_EQ(made->size(), 1u);
+      byOption = made->front().number;
+    }
+    const std::string text = Replace(Replace(kReadmeFile, "district-province = \"ANKARA\"",
+                                             "district-province = \"" + c.province + "\""),
+                                     "district = \" Gölbaşı \"", "district = \"" + c.place + "\"");
+    const auto parsed = ParseSizingFile(text);
+    std::optional<std::size_t> byFile;
+    if (const auto* file = std::get_if<SizingFile>(&parsed)) byFile = file->district;
+    EXPECT_EQ(byOption, c.item);
+    EXPECT_EQ(byFile, c.item);
+  }
 }
 
 // Every fault is refused before anything runs, with a message that names the
@@ -532,45 +596,6 @@ TEST(SizingFile, TypedListTextIsNotSaved) {
 // ---------------------------------------------------------------------------
 // Saving whole or not at all
 
-// Runs the tool with its files limited to `limit` bytes (a full disk that
-// root cannot get around); standard output and error go to pipes, which the
-// limit does not touch.
-ToolRun RunToolWithFileLimit(std::vector<std::string> args, rlim_t limit) {
-  std::vector<char*> argv;
-  std::string program = GH_CLI_PATH;
-  argv.push_back(program.data());
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  int out[2], err[2];
-  if (pipe(out) != 0 || pipe(err) != 0) std::abort();
-  const pid_t pid = fork();
-  if (pid == 0) {
-    dup2(out[1], 1);
-    dup2(err[1], 2);
-    signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails with EFBIG
-    const rlimit r{limit, limit};
-    setrlimit(RLIMIT_FSIZE, &r);
-    execv(argv[0], argv.data());
-    _exit(127);
-  }
-  close(out[1]);
-  close(err[1]);
-  const auto drain = [](int fd) {
-    std::string text;
-    char buffer[4096];
-    for (ssize_t got; (got = read(fd, buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<std::size_t>(got));
-    close(fd);
-    return text;
-  };
-  ToolRun run;
-  run.out = drain(out[0]);  // the tool's output is far below a pipe's buffer
-  run.err = drain(err[0]);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  run.exit = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  return run;
-}
-
 std::vector<std::string> FilesIn(const std::string& folder) {
   std::vector<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
@@ -587,7 +612,7 @@ TEST(SizingFile, AFailedSaveLeavesTheOldFileWhole) {
   ::chmod(path.c_str(), 0640);
 
   // The disk fills up halfway through the new file (its first 100 bytes fit).
-  const ToolRun full = RunToolWithFileLimit({"--open", path, "--persons", "8", "--save", path}, 100);
+  const ToolRun full = RunToolWithLimit({"--open", path, "--persons", "8", "--save", path}, RLIMIT_FSIZE, 100);
   EXPECT_EQ(full.exit, 1);
   EXPECT_EQ(full.err, "gunes-hesap-cli: " + path + ": kaydedilemedi: dosya boyutu sınırı aşıldı\n");
   EXPECT_FALSE(full.out.empty());

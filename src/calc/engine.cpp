@@ -12,13 +12,6 @@ void Engine::Activate() {
   sheet_.RunContained([&] { ActivationReset(sheet_); });
 }
 
-namespace {
-bool IsInputCell(CellId c) {
-  const CellInfo* info = FindCell(c);
-  return info != nullptr && info->entry == Entry::Input;
-}
-}  // namespace
-
 bool Engine::Choose(CellId list, int index) { return sheet_.UserChoose(list, index); }
 
 bool Engine::Edit(CellId input, std::string_view text) {

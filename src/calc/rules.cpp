@@ -111,33 +111,32 @@ void Edit136Change(Sheet& s, int) { UpdateTotals(s); }
 void ComboBox5Change(Sheet& s, int) { DistrictLookup(s); }
 
 // One row of the trigger table: a cell, or a column of twelve cells (then
-// `cell` is 0), the rule's names and its procedure.
+// `cell` is 0), and the rule's procedure.
 struct Trigger {
   CellId cell;
   Column column;
-  std::string_view rule;
   void (*run)(Sheet&, int);
 };
 
 // Every cell with an on-change rule; a write to any other cell runs nothing.
 constexpr Trigger kTriggers[] = {
-    {cell::CollectorType, {}, "ComboBox1Change", ComboBox1Change},
-    {cell::City, {}, "COMBOBOX2Change", COMBOBOX2Change},
-    {cell::Persons, {}, "Edit3Change", Edit3Change},
-    {cell::UnitConsumption, {}, "Edit4Change", Edit3Change},  // the demand rule too
-    {cell::DesiredTemp, {}, "Edit5Change", Edit5Change},
-    {0, col::Occupancy, "Edit30Change … Edit41Change", Edit30Change},
-    {0, col::MainsTemp, "Edit6Change … Edit17Change", Edit6Change},
-    {0, col::DailyWater, "Edit42Change … Edit53Change", Edit6Change},  // as MainsTemp[m]
-    {0, col::RequiredEnergy, "Edit54Change … Edit65Change", Edit54Change},
-    {0, col::CollectorEnergy, "Edit66Change … Edit77Change", Edit66Change},
-    {0, col::CollectorCount, "Edit90Change … Edit101Change", Edit90Change},
-    {cell::DesignMonth, {}, "ComboBox3Change", ComboBox3Change},
-    {cell::DesignCount, {}, "Edit168Change", Edit168Change},
-    {cell::TotalNetArea, {}, "Edit165Change", Edit165Change},
-    {0, col::SystemEnergy, "Edit148Change … Edit159Change", Edit148Change},
-    {0, col::SystemWater, "Edit136Change … Edit147Change", Edit136Change},
-    {cell::District, {}, "ComboBox5Change", ComboBox5Change},
+    {cell::CollectorType, {}, ComboBox1Change},
+    {cell::City, {}, COMBOBOX2Change},
+    {cell::Persons, {}, Edit3Change},
+    {cell::UnitConsumption, {}, Edit3Change},  // the demand rule too
+    {cell::DesiredTemp, {}, Edit5Change},
+    {0, col::Occupancy, Edit30Change},
+    {0, col::MainsTemp, Edit6Change},
+    {0, col::DailyWater, Edit6Change},  // as MainsTemp[m]
+    {0, col::RequiredEnergy, Edit54Change},
+    {0, col::CollectorEnergy, Edit66Change},
+    {0, col::CollectorCount, Edit90Change},
+    {cell::DesignMonth, {}, ComboBox3Change},
+    {cell::DesignCount, {}, Edit168Change},
+    {cell::TotalNetArea, {}, Edit165Change},
+    {0, col::SystemEnergy, Edit148Change},
+    {0, col::SystemWater, Edit136Change},
+    {cell::District, {}, ComboBox5Change},
 };
 
 constexpr Bindings MakeBindings() {
@@ -157,13 +156,5 @@ constexpr Bindings kBindings = MakeBindings();
 }  // namespace
 
 const Bindings& RuleBindings() { return kBindings; }
-
-std::string RuleName(CellId c) {
-  for (const Trigger& t : kTriggers) {
-    if (t.cell != 0 && t.cell == c) return std::string(t.rule);
-    if (t.cell == 0 && t.column.Contains(c)) return std::string(Info(c).control) + "Change";
-  }
-  return {};
-}
 
 }  // namespace gh

@@ -128,27 +128,30 @@ QFont FaceFont(qreal points, bool bold) {
   return font;
 }
 
+// The chart's series and the columns of the monthly table they show.
+struct SeriesColumn {
+  MonthlyFigures::Series MonthlyFigures::*series;
+  Column column;
+};
+constexpr std::array<SeriesColumn, 3> kSeriesColumns{{
+    {&MonthlyFigures::required, col::RequiredEnergy},
+    {&MonthlyFigures::system, col::SystemEnergy},
+    {&MonthlyFigures::coverage, col::Coverage},
+}};
+
 MonthlyFigures MonthlyFiguresOf(const Sheet& sheet) {
   MonthlyFigures f;
-  for (int m = 1; m <= kMonths; ++m) {
-    const auto k = static_cast<std::size_t>(m - 1);
-    Fill(f.required, k, sheet.Text(col::RequiredEnergy[m]));
-    Fill(f.system, k, sheet.Text(col::SystemEnergy[m]));
-    Fill(f.coverage, k, sheet.Text(col::Coverage[m]));
-  }
+  for (const SeriesColumn& s : kSeriesColumns)
+    for (int m = 1; m <= kMonths; ++m) Fill(f.*s.series, static_cast<std::size_t>(m - 1), sheet.Text(s.column[m]));
   return f;
 }
 
 MonthlyFigures MonthlyFiguresOf(const Report& report) {
   MonthlyFigures f;
-  for (const ReportColumn& column : report.columns) {
-    MonthlyFigures::Series* series = column.name == "RequiredEnergy" ? &f.required
-                                     : column.name == "SystemEnergy" ? &f.system
-                                     : column.name == "Coverage"     ? &f.coverage
-                                                                     : nullptr;
-    if (!series) continue;
-    for (std::size_t m = 0; m < kMonths; ++m) Fill(*series, m, column.texts[m]);
-  }
+  for (const ReportColumn& column : report.columns)
+    for (const SeriesColumn& s : kSeriesColumns)
+      if (column.column.first == s.column.first)
+        for (std::size_t m = 0; m < kMonths; ++m) Fill(f.*s.series, m, column.texts[m]);
   return f;
 }
 
@@ -235,126 +238,134 @@ void Marker(QPainter& painter, MonthlyChartCache& cache, const QPointF& at, qrea
 
 }  // namespace
 
-void DrawMonthlyChart(QPainter& painter, const QRectF& area, const MonthlyFigures& figures, const PointScale& pt,
-                      MonthlyChartCache* keep) {
-  MonthlyChartCache local;
-  MonthlyChartCache& cache = keep ? *keep : local;
-  painter.save();
-  // Whatever runs along the pixel grid (the frame, the gridlines, the bars)
-  // is drawn without antialiasing: crisp on a screen, far cheaper, and the
-  // same on paper. Only the coverage line and its points are smoothed.
-  painter.setRenderHint(QPainter::Antialiasing, false);
-  painter.setClipRect(area);
-  painter.fillRect(area, Qt::white);
-  painter.setPen(QPen(kAxisColour, pt(0.75)));
-  painter.setBrush(Qt::NoBrush);
-  painter.drawRect(area.adjusted(pt(0.375), pt(0.375), -pt(0.375), -pt(0.375)));
+namespace {
 
-  const QRectF inner = area.adjusted(pt(7), pt(5), -pt(7), -pt(5));
+// What the parts of one drawing share.
+struct ChartPen {
+  QPainter& painter;
+  const PointScale& pt;
+  MonthlyChartCache* keep;  // the window's, or none
+  MonthlyChartCache& cache;
+  QFont textFont;
+  QFontMetricsF text;
+};
+
+// The title, then the legend, wrapping onto more lines when narrow, from
+// the top of `inner`; the y below them.
+qreal DrawTitleAndLegend(ChartPen& c, const QRectF& inner) {
+  QPainter& painter = c.painter;
+  const PointScale& pt = c.pt;
   const QFont titleFont = pt.Font(9, true);
-  const QFont textFont = pt.Font(7.5);
   const QFontMetricsF titleMetrics(titleFont, painter.device());
-  const QFontMetricsF text(textFont, painter.device());
-
-  // Title, then the legend, wrapping onto more lines when narrow.
   painter.setPen(Qt::black);
   painter.setFont(titleFont);
   qreal y = inner.top();
-  Label(painter, keep, QRectF(inner.left(), y, inner.width(), titleMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
+  Label(painter, c.keep, QRectF(inner.left(), y, inner.width(), titleMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
         titleMetrics.elidedText(QString::fromUtf8(kChartTitle), Qt::ElideRight, inner.width()));
   y += titleMetrics.height() + pt(3);
 
   const LegendEntry legend[] = {{kRequiredLegend, kRequiredColour, false},
                                 {kSystemLegend, kSystemColour, false},
                                 {kCoverageLegend, kCoverageColour, true}};
-  painter.setFont(textFont);
+  painter.setFont(c.textFont);
   const qreal swatch = pt(12);
   qreal x = inner.left();
   for (const LegendEntry& entry : legend) {
     const QString label = QString::fromUtf8(entry.text);
-    const qreal width = swatch + pt(3) + text.horizontalAdvance(label);
+    const qreal width = swatch + pt(3) + c.text.horizontalAdvance(label);
     if (x > inner.left() && x + width > inner.right()) {
       x = inner.left();
-      y += text.height() + pt(2);
+      y += c.text.height() + pt(2);
     }
-    const qreal mid = y + text.height() / 2;
+    const qreal mid = y + c.text.height() / 2;
     if (entry.line) {
       painter.setRenderHint(QPainter::Antialiasing);
       painter.setPen(QPen(entry.colour, pt(1.5)));
       painter.drawLine(QPointF(x, mid), QPointF(x + swatch, mid));
-      Marker(painter, cache, QPointF(x + swatch / 2, mid), pt(2.2), pt(1.5));
+      Marker(painter, c.cache, QPointF(x + swatch / 2, mid), pt(2.2), pt(1.5));
       painter.setRenderHint(QPainter::Antialiasing, false);
     } else {
       painter.fillRect(QRectF(x + pt(1), mid - pt(3.5), swatch - pt(2), pt(7)), entry.colour);
     }
     painter.setPen(Qt::black);
-    Label(painter, keep, QRectF(x + swatch + pt(3), y, width, text.height()), Qt::AlignLeft | Qt::AlignVCenter, label);
+    Label(painter, c.keep, QRectF(x + swatch + pt(3), y, width, c.text.height()), Qt::AlignLeft | Qt::AlignVCenter,
+          label);
     x += width + pt(12);
   }
-  y += text.height() + pt(5);
+  return y + c.text.height() + pt(5);
+}
 
-  // The scales: energy on the left, coverage on the right, sharing gridlines.
-  double low = 0, high = 0;
+// The scales: energy on the left, coverage on the right, sharing gridlines.
+struct Scales {
+  Axis energy, coverage;
   bool anyEnergy = false, anyCoverage = false;
-  MinMax(figures.required, low, high, anyEnergy);
-  MinMax(figures.system, low, high, anyEnergy);
-  const Axis energy = NiceAxis(low, high);
-  double coverageLow = 0, coverageHigh = 100;
-  MinMax(figures.coverage, coverageLow, coverageHigh, anyCoverage);
-  const Axis coverage = AxisInSteps(coverageLow, coverageHigh, energy.steps);
-
   std::vector<QString> energyTicks, coverageTicks;
-  qreal leftLabels = text.horizontalAdvance(QString::fromUtf8(kEnergyUnit));
-  qreal rightLabels = text.horizontalAdvance(QStringLiteral("%"));
-  for (int i = 0; i <= energy.steps; ++i) {
-    energyTicks.push_back(TickText(energy.low + i * energy.step));
-    coverageTicks.push_back(TickText(coverage.low + i * coverage.step));
-    const auto width = [&](const QString& tick) {
-      return keep ? keep->Text(textFont, tick).size.width() : text.horizontalAdvance(tick);
-    };
-    if (anyEnergy) leftLabels = std::max(leftLabels, width(energyTicks.back()));
-    rightLabels = std::max(rightLabels, width(coverageTicks.back()));
-  }
-  const qreal unitRow = text.height() + pt(2);
-  QRectF plot(inner.left() + leftLabels + pt(4), y + unitRow + text.height() / 2, 0, 0);
-  plot.setRight(inner.right() - rightLabels - pt(4));
-  plot.setBottom(inner.bottom() - text.height() - pt(3));
-  if (plot.width() <= pt(24) || plot.height() <= pt(24)) {
-    painter.restore();
-    return;
-  }
+  qreal leftLabels = 0, rightLabels = 0;  // the widths of the tick labels
 
-  // Units above the axes.
+  qreal EnergyY(const QRectF& plot, double v) const { return plot.bottom() - energy.Fraction(v) * plot.height(); }
+  qreal CoverageY(const QRectF& plot, double v) const { return plot.bottom() - coverage.Fraction(v) * plot.height(); }
+};
+
+Scales MakeScales(ChartPen& c, const MonthlyFigures& figures) {
+  Scales s;
+  double low = 0, high = 0;
+  MinMax(figures.required, low, high, s.anyEnergy);
+  MinMax(figures.system, low, high, s.anyEnergy);
+  s.energy = NiceAxis(low, high);
+  double coverageLow = 0, coverageHigh = 100;
+  MinMax(figures.coverage, coverageLow, coverageHigh, s.anyCoverage);
+  s.coverage = AxisInSteps(coverageLow, coverageHigh, s.energy.steps);
+
+  s.leftLabels = c.text.horizontalAdvance(QString::fromUtf8(kEnergyUnit));
+  s.rightLabels = c.text.horizontalAdvance(QStringLiteral("%"));
+  for (int i = 0; i <= s.energy.steps; ++i) {
+    s.energyTicks.push_back(TickText(s.energy.low + i * s.energy.step));
+    s.coverageTicks.push_back(TickText(s.coverage.low + i * s.coverage.step));
+    const auto width = [&](const QString& tick) {
+      return c.keep ? c.keep->Text(c.textFont, tick).size.width() : c.text.horizontalAdvance(tick);
+    };
+    if (s.anyEnergy) s.leftLabels = std::max(s.leftLabels, width(s.energyTicks.back()));
+    s.rightLabels = std::max(s.rightLabels, width(s.coverageTicks.back()));
+  }
+  return s;
+}
+
+// The units above the axes (at `y`), the gridlines, tick labels and frame.
+void DrawAxes(ChartPen& c, const QRectF& inner, const QRectF& plot, qreal y, const Scales& s) {
+  QPainter& painter = c.painter;
+  const PointScale& pt = c.pt;
+  const qreal height = c.text.height();
   painter.setPen(Qt::black);
-  Label(painter, keep, QRectF(inner.left(), y, leftLabels + pt(30), text.height()), Qt::AlignLeft | Qt::AlignVCenter,
+  Label(painter, c.keep, QRectF(inner.left(), y, s.leftLabels + pt(30), height), Qt::AlignLeft | Qt::AlignVCenter,
         QString::fromUtf8(kEnergyUnit));
-  Label(painter, keep, QRectF(inner.right() - rightLabels - pt(30), y, rightLabels + pt(30), text.height()),
+  Label(painter, c.keep, QRectF(inner.right() - s.rightLabels - pt(30), y, s.rightLabels + pt(30), height),
         Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("%"));
 
-  const auto energyY = [&](double v) { return plot.bottom() - energy.Fraction(v) * plot.height(); };
-  const auto coverageY = [&](double v) { return plot.bottom() - coverage.Fraction(v) * plot.height(); };
-
-  // Gridlines and tick labels.
-  for (int i = 0; i <= energy.steps; ++i) {
-    const qreal gy = plot.bottom() - plot.height() * i / energy.steps;
+  for (int i = 0; i <= s.energy.steps; ++i) {
+    const qreal gy = plot.bottom() - plot.height() * i / s.energy.steps;
     painter.setPen(QPen(kGridColour, pt(0.5)));
     painter.drawLine(QPointF(plot.left(), gy), QPointF(plot.right(), gy));
     painter.setPen(kAxisColour);
-    const QRectF label(0, gy - text.height() / 2, 0, text.height());
+    const QRectF label(0, gy - height / 2, 0, height);
     const auto tick = static_cast<std::size_t>(i);
-    if (anyEnergy)
-      Label(painter, keep, QRectF(inner.left(), label.top(), leftLabels, label.height()),
-            Qt::AlignRight | Qt::AlignVCenter, energyTicks[tick]);
-    if (anyCoverage)
-      Label(painter, keep, QRectF(plot.right() + pt(4), label.top(), rightLabels, label.height()),
-            Qt::AlignLeft | Qt::AlignVCenter, coverageTicks[tick]);
+    if (s.anyEnergy)
+      Label(painter, c.keep, QRectF(inner.left(), label.top(), s.leftLabels, label.height()),
+            Qt::AlignRight | Qt::AlignVCenter, s.energyTicks[tick]);
+    if (s.anyCoverage)
+      Label(painter, c.keep, QRectF(plot.right() + pt(4), label.top(), s.rightLabels, label.height()),
+            Qt::AlignLeft | Qt::AlignVCenter, s.coverageTicks[tick]);
   }
   painter.setPen(QPen(kAxisColour, pt(0.75)));
   painter.setBrush(Qt::NoBrush);
   painter.drawRect(plot);
-  if (energy.low < 0) painter.drawLine(QPointF(plot.left(), energyY(0)), QPointF(plot.right(), energyY(0)));
+  if (s.energy.low < 0)
+    painter.drawLine(QPointF(plot.left(), s.EnergyY(plot, 0)), QPointF(plot.right(), s.EnergyY(plot, 0)));
+}
 
-  // Bars, months, coverage.
+// The bars, the months below them and the coverage line.
+void DrawMonths(ChartPen& c, const QRectF& plot, const Scales& s, const MonthlyFigures& figures) {
+  QPainter& painter = c.painter;
+  const PointScale& pt = c.pt;
   const qreal slot = plot.width() / kMonths;
   const qreal bar = slot * 0.34;
   std::vector<QLineF> segments;
@@ -364,16 +375,16 @@ void DrawMonthlyChart(QPainter& painter, const QRectF& area, const MonthlyFigure
     const qreal centre = plot.left() + slot * (static_cast<qreal>(m) + 0.5);
     const auto drawBar = [&](const std::optional<double>& v, qreal left, const QColor& colour) {
       if (!v) return;
-      const qreal top = energyY(*v), base = energyY(0);
+      const qreal top = s.EnergyY(plot, *v), base = s.EnergyY(plot, 0);
       painter.fillRect(QRectF(QPointF(left, std::min(top, base)), QPointF(left + bar, std::max(top, base))), colour);
     };
     drawBar(figures.required.values[m], centre - bar - pt(0.5), kRequiredColour);
     drawBar(figures.system.values[m], centre + pt(0.5), kSystemColour);
     painter.setPen(Qt::black);
-    Label(painter, keep, QRectF(centre - slot / 2, plot.bottom() + pt(2), slot, text.height()), Qt::AlignCenter,
+    Label(painter, c.keep, QRectF(centre - slot / 2, plot.bottom() + pt(2), slot, c.text.height()), Qt::AlignCenter,
           QString::fromUtf8(kMonthAbbreviations[m]));
     if (const auto& v = figures.coverage.values[m]) {
-      const QPointF point(centre, coverageY(*v));
+      const QPointF point(centre, s.CoverageY(plot, *v));
       if (drawing) segments.emplace_back(points.back(), point);
       drawing = true;
       points.push_back(point);
@@ -387,11 +398,41 @@ void DrawMonthlyChart(QPainter& painter, const QRectF& area, const MonthlyFigure
   painter.setPen(QPen(kCoverageColour, pt(1.5)));
   painter.setBrush(Qt::NoBrush);
   painter.drawLines(segments.data(), static_cast<int>(segments.size()));
-  for (const QPointF& point : points) Marker(painter, cache, point, pt(2.2), pt(1.5));
+  for (const QPointF& point : points) Marker(painter, c.cache, point, pt(2.2), pt(1.5));
+}
 
-  if (!anyEnergy && !anyCoverage) {
-    painter.setPen(kAxisColour);
-    painter.drawText(plot, Qt::AlignCenter | Qt::TextWordWrap, QString::fromUtf8(kNoFigures));
+}  // namespace
+
+void DrawMonthlyChart(QPainter& painter, const QRectF& area, const MonthlyFigures& figures, const PointScale& pt,
+                      MonthlyChartCache* keep) {
+  MonthlyChartCache local;
+  const QFont textFont = pt.Font(7.5);
+  ChartPen c{painter, pt, keep, keep ? *keep : local, textFont, QFontMetricsF(textFont, painter.device())};
+  painter.save();
+  // Whatever runs along the pixel grid (the frame, the gridlines, the bars)
+  // is drawn without antialiasing: crisp on a screen, far cheaper, and the
+  // same on paper. Only the coverage line and its points are smoothed.
+  painter.setRenderHint(QPainter::Antialiasing, false);
+  painter.setClipRect(area);
+  painter.fillRect(area, Qt::white);
+  painter.setPen(QPen(kAxisColour, pt(0.75)));
+  painter.setBrush(Qt::NoBrush);
+  painter.drawRect(area.adjusted(pt(0.375), pt(0.375), -pt(0.375), -pt(0.375)));
+
+  const QRectF inner = area.adjusted(pt(7), pt(5), -pt(7), -pt(5));
+  const qreal y = DrawTitleAndLegend(c, inner);
+  const Scales scales = MakeScales(c, figures);
+  const qreal unitRow = c.text.height() + pt(2);
+  QRectF plot(inner.left() + scales.leftLabels + pt(4), y + unitRow + c.text.height() / 2, 0, 0);
+  plot.setRight(inner.right() - scales.rightLabels - pt(4));
+  plot.setBottom(inner.bottom() - c.text.height() - pt(3));
+  if (plot.width() > pt(24) && plot.height() > pt(24)) {
+    DrawAxes(c, inner, plot, y, scales);
+    DrawMonths(c, plot, scales, figures);
+    if (!scales.anyEnergy && !scales.anyCoverage) {
+      painter.setPen(kAxisColour);
+      painter.drawText(plot, Qt::AlignCenter | Qt::TextWordWrap, QString::fromUtf8(kNoFigures));
+    }
   }
   painter.restore();
 }

@@ -3,11 +3,14 @@
 // offscreen platform, for the one page, and ends with it.
 #include <QDate>
 #include <QGuiApplication>
+#include <cerrno>
 #include <cstdio>
 #include <memory>
+#include <new>
 #include <string>
 
 #include "report/report_page.hpp"
+#include "session/file_writer.hpp"
 #include "session/pdf_writer.hpp"
 
 namespace {
@@ -31,8 +34,13 @@ bool WritePdf(const gh::Report& report, const std::string& path, std::string& er
     app = std::make_unique<QGuiApplication>(argc, argv);
   }
   QString why;
-  if (gh::report::SaveReportPdf(QString::fromLocal8Bit(path.c_str()), report, QDate::currentDate(), why))
-    return true;
+  try {
+    if (gh::report::SaveReportPdf(QString::fromLocal8Bit(path.c_str()), report, QDate::currentDate(), why))
+      return true;
+  } catch (const std::bad_alloc&) {
+    error = gh::session::FileErrorText(ENOMEM);
+    return false;
+  }
   error = why.toStdString();
   return false;
 }

@@ -9,6 +9,8 @@
 #include <QPdfWriter>
 #include <QFile>
 #include <algorithm>
+#include <memory>
+#include <new>
 #include <vector>
 
 #include "session/file_writer.hpp"
@@ -232,11 +234,20 @@ void PaintReportPage(QPainter& painter, const QRectF& area, const Report& report
 
 bool PrintReport(QPagedPaintDevice& device, const Report& report, const QDate& date,
                  const std::vector<CellId>& stale) {
-  QPainter painter;
-  if (!painter.begin(&device)) return false;
-  const QRect paint = device.pageLayout().paintRectPixels(device.logicalDpiX());
-  PaintReportPage(painter, QRectF(0, 0, paint.width(), paint.height()), report, date, stale);
-  return painter.end();
+  auto painter = std::make_unique<QPainter>();
+  if (!painter->begin(&device)) return false;
+  try {
+    const QRect paint = device.pageLayout().paintRectPixels(device.logicalDpiX());
+    PaintReportPage(*painter, QRectF(0, 0, paint.width(), paint.height()), report, date, stale);
+    return painter->end();
+  } catch (const std::bad_alloc&) {
+    // A painter that failed to finish its page (a PDF's end() compresses
+    // it and may run out of memory) is still active: its destructor would
+    // finish the page once more, throw again and end the program. It is
+    // left as it is; the caller reports the lack of memory.
+    (void)painter.release();
+    throw;
+  }
 }
 
 bool WriteReportPdf(QIODevice& device, const Report& report, const QDate& date,

@@ -35,7 +35,8 @@ void PaintReportPage(QPainter& painter, const QRectF& area, const Report& report
                      const std::vector<CellId>& stale = {});
 
 // Draws the report on a printer or PDF writer set up beforehand: one page,
-// filling its printable area. False when the device cannot be painted on.
+// filling its printable area. False when the device cannot be painted on;
+// std::bad_alloc when memory runs out.
 bool PrintReport(QPagedPaintDevice& device, const Report& report, const QDate& date,
                  const std::vector<CellId>& stale = {});
 

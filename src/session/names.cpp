@@ -299,7 +299,6 @@ std::u32string AsciiFolded(std::string_view text) {
 }
 
 bool IsListCell(CellId id) { return Info(id).kind == CellKind::List; }
-bool IsInputCell(CellId id) { return Info(id).entry == Entry::Input; }
 
 std::string CellNameHint(std::string_view name, bool (*fits)(CellId)) {
   // Control names are short ASCII words; anything much longer is no slip.

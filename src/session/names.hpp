@@ -91,9 +91,8 @@ ItemLookup FindPlace(std::string_view province, std::string_view place);
 // names that are plain ASCII words: control names, actions).
 std::u32string AsciiFolded(std::string_view text);
 
-// The cells `choose` takes, and those the other actions on a cell take.
+// The cells `choose` takes (the other actions take IsInputCell's).
 bool IsListCell(CellId id);
-bool IsInputCell(CellId id);
 
 // What to suggest for a control name that names no cell, among the cells
 // `fits` accepts: the one cell whose name differs only in letter case

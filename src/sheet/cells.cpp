@@ -146,6 +146,11 @@ const CellInfo* FindCell(CellId id) { return IsCell(id) ? &kCells[kIndexOfId[id]
 
 const CellInfo& Info(CellId id) { return kCells[kIndexOfId[id]]; }
 
+bool IsInputCell(CellId id) {
+  const CellInfo* info = FindCell(id);
+  return info != nullptr && info->entry == Entry::Input;
+}
+
 std::string ColumnHeading(std::size_t column, bool withUnit) {
   const std::size_t lines = kColumns[column].heading.size() - (withUnit ? 0 : 1);
   std::string heading;

@@ -163,5 +163,8 @@ const CellInfo* FindCell(CellId id);
 const CellInfo& Info(CellId id);  // id must be a cell
 std::optional<CellId> CellByControl(std::string_view control);
 bool IsCell(CellId id);
+// A cell a person fills (a list or an input box); false for an id that is
+// no cell.
+bool IsInputCell(CellId id);
 
 }  // namespace gh

@@ -66,6 +66,7 @@ Report MakeReport(const Sheet& sheet) {
     const ColumnInfo& info = kColumns[c];
     ReportColumn& column = report.columns[c];
     column.name = info.name;
+    column.column = info.column;
     column.heading = info.heading;
     column.title = ColumnHeading(c);
     for (int m = 1; m <= kMonths; ++m)

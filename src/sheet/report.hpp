@@ -26,6 +26,7 @@ struct ReportFigure {
 // A column of the monthly table.
 struct ReportColumn {
   std::string_view name;                   // "RequiredEnergy"
+  Column column{};                         // its cells
   std::array<std::string_view, 3> heading; // as it stands; "" where shared with the left
   std::string title;                       // on one line, unit included
   std::array<std::string, kMonths> texts;  // January first

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 #include <vector>
 
 #include <QAccessible>
-#include <QAccessibleWidget>
 #include <QFocusEvent>
 #include <QGlyphRun>
 #include <QRawFont>
@@ -22,6 +22,7 @@
 #include <QStyledItemDelegate>
 #include <QWheelEvent>
 
+#include "ui/accessible_text.hpp"
 #include "ui/layout.hpp"
 #include "ui/scoped.hpp"
 
@@ -106,6 +107,14 @@ class NumberGlyphs {
 
 }  // namespace
 
+void SetBoxStateText(QWidget* box, const QString& state) {
+  box->setAccessibleDescription(state);
+  // A list cell's text is read from its line edit.
+  if (auto* list = qobject_cast<QComboBox*>(box); list && list->lineEdit()) {
+    list->lineEdit()->setAccessibleDescription(state);
+  }
+}
+
 bool TooLongForACell(const QString& text) {
   // UTF-16 units are at least as many as code points.
   if (static_cast<std::size_t>(text.size()) <= kMaxCellText) return false;
@@ -137,20 +146,23 @@ void ReportUserText(Box* box, QLineEdit* line, int& writing, QString& accepted,
 
 namespace {
 
-// What a screen reader reads of a computed cell: its name and, as its
-// value, its text. In the role and state of any disabled text box.
-class ComputedCellAccessible : public QAccessibleWidget {
+// What a screen reader reads of a computed cell: its name and its text, as
+// the box's text and as its value, in the role of any text box, read-only.
+class ComputedCellAccessible : public ReadOnlyTextAccessible {
  public:
-  explicit ComputedCellAccessible(CellEdit* box) : QAccessibleWidget(box, QAccessible::EditableText) {}
+  explicit ComputedCellAccessible(CellEdit* box) : ReadOnlyTextAccessible(box, QAccessible::EditableText) {}
   QString text(QAccessible::Text t) const override {
-    if (t == QAccessible::Value) return static_cast<const CellEdit*>(widget())->text();
-    return QAccessibleWidget::text(t);
+    if (t == QAccessible::Value) return Shown();
+    return ReadOnlyTextAccessible::text(t);
   }
-  QAccessible::State state() const override {
-    QAccessible::State state = QAccessibleWidget::state();
-    state.readOnly = true;
-    return state;
-  }
+  using ReadOnlyTextAccessible::text;
+
+ protected:
+  QString Shown() const override { return box()->text(); }
+  QRect CharacterArea(int offset) const override { return box()->CharacterArea(offset); }
+
+ private:
+  const CellEdit* box() const { return static_cast<const CellEdit*>(widget()); }
 };
 
 QAccessibleInterface* ComputedCellAccessibleFactory(const QString& className, QObject* object) {
@@ -241,7 +253,7 @@ QColor StaleBackground() { return QColor(255, 214, 120); }
 void CellEdit::SetStale(const QString& words) {
   if (words == staleWords_) return;
   staleWords_ = words;
-  setAccessibleDescription(words);
+  SetStateText(words);
   UpdateToolTip();
   update();
 }
@@ -250,12 +262,9 @@ void CellEdit::SetCellText(const QString& text) {
   accepted_ = text;
   if (computed_) {
     if (shown_ == text) return;
-    shown_ = text;
+    const QString before = std::exchange(shown_, text);
     UpdateToolTip();
-    if (QAccessible::isActive()) {
-      QAccessibleValueChangeEvent changed(this, text);
-      QAccessible::updateAccessibility(&changed);
-    }
+    AnnounceTextChange(this, before, shown_);
     return;
   }
   if (QLineEdit::text() == text) return;  // keeps the cursor and the undo history
@@ -273,6 +282,16 @@ QRect CellEdit::TextArea() const {
     textAreaFor_ = size();
   }
   return textArea_;
+}
+
+QRect CellEdit::CharacterArea(int offset) const {
+  const QString shown = text();
+  if (!computed_ || offset < 0 || offset >= shown.size()) return {};
+  const QRect area = TextArea();
+  const QFontMetrics metrics = fontMetrics();
+  const int left = area.x() + kTextMargin + metrics.horizontalAdvance(shown.left(offset));
+  const QRect character(left, area.y(), metrics.horizontalAdvance(shown.mid(offset, 1)), area.height());
+  return character.intersected(area);
 }
 
 // A computed cell's text that does not fit its box shows whole on hover;

@@ -23,6 +23,10 @@ namespace gh::ui {
 using ListTypeAhead = std::function<int(CellId list, const QString& typed, int start)>;
 void SetListTypeAhead(ListTypeAhead typeAhead);
 
+// Sets `box`'s accessible description to `state`; assistive technology
+// hears of the change.
+void SetBoxStateText(QWidget* box, const QString& state);
+
 // True when `text` holds more than kMaxCellText code points.
 bool TooLongForACell(const QString& text);
 
@@ -37,7 +41,11 @@ bool TooLongForACell(const QString& text);
 // it paints itself the way the style paints a disabled text box, from a
 // frame the style drew once for all boxes of its size, with its text on
 // top, and it leaves repainting to the window, which repaints the changed
-// cells of a column at once. Screen readers read its text as its value.
+// cells of a column at once. Screen readers read its text as a read-only
+// text box's text (and value), and hear of each change as a text change.
+//
+// Any box's accessible description carries the state of its figure, when
+// the window gives it one (SetStateText).
 class CellEdit : public QLineEdit {
   Q_OBJECT
  public:
@@ -58,6 +66,15 @@ class CellEdit : public QLineEdit {
   // An empty `words` takes the mark away.
   void SetStale(const QString& words);
   bool stale() const { return !staleWords_.isEmpty(); }
+
+  // Where a computed cell paints the character at `offset` of its text, in
+  // its own coordinates, clipped to its text area; empty for an input cell
+  // or an offset out of the text.
+  QRect CharacterArea(int offset) const;
+
+  // A word or two on the state of the box's figure for screen readers (read
+  // as its description, after its name and text); empty for none.
+  void SetStateText(const QString& state) { SetBoxStateText(this, state); }
 
  signals:
   void edited(gh::CellId cell, const QString& text);
@@ -103,6 +120,9 @@ class CellComboBox : public QComboBox {
   CellId cell() const { return cell_; }
 
   void SetCellText(const QString& text);
+
+  // As CellEdit::SetStateText.
+  void SetStateText(const QString& state) { SetBoxStateText(this, state); }
 
  signals:
   void picked(gh::CellId cell, int index);

@@ -1,22 +1,31 @@
 #include "ui/chart_view.hpp"
 
 #include <QAccessible>
-#include <QAccessibleWidget>
 #include <QEvent>
 #include <QPainter>
 #include <QScrollArea>
 #include <algorithm>
 
+#include "ui/accessible_text.hpp"
 #include "ui/sizing_window.hpp"
 
 namespace gh::ui {
 
 namespace {
 
-// Screen readers announce the view as a chart.
-QAccessibleInterface* ChartAccessible(const QString& key, QObject* object) {
+// Screen readers announce the view as a chart and read its figures in words
+// as its text (and its description).
+class ChartAccessible : public ReadOnlyTextAccessible {
+ public:
+  explicit ChartAccessible(QWidget* view) : ReadOnlyTextAccessible(view, QAccessible::Chart) {}
+
+ protected:
+  QString Shown() const override { return widget()->accessibleDescription(); }
+};
+
+QAccessibleInterface* ChartAccessibleFactory(const QString& key, QObject* object) {
   if (key != QLatin1String(MonthlyChartView::staticMetaObject.className())) return nullptr;
-  return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Chart);
+  return new ChartAccessible(static_cast<QWidget*>(object));
 }
 
 bool Charted(CellId cell) {
@@ -27,7 +36,7 @@ bool Charted(CellId cell) {
 
 MonthlyChartView::MonthlyChartView(SizingWindow& window) : QWidget(window.client()), window_(window) {
   static const bool installed = [] {
-    QAccessible::installFactory(ChartAccessible);
+    QAccessible::installFactory(ChartAccessibleFactory);
     return true;
   }();
   (void)installed;
@@ -66,7 +75,9 @@ void MonthlyChartView::Refresh() {
   MonthlyFigures now = MonthlyFiguresOf(window_.engine().sheet());
   if (now == figures_ && !accessibleDescription().isEmpty()) return;
   figures_ = std::move(now);
+  const QString before = accessibleDescription();
   setAccessibleDescription(DescribeMonthlyChart(figures_));
+  AnnounceTextChange(this, before, accessibleDescription());
   update();
 }
 

@@ -5,7 +5,9 @@
 // is redrawn after each user action from the cell texts, covers no control,
 // and is hidden when the client area has no room for it (it never widens
 // what the window scrolls over). Screen readers get its title as its name
-// and the months in words as its description.
+// and the months in words, with the figures as the cells show them, as its
+// text and its description; a change of them is announced as a change of
+// the text.
 #pragma once
 
 #include <QWidget>

@@ -88,8 +88,8 @@ void ShowNotice(QWidget* window, const QString& name, const QString& text) {
   Show(window, Look::Notice, name, text, {});
 }
 
-void ShowError(QWidget* window, const QString& text) {
-  Show(window, Look::Error, QStringLiteral("ErrorBox"), text, {});
+void ShowError(QWidget* window, const QString& text, const QString& name) {
+  Show(window, Look::Error, name, text, {});
 }
 
 }  // namespace gh::ui

@@ -35,8 +35,9 @@ void ShowActionMessages(QWidget* window, const QString& field, const QList<Actio
 // object name `name`.
 void ShowNotice(QWidget* window, const QString& name, const QString& text);
 
-// A failure of the window itself, shown like a sheet failure.
-void ShowError(QWidget* window, const QString& text);
+// A failure of the window itself, shown like a sheet failure, under the
+// object name `name`.
+void ShowError(QWidget* window, const QString& text, const QString& name = QStringLiteral("ErrorBox"));
 
 // Every box stays within its screen: its text wraps, and the box is moved
 // inside the screen's available area.

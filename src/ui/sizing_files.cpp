@@ -11,11 +11,14 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <cerrno>
+#include <new>
 
 #include "session/file_writer.hpp"
 #include "session/sizing_file.hpp"
 #include "sheet/report.hpp"
 #include "report/report_page.hpp"
+#include "ui/message_box.hpp"
 #include "ui/sizing_window.hpp"
 #include "ui/style.hpp"
 
@@ -110,11 +113,7 @@ void SizingFiles::ShowTitle() {
   window_.setWindowModified(HasUnsavedChanges());
 }
 
-void SizingFiles::ShowFailure(const QString& text) {
-  QMessageBox box(QMessageBox::Critical, QString::fromUtf8(kProgramTitle), text, QMessageBox::Ok, &window_);
-  box.setObjectName(QStringLiteral("FileErrorBox"));
-  box.exec();
-}
+void SizingFiles::ShowFailure(const QString& text) { ShowError(&window_, text, QStringLiteral("FileErrorBox")); }
 
 bool SizingFiles::MayDiscardChanges() {
   if (!HasUnsavedChanges()) return true;
@@ -228,8 +227,12 @@ bool SizingFiles::SavePdfFile(const QString& path) {
     return false;
   }
   QString why;
-  if (report::SaveReportPdf(path, MakeReport(window_.engine().sheet()), ReportDate(), why, window_.staleCells()))
-    return true;
+  try {
+    if (report::SaveReportPdf(path, MakeReport(window_.engine().sheet()), ReportDate(), why, window_.staleCells()))
+      return true;
+  } catch (const std::bad_alloc&) {
+    why = QString::fromStdString(session::FileErrorText(ENOMEM));
+  }
   ShowFailure(Shown(path) + QStringLiteral(" yazılamadı: ") + why + '.');
   return false;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -141,6 +142,47 @@ inline ToolRun RunProgram(const std::string& program, std::vector<std::string> a
 }
 
 #ifdef GH_CLI_PATH
+// Runs the tool with the resource limit `resource` (RLIMIT_FSIZE: a full
+// disk that root cannot get around; RLIMIT_AS: little memory) set to
+// `limit`; standard output and error go to pipes, which the limits do not
+// touch.
+inline ToolRun RunToolWithLimit(std::vector<std::string> args, int resource, rlim_t limit) {
+  std::vector<char*> argv;
+  std::string program = GH_CLI_PATH;
+  argv.push_back(program.data());
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  int out[2], err[2];
+  if (pipe(out) != 0 || pipe(err) != 0) std::abort();
+  const pid_t pid = fork();
+  if (pid == 0) {
+    dup2(out[1], 1);
+    dup2(err[1], 2);
+    signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails with EFBIG
+    const rlimit r{limit, limit};
+    setrlimit(static_cast<__rlimit_resource>(resource), &r);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  close(out[1]);
+  close(err[1]);
+  const auto drain = [](int fd) {
+    std::string text;
+    char buffer[4096];
+    for (ssize_t got; (got = read(fd, buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<std::size_t>(got));
+    close(fd);
+    return text;
+  };
+  ToolRun run;
+  run.out = drain(out[0]);  // the tool's output is far below a pipe's buffer
+  run.err = drain(err[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  run.signalled = WIFSIGNALED(status);
+  run.exit = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  return run;
+}
+
 // The scripting tool built with this tree.
 inline ToolRun RunTool(std::vector<std::string> args, const std::optional<std::string>& script = std::nullopt,
                        const std::string& input = {}) {

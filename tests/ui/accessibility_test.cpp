@@ -1,9 +1,19 @@
-// Screen readers and keyboard use: what every box is called, a sizing filled
-// with the keyboard alone, and the menu reached from the keyboard.
+// Screen readers and keyboard use: what every box is called and what it
+// reads, the chart in words, a sizing filled with the keyboard alone, and
+// the menu reached from the keyboard. (tests/ui/screen_reader_test.py reads
+// the running program through AT-SPI, as a screen reader does.)
 #include <QAccessible>
 #include <QImage>
 #include <QMenuBar>
 #include <set>
+
+#include "ui/chart_view.hpp"
+
+// Qt's private interface of the platform: switches accessibility on as a
+// screen reader's arrival does.
+#include <private/qguiapplication_p.h>
+#include <qpa/qplatformaccessibility.h>
+#include <qpa/qplatformintegration.h>
 
 #include "gui_test.hpp"
 #include "ui/sizing_files.hpp"
@@ -82,6 +92,247 @@ TEST_F(Accessibility, ScreenReaderReadsNameThenText) {
   for (const auto& [cell, spoken] : cases) {
     EXPECT_EQ(Spoken(form().Cell(cell)), spoken) << Info(cell).control;
   }
+}
+
+// The box whose text a screen reader reads: a list cell's line edit.
+QWidget* TextBoxOf(SizingWindow& form, CellId cell) {
+  if (CellComboBox* list = form.ListCell(cell)) return list->lineEdit();
+  return form.Cell(cell);
+}
+
+// Every box, input or computed, reads exactly the text it shows, through
+// the text interface and as its value; computed boxes are read-only text
+// boxes.
+TEST_F(Accessibility, EveryBoxReadsTheTextItShows) {
+  MessageWatcher watcher;
+  const std::pair<const char*, std::function<void()>> sheets[] = {
+      {"at start", [] {}},
+      {"filled", [&] { FillSheet(engine()); }},
+      {"a long result", [&] { form().CellChanged(col::DailyWater[3], "151,666666666667 1234567890", Origin::Rule); }},
+      {"emptied again", [&] { form().CellChanged(col::DailyWater[3], "", Origin::Rule); }},
+  };
+  for (const auto& [what, fill] : sheets) {
+    SCOPED_TRACE(what);
+    fill();
+    QApplication::processEvents();
+    int nonEmpty = 0;
+    for (const CellInfo& info : kCells) {
+      QAccessibleInterface* face = QAccessible::queryAccessibleInterface(TextBoxOf(form(), info.id));
+      ASSERT_TRUE(face) << info.control;
+      QAccessibleTextInterface* text = face->textInterface();
+      ASSERT_TRUE(text) << info.control;
+      const QString shown = info.kind == CellKind::List ? form().ListCell(info.id)->currentText()
+                                                        : form().EditCell(info.id)->text();
+      EXPECT_EQ(text->text(0, text->characterCount()), shown) << info.control;
+      EXPECT_EQ(face->text(QAccessible::Value), shown) << info.control;
+      EXPECT_EQ(face->text(QAccessible::Name), Q(CellTitle(info.id))) << info.control;
+      if (info.id != col::DailyWater[3]) {
+        EXPECT_EQ(shown, Text(info.id)) << info.control;
+      }
+      if (info.entry == Entry::Computed) {
+        EXPECT_EQ(face->role(), QAccessible::EditableText) << info.control;
+        EXPECT_TRUE(face->state().readOnly) << info.control;
+        EXPECT_TRUE(face->state().disabled) << info.control;
+        EXPECT_EQ(face->editableTextInterface(), nullptr) << info.control;
+      }
+      nonEmpty += !shown.isEmpty();
+    }
+    if (std::string_view(what) == "filled") {
+      EXPECT_EQ(nonEmpty, static_cast<int>(std::size(kCells)));
+    }
+  }
+  EXPECT_TRUE(watcher.seen().empty());
+}
+
+// A screen reader moves through a computed cell's text by character and
+// word, and finds where each character stands on the screen.
+TEST_F(Accessibility, ComputedCellTextIsNavigableAndPlaced) {
+  form().CellChanged(col::DailyWater[1], "151,5 kcal", Origin::Rule);
+  CellEdit* box = form().EditCell(col::DailyWater[1]);
+  QAccessibleTextInterface* text = QAccessible::queryAccessibleInterface(box)->textInterface();
+  ASSERT_TRUE(text);
+  EXPECT_EQ(text->characterCount(), 10);
+  EXPECT_EQ(text->text(2, 5), "1,5");
+  EXPECT_EQ(text->text(7, 99), "cal");
+  int start = -1, end = -1;
+  EXPECT_EQ(text->textAtOffset(7, QAccessible::WordBoundary, &start, &end), "kcal");
+  EXPECT_EQ(start, 6);
+  EXPECT_EQ(end, 10);
+  EXPECT_EQ(text->selectionCount(), 0);
+  // Characters stand left to right inside the box, each found again at its
+  // own place; a place outside the text is no character.
+  QRect previous;
+  for (int offset = 0; offset < 5; ++offset) {
+    const QRect at = text->characterRect(offset);
+    ASSERT_FALSE(at.isEmpty()) << offset;
+    EXPECT_TRUE(QRect(box->mapToGlobal(QPoint(0, 0)), box->size()).contains(at)) << offset;
+    if (offset > 0) {
+      EXPECT_EQ(at.left(), previous.right() + 1) << offset;
+    }
+    EXPECT_EQ(text->offsetAtPoint(at.center()), offset);
+    previous = at;
+  }
+  EXPECT_EQ(text->offsetAtPoint(box->mapToGlobal(QPoint(box->width() + 5, 5))), -1);
+  EXPECT_TRUE(text->characterRect(10).isEmpty());
+}
+
+// Records what the window tells assistive technology while one is active.
+class AccessibilityEvents {
+ public:
+  struct Seen {
+    QObject* object;
+    QAccessible::Event type;
+    QString removed, inserted;
+  };
+  AccessibilityEvents() {
+    seen_.clear();
+    QAccessible::installUpdateHandler(&Record);
+    Platform()->setActive(true);
+  }
+  ~AccessibilityEvents() {
+    Platform()->setActive(false);
+    QAccessible::installUpdateHandler(nullptr);
+  }
+  static const std::vector<Seen>& seen() { return seen_; }
+  static std::vector<Seen> Of(QObject* object, QAccessible::Event type) {
+    std::vector<Seen> found;
+    for (const Seen& s : seen_) {
+      if (s.object == object && s.type == type) found.push_back(s);
+    }
+    return found;
+  }
+
+ private:
+  // What a screen reader switches on: the platform's accessibility.
+  static QPlatformAccessibility* Platform() {
+    QPlatformAccessibility* platform = QGuiApplicationPrivate::platformIntegration()->accessibility();
+    EXPECT_TRUE(platform);
+    return platform;
+  }
+  static void Record(QAccessibleEvent* event) {
+    Seen s{event->object(), event->type(), {}, {}};
+    if (event->type() == QAccessible::TextUpdated) {
+      const auto* update = static_cast<QAccessibleTextUpdateEvent*>(event);
+      s.removed = update->textRemoved();
+      s.inserted = update->textInserted();
+    }
+    seen_.push_back(s);
+  }
+  static inline std::vector<Seen> seen_;
+};
+
+// A computed cell's new text is announced as a text change of the whole
+// text, as a line edit announces one; an unchanged text is not. The chart
+// announces its new figures the same way.
+TEST_F(Accessibility, TextChangesAreAnnounced) {
+  FillSheet(engine());
+  QApplication::processEvents();
+  const QString daily = Text(col::DailyWater[1]);
+  const QString required = Text(col::RequiredEnergy[1]);
+  const QString chartBefore = form().chart()->accessibleDescription();
+  AccessibilityEvents events;
+  Type(cell::Persons, "6");
+  QApplication::processEvents();
+  ASSERT_NE(Text(col::DailyWater[1]), daily);
+  struct Case {
+    QObject* box;
+    QString removed, inserted;
+  };
+  const Case cases[] = {
+      {form().Cell(col::DailyWater[1]), daily, Text(col::DailyWater[1])},
+      {form().Cell(col::RequiredEnergy[1]), required, Text(col::RequiredEnergy[1])},
+      {form().chart(), chartBefore, form().chart()->accessibleDescription()},
+  };
+  for (const Case& c : cases) {
+    const auto updates = AccessibilityEvents::Of(c.box, QAccessible::TextUpdated);
+    ASSERT_EQ(updates.size(), 1u) << c.box->objectName().toStdString();
+    EXPECT_EQ(updates[0].removed, c.removed);
+    EXPECT_EQ(updates[0].inserted, c.inserted);
+  }
+  // The box typed into is announced by Qt's line edit, key by key.
+  EXPECT_FALSE(AccessibilityEvents::Of(form().Cell(cell::Persons), QAccessible::TextInserted).empty());
+  // The efficiency did not change: nothing is said of it.
+  EXPECT_TRUE(AccessibilityEvents::Of(form().Cell(cell::Efficiency), QAccessible::TextUpdated).empty());
+}
+
+// The window may give a box a state for screen readers (e.g. that its
+// figure no longer follows its inputs): it is read as the box's
+// description and its change is announced; taking it away leaves the
+// description as it was.
+TEST_F(Accessibility, StateTextIsReadAsTheDescription) {
+  const QString state = QStringLiteral("güncel değil");
+  FillSheet(engine());
+  AccessibilityEvents events;
+  for (CellId cell : {col::RequiredEnergy[2], cell::Persons, cell::City}) {
+    SCOPED_TRACE(Info(cell).control);
+    QWidget* box = form().Cell(cell);
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(TextBoxOf(form(), cell));
+    const QString before = face->text(QAccessible::Description);
+    if (auto* edit = form().EditCell(cell)) edit->SetStateText(state);
+    if (auto* list = form().ListCell(cell)) list->SetStateText(state);
+    EXPECT_EQ(face->text(QAccessible::Description), state);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(box)->text(QAccessible::Description), state);
+    EXPECT_EQ(face->text(QAccessible::Value), Text(cell));
+    EXPECT_FALSE(AccessibilityEvents::Of(TextBoxOf(form(), cell), QAccessible::DescriptionChanged).empty());
+    SetBoxStateText(box, {});
+    EXPECT_EQ(face->text(QAccessible::Description), before);
+  }
+}
+
+// The chart reads as a chart whose text is its title and, month by month,
+// the required energy, the system's energy and the coverage as the cells
+// show them, with their units; with no figures, it says so for each month.
+TEST_F(Accessibility, ChartReadsItsFiguresAsText) {
+  MonthlyChartView* chart = form().chart();
+  QAccessibleInterface* face = QAccessible::queryAccessibleInterface(chart);
+  ASSERT_EQ(face->role(), QAccessible::Chart);
+  QAccessibleTextInterface* text = face->textInterface();
+  ASSERT_TRUE(text);
+  const auto whole = [&] { return text->text(0, text->characterCount()); };
+  EXPECT_TRUE(whole().startsWith("AYLIK ENERJİ VE KARŞILAMA. OCAK: GEREKLİ ENERJİ değer yok, "
+                                 "SİSTEMİN ÜRETTİĞİ ENERJİ değer yok, KARŞILAMA değer yok."))
+      << whole().toStdString();
+  FillSheet(engine());
+  QApplication::processEvents();
+  EXPECT_EQ(whole(), chart->accessibleDescription());
+  for (int m = 1; m <= kMonths; ++m) {
+    const QString month = Q(kMonthNames[static_cast<std::size_t>(m - 1)]) + ": GEREKLİ ENERJİ " +
+                          Text(col::RequiredEnergy[m]) + " kcal/gün, SİSTEMİN ÜRETTİĞİ ENERJİ " +
+                          Text(col::SystemEnergy[m]) + " kcal/gün, KARŞILAMA " + Text(col::Coverage[m]) + " %.";
+    EXPECT_TRUE(whole().contains(month)) << month.toStdString();
+  }
+  EXPECT_TRUE(face->state().readOnly);
+}
+
+// A screen reader listening changes nothing on the screen: the window
+// looks the same, pixel for pixel, with and without one, after the same
+// keys.
+TEST_F(Accessibility, ScreenReaderChangesNothingOnScreen) {
+  const int flash = QApplication::cursorFlashTime();
+  QApplication::setCursorFlashTime(0);  // a steady cursor
+  FillSheet(engine());
+  const auto typeAndGrab = [&] {
+    Type(cell::Persons, "6");
+    Type(cell::Persons, "4");
+    QApplication::processEvents();
+    return form().grab().toImage();
+  };
+  const QImage without = typeAndGrab();
+  QImage with;
+  {
+    AccessibilityEvents events;
+    with = typeAndGrab();
+    for (const CellInfo& info : kCells) {
+      QAccessibleInterface* face = QAccessible::queryAccessibleInterface(TextBoxOf(form(), info.id));
+      QAccessibleTextInterface* text = face->textInterface();
+      EXPECT_EQ(text->text(0, text->characterCount()), Text(info.id)) << info.control;
+    }
+    EXPECT_FALSE(AccessibilityEvents::Of(form().Cell(col::DailyWater[1]), QAccessible::TextUpdated).empty());
+    QApplication::processEvents();
+    EXPECT_EQ(form().grab().toImage(), with);
+  }
+  QApplication::setCursorFlashTime(flash);
+  EXPECT_EQ(with, without);
 }
 
 // The user's actions, once through the window's keys and once straight

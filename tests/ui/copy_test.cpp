@@ -94,18 +94,6 @@ void ExpectSheet(const std::string& copied, const Engine& engine) {
   for (CellId cell : kFooter) figure(cell);
 }
 
-// A sized installation: every column and figure filled.
-void FillSheet(Engine& engine) {
-  engine.Choose(cell::CollectorType, 0);
-  engine.Choose(cell::City, 5);
-  engine.Edit(cell::Persons, "4");
-  engine.Edit(cell::UnitConsumption, "50");
-  engine.Edit(cell::DesiredTemp, "45");
-  engine.Edit(col::Occupancy[8], "0,5");
-  engine.Choose(cell::DesignMonth, 2);
-  engine.Choose(cell::District, 10);
-}
-
 void ExpectFilled(const Engine& engine) {
   for (const CellInfo& info : kCells) {
     EXPECT_FALSE(engine.Text(info.id).empty()) << info.control << " is empty";

@@ -21,6 +21,9 @@
 #include <random>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 #include "session/file_writer.hpp"
 #include "session/sizing_file.hpp"
@@ -342,6 +345,46 @@ TEST(FilesAtStart, OtherArgumentsAreRefused) {
   }
 }
 
+// Without a display to show the window on, the program says so in one line,
+// in Turkish and English, with the way to run it under xvfb-run, and ends
+// with exit code 1 (Qt would abort). A platform that needs no display is
+// left to Qt; the tests themselves run on one.
+TEST(FilesAtStart, WithoutADisplayItSaysSoInOneLine) {
+  struct Case {
+    const char* display;
+    const char* wayland;
+    const char* platform;  // QT_QPA_PLATFORM, or nullptr when not set
+  };
+  const Case cases[] = {
+      {nullptr, nullptr, nullptr}, {"", "", nullptr}, {nullptr, nullptr, "xcb"},
+      {nullptr, nullptr, "wayland;xcb"}, {nullptr, nullptr, "wayland-egl:foo"}, {nullptr, nullptr, ""},
+  };
+  for (const Case& c : cases) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    const auto put = [&](const QString& name, const char* value) {
+      if (value)
+        env.insert(name, QString::fromUtf8(value));
+      else
+        env.remove(name);
+    };
+    put("DISPLAY", c.display);
+    put("WAYLAND_DISPLAY", c.wayland);
+    put("QT_QPA_PLATFORM", c.platform);
+    const std::string what = std::string("QT_QPA_PLATFORM=") + (c.platform ? c.platform : "(not set)");
+    QProcess process;
+    process.setProcessEnvironment(env);
+    process.start(QStringLiteral(GH_APP_PATH), {});
+    ASSERT_TRUE(process.waitForFinished(10000)) << what;
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << what;
+    EXPECT_EQ(process.exitCode(), 1) << what;
+    const QString said = QString::fromUtf8(process.readAllStandardError());
+    EXPECT_EQ(said.count('\n'), 1) << said.toStdString();
+    EXPECT_TRUE(said.startsWith("gunes-hesap: pencere için grafik oturum gerekir")) << said.toStdString();
+    EXPECT_TRUE(said.contains(" / the window needs a graphical session")) << said.toStdString();
+    EXPECT_TRUE(said.contains("xvfb-run -a " GH_APP_PATH)) << said.toStdString();
+  }
+}
+
 // Saving writes the file whole or not at all: a full disk leaves the old
 // file as it was and says so; so does a path that cannot be written.
 TEST_F(Files, AFailedSaveSaysSoAndKeepsTheOldFile) {
@@ -393,6 +436,63 @@ TEST_F(Files, AFailedSaveSaysSoAndKeepsTheOldFile) {
   ASSERT_EQ(watcher.seen().size(), 1u);
   EXPECT_TRUE(watcher.seen()[0].text.contains("\"ŞEHİR\" kutusundaki \"ANK\" listeden seçilmiş bir öğe değil"));
   EXPECT_EQ(ReadText(path), old);
+}
+
+// "Kaydet", "Farklı kaydet…" and "PDF olarak kaydet…" never write over what
+// is no ordinary file, a read-only file or the open sizing's own file: the
+// box says why and everything stays as it was.
+TEST_F(Files, SavesThatWouldDestroyAreRefusedInTheBox) {
+  QTemporaryDir dir;
+  const QString path = SavedReadmeSizing(form(), dir, "acik.gunes");
+  const QString old = ReadText(path);
+  const QString pipe = dir.filePath("boru");
+  ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0666), 0);
+  // The superuser's own null device; for anyone else the system's.
+  QString device = QStringLiteral("/dev/null");
+  if (geteuid() == 0) {
+    device = dir.filePath("null");
+    ASSERT_EQ(mknod(QFile::encodeName(device).constData(), S_IFCHR | 0666, makedev(1, 3)), 0);
+  }
+  const QString readOnly = dir.filePath("salt.gunes");
+  {
+    QFile file(readOnly);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("eski");
+  }
+  ASSERT_TRUE(QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+  const QString notRegular = QStringLiteral("bu sıradan bir dosya değil (bir aygıt, boru ya da soket); üzerine yazılmadı.");
+
+  struct Case {
+    const char* what;
+    bool pdf;
+    QString path;
+    QString said;
+  };
+  const Case cases[] = {
+      {"a sizing to a device", false, device, QStringLiteral(" kaydedilemedi: ") + notRegular},
+      {"a sizing to a named pipe", false, pipe, QStringLiteral(" kaydedilemedi: ") + notRegular},
+      {"a sizing to a read-only file", false, readOnly,
+       QStringLiteral(" kaydedilemedi: dosya salt okunur; üzerine yazılmadı.")},
+      {"a PDF to a named pipe", true, pipe, QStringLiteral(" yazılamadı: ") + notRegular},
+      {"a PDF over the open sizing", true, path, QStringLiteral(" yazılamadı: bu, açık boyutlandırmanın dosyası")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MessageWatcher watcher;
+    const bool written = c.pdf ? form().files()->SavePdfFile(c.path) : form().files()->SaveFile(c.path);
+    QApplication::processEvents();
+    EXPECT_FALSE(written);
+    ASSERT_EQ(watcher.seen().size(), 1u);
+    EXPECT_EQ(watcher.seen()[0].name, "FileErrorBox");
+    EXPECT_TRUE(watcher.seen()[0].text.contains(c.said)) << watcher.seen()[0].text.toStdString();
+    EXPECT_EQ(form().files()->currentPath(), path);
+  }
+  EXPECT_EQ(ReadText(path), old);
+  EXPECT_EQ(ReadText(readOnly), "eski");
+  EXPECT_TRUE(QFileInfo(pipe).exists() && !QFileInfo(pipe).isFile());
+  struct stat st {};
+  ASSERT_EQ(lstat(QFile::encodeName(device).constData(), &st), 0);
+  EXPECT_TRUE(S_ISCHR(st.st_mode));
 }
 
 // Once a sizing is saved or opened, closing and "Aç…" ask before changes

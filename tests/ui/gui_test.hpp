@@ -146,6 +146,19 @@ class MessageWatcher {
   QString press_;
 };
 
+// A sized installation, entered straight into the engine: every column and
+// figure filled.
+inline void FillSheet(Engine& engine) {
+  engine.Choose(cell::CollectorType, 0);
+  engine.Choose(cell::City, 5);
+  engine.Edit(cell::Persons, "4");
+  engine.Edit(cell::UnitConsumption, "50");
+  engine.Edit(cell::DesiredTemp, "45");
+  engine.Edit(col::Occupancy[8], "0,5");
+  engine.Choose(cell::DesignMonth, 2);
+  engine.Choose(cell::District, 10);
+}
+
 // A started window: maximised, active, the activation rule has run.
 class WindowTest : public ::testing::Test {
  protected:
