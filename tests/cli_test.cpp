@@ -518,10 +518,11 @@ TEST(CliOutput, JsonHasEveryCellTheFourSelectionsAndTheMessages) {
   ASSERT_EQ(r.exit, 0) << r.err;
   EXPECT_EQ(r.err, "");
   const Json j = ParseJson(r.out);
-  ASSERT_EQ(j.Obj().size(), 3u);
+  ASSERT_EQ(j.Obj().size(), 4u);
   EXPECT_EQ(j.Obj()[0].first, "cells");
   EXPECT_EQ(j.Obj()[1].first, "selected");
-  EXPECT_EQ(j.Obj()[2].first, "messages");
+  EXPECT_EQ(j.Obj()[2].first, "stale");
+  EXPECT_EQ(j.Obj()[3].first, "messages");
 
   const auto& cells = j["cells"].Obj();
   ASSERT_EQ(cells.size(), 163u);

@@ -74,4 +74,13 @@ void AppendSelectedJson(std::string& out, const Engine& engine) {
   out += '}';
 }
 
+void AppendCellListJson(std::string& out, std::span<const CellId> cells) {
+  out += '[';
+  for (std::size_t i = 0; i < cells.size(); ++i) {
+    if (i > 0) out += ',';
+    AppendJsonString(out, Info(cells[i]).control);
+  }
+  out += ']';
+}
+
 }  // namespace gh::cli

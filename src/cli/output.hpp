@@ -1,6 +1,7 @@
 // The scripting tool's JSON texts.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -17,5 +18,7 @@ void AppendJsonString(std::string& out, std::string_view text);
 void AppendCellsJson(std::string& out, const Engine& engine);
 // {"ComboBox1":N,"COMBOBOX2":N,"ComboBox3":N,"ComboBox5":N}
 void AppendSelectedJson(std::string& out, const Engine& engine);
+// ["Edit117", …] the cells' control names in the given order; [] when none
+void AppendCellListJson(std::string& out, std::span<const CellId> cells);
 
 }  // namespace gh::cli

@@ -18,12 +18,13 @@ struct VerbName {
   std::string_view name;
   Verb verb;
 };
-constexpr std::array<VerbName, 6> kVerbs{{{"activate", Verb::Activate},
+constexpr std::array<VerbName, 7> kVerbs{{{"activate", Verb::Activate},
                                           {"choose", Verb::Choose},
                                           {"set", Verb::Set},
                                           {"type", Verb::Type},
                                           {"erase", Verb::Erase},
-                                          {"leave", Verb::Leave}}};
+                                          {"leave", Verb::Leave},
+                                          {"recompute", Verb::Recompute}}};
 
 // Splits blank-separated words off the front of a line. Only the space
 // character separates words.
@@ -72,8 +73,8 @@ std::string ParseLine(std::string_view line, Action& action) {
   action.verb = verb->verb;
   const std::string verbName(verb->name);
 
-  if (action.verb == Verb::Activate) {
-    if (!words.AtEnd()) return "activate takes no arguments";
+  if (action.verb == Verb::Activate || action.verb == Verb::Recompute) {
+    if (!words.AtEnd()) return verbName + " takes no arguments";
     return {};
   }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "calc/engine.hpp"
+#include "session/fresh_entry.hpp"
 #include "cli/options.hpp"
 #include "cli/output.hpp"
 #include "cli/script.hpp"
@@ -89,7 +90,9 @@ them; see README):
   --save FILE     after the run, write the inputs of the sheet to FILE (the
                   old file stays whole if the write fails)
   --pdf FILE      after the run, write the sizing report (one A4 page: inputs,
-                  monthly table, installation, monthly chart) as PDF
+                  monthly table, installation, monthly chart) as PDF; when
+                  figures of the sheet are stale (see below), one warning
+                  line on standard error says so
 A FILE written is replaced whole; through a symbolic link the file it points
 to is. It is not written when it is no regular file (a device, a pipe), is
 read-only, or its owner cannot be kept (exit 1). No FILE written may be the
@@ -103,7 +106,15 @@ are skipped:
   set CELL TEXT         replace the whole text of input cell CELL by TEXT
   type CELL TEXT        type TEXT at the end of CELL, one character at a time
   erase CELL [N]        press Backspace N times (default 1) at the end of CELL
-  leave CELL            the input focus leaves CELL (Edit5: temperature check)
+  leave CELL            the input focus leaves CELL (Edit5: temperature check);
+                        a list cell whose text names exactly one item, letter
+                        case folded Turkish style (i/İ, ı/I) and blanks at the
+                        ends ignored, first takes that item as if it were
+                        picked ("izmir" in COMBOBOX2 becomes İZMİR)
+  recompute             make the sheet its fresh entry: every cell back to its
+                        start, the window's activation, then the inputs now on
+                        the sheet entered as --open enters a file's (the
+                        window's "Yeniden hesapla", F5)
 CELL is a control name as the sheet spells it (Edit3, COMBOBOX2, ...). TEXT is
 everything after the single blank that follows CELL; it may be empty and may
 begin or end with blanks, and is taken as typed, whatever it holds. A box
@@ -116,11 +127,11 @@ Output:
               with its totals row, the footer; with sizing options or --open,
               the sized installation: the monthly table with its totals row
               first, then the header figures and the footer
-  --json      one JSON object: {"cells": {...}, "selected": {...}, "messages": [...]};
-              "messages" lists the first 1000 messages, and when there were
-              more, "messages_left_out": N follows it
+  --json      one JSON object: {"cells": {...}, "selected": {...}, "stale": [...],
+              "messages": [...]}; "messages" lists the first 1000 messages, and
+              when there were more, "messages_left_out": N follows it
   --trace     JSON Lines, one event per line: user, write, message, focus,
-              and last a "final" event with all cells and selections
+              and last a "final" event with all cells, selections and "stale"
   --csv       the sized installation for a spreadsheet: UTF-8, fields
               separated by ';', numbers with the decimal comma as the sheet
               shows them, CR LF line ends, quotes as in RFC 4180; a heading
@@ -135,6 +146,15 @@ Output:
               line is the item's 0-based index, a tab, then its text
 Messages go to standard error as "KIND: TEXT" with the default output and
 --csv; --json lists them under "messages", --trace shows them as events.
+
+Stale figures: a cascade can leave computed cells that do not follow the
+inputs now on the sheet (after a change of persons the system water keeps
+the previous collector count; a failure leaves old results beside new
+inputs). The fresh entry is the sheet reached when those inputs are entered
+anew, in the order --open uses (a list's chosen item, or the text typed into
+it). "stale" lists the computed cells whose text differs from the fresh
+entry, in sheet order ([] when none); the action recompute makes the sheet
+its fresh entry. The sizing options and --open alone give a fresh entry.
 
 Message kinds: conversion, integer, zerodivide, invalid, overflow, occupancy,
 temperature, cascade (rule runs that would nest without end: the innermost
@@ -497,6 +517,15 @@ int RunActions(ToolIo& io, const Invocation& call, const std::vector<Action>& ac
   for (const Action& action : actions) Perform(engine, action, scratch);
   ScriptReader reader(script);
   for (Action action; reader.Next(action);) Perform(engine, action, scratch);
+  // The computed cells that do not follow the inputs, for the outputs that
+  // name them.
+  FreshEntry fresh;
+  if (call.mode == Mode::Json || call.mode == Mode::Trace || call.pdf) fresh.Compare(engine.sheet());
+  // A report never carries a stale figure without a word.
+  if (call.pdf && !fresh.stale().empty())
+    Say(io, std::string(kProgram) + ": warning: " + std::to_string(fresh.stale().size()) +
+                " figures of the sheet do not follow its inputs (\"stale\" in --json); "
+                "the action recompute computes them afresh before " + Escaped(*call.pdf) + " is written\n");
   const bool written = WriteFiles(io, call, engine.sheet());
 
   std::string& b = out.buffer();
@@ -513,6 +542,8 @@ int RunActions(ToolIo& io, const Invocation& call, const std::vector<Action>& ac
       AppendCellsJson(b, engine);
       b += R"(,"selected":)";
       AppendSelectedJson(b, engine);
+      b += R"(,"stale":)";
+      AppendCellListJson(b, fresh.stale());
       b += R"(,"messages":[)";
       b += host.messages();
       b += ']';
@@ -524,6 +555,8 @@ int RunActions(ToolIo& io, const Invocation& call, const std::vector<Action>& ac
       AppendCellsJson(b, engine);
       b += R"(,"selected":)";
       AppendSelectedJson(b, engine);
+      b += R"(,"stale":)";
+      AppendCellListJson(b, fresh.stale());
       b += "}\n";
       break;
   }

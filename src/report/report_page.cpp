@@ -1,3 +1,4 @@
+#include <array>
 #include "report/report_page.hpp"
 
 #include <QFontMetricsF>
@@ -83,15 +84,20 @@ class Page {
   PointScale pt_;
 };
 
+// The cells printed with a mark: figures that do not follow the inputs.
+using Marked = std::array<bool, kCellSlots>;
+const QColor kStaleFill(255, 214, 120);
+
 // A block of labelled figures under a heading; returns its height.
 qreal Figures(Page& page, qreal x, qreal y, qreal width, const QString& heading,
-              const std::vector<const ReportFigure*>& figures) {
+              const std::vector<const ReportFigure*>& figures, const Marked& marked) {
   constexpr qreal kRow = 12.5;
   page.Text(page.Rect(x, y, width, 13), heading, 9, Qt::AlignLeft, true, Navy());
   page.Rule(x, y + 14, x + width, y + 14, Navy(), 0.75);
   qreal row = y + 16;
   const qreal labelWidth = width * 0.58;
   for (const ReportFigure* f : figures) {
+    if (marked[f->cell]) page.painter().fillRect(page.Rect(x + labelWidth, row, width - labelWidth, kRow), kStaleFill);
     page.Text(page.Rect(x, row, labelWidth, kRow), FromUtf8(f->title), 7.5, Qt::AlignLeft);
     page.Text(page.Rect(x + labelWidth, row, width - labelWidth, kRow), Shown(f->text), 7.5, Qt::AlignLeft, true,
               Navy());
@@ -102,7 +108,7 @@ qreal Figures(Page& page, qreal x, qreal y, qreal width, const QString& heading,
 }
 
 // The monthly table; returns its height.
-qreal Table(Page& page, qreal y, const Report& report) {
+qreal Table(Page& page, qreal y, const Report& report, const Marked& marked) {
   constexpr qreal kMonthColumn = 46;
   constexpr qreal kHeadingRow = 15;
   constexpr qreal kRow = 11.5;
@@ -132,15 +138,24 @@ qreal Table(Page& page, qreal y, const Report& report) {
   for (std::size_t m = 0; m < kMonths; ++m) {
     if (m % 2 == 1) p.fillRect(page.Rect(0, row, kPageWidth, kRow), QColor(246, 246, 246));
     page.Text(page.Rect(2, row, kMonthColumn - 2, kRow), FromUtf8(kMonthNames[m]), 7, Qt::AlignLeft, true);
-    for (std::size_t c = 0; c < report.columns.size(); ++c)
+    for (std::size_t c = 0; c < report.columns.size(); ++c) {
+      if (marked[kColumns[c].column[static_cast<int>(m) + 1]])
+        p.fillRect(page.Rect(left(c), row, column, kRow), kStaleFill);
       page.Text(page.Rect(left(c), row, column - 3, kRow), Shown(report.columns[c].texts[m]), 7, Qt::AlignRight,
                 false, Navy());
+    }
     row += kRow;
   }
   page.Rule(0, row, kPageWidth, row, kRuleColour, 0.75);
   const std::size_t first = report.FirstTotalColumn();
   if (first > 0 && first < report.columns.size())
     page.Text(page.Rect(left(first - 1), row, column - 3, kRow), QStringLiteral("TOPLAM"), 7, Qt::AlignRight, true);
+  for (std::size_t c = 0; c < report.columns.size(); ++c) {
+    const CellId total = kColumns[c].column.first == col::SystemEnergy.first ? cell::SystemEnergyTotal
+                         : kColumns[c].column.first == col::SystemWater.first ? cell::SystemWaterTotal
+                                                                              : CellId{0};
+    if (total != 0 && marked[total]) p.fillRect(page.Rect(left(c), row, column, kRow), kStaleFill);
+  }
   for (std::size_t c = 0; c < report.columns.size(); ++c)
     if (report.columns[c].total)
       page.Text(page.Rect(left(c), row, column - 3, kRow), Shown(*report.columns[c].total), 7, Qt::AlignRight, true,
@@ -164,7 +179,10 @@ void SetReportPageLayout(QPagedPaintDevice& device) {
                                    QMarginsF(kMarginMm, kMarginMm, kMarginMm, kMarginMm), QPageLayout::Millimeter));
 }
 
-void PaintReportPage(QPainter& painter, const QRectF& area, const Report& report, const QDate& date) {
+void PaintReportPage(QPainter& painter, const QRectF& area, const Report& report, const QDate& date,
+                     const std::vector<CellId>& stale) {
+  Marked marked{};
+  for (const CellId cell : stale) marked[cell] = true;
   const qreal perPoint = painter.device()->logicalDpiY() / 72.0;
   const qreal shrink = std::min({1.0, area.width() / (kPageWidth * perPoint), area.height() / (kPageHeight * perPoint)});
   const PointScale pt = PointScale::Of(*painter.device(), shrink);
@@ -192,28 +210,35 @@ void PaintReportPage(QPainter& painter, const QRectF& area, const Report& report
   }
   const qreal blockWidth = (kPageWidth - 24) / 2;
   const qreal top = 80;
-  const qreal blocks = std::max(Figures(page, 0, top, blockWidth, QStringLiteral("GİRİŞLER"), inputs),
-                                Figures(page, blockWidth + 24, top, blockWidth, QStringLiteral("TESİSAT"), installation));
+  const qreal blocks =
+      std::max(Figures(page, 0, top, blockWidth, QStringLiteral("GİRİŞLER"), inputs, marked),
+               Figures(page, blockWidth + 24, top, blockWidth, QStringLiteral("TESİSAT"), installation, marked));
 
   // The monthly table and the chart beneath it.
   const qreal tableTop = top + blocks + 16;
-  const qreal tableHeight = Table(page, tableTop, report);
+  const qreal tableHeight = Table(page, tableTop, report, marked);
   const qreal chartTop = tableTop + tableHeight + 14;
   constexpr qreal kFooter = 12;
   DrawMonthlyChart(painter, page.Rect(0, chartTop, kPageWidth, kPageHeight - kFooter - 4 - chartTop),
                    MonthlyFiguresOf(report), pt);
   page.Text(page.Rect(0, kPageHeight - kFooter, kPageWidth, kFooter),
-            QStringLiteral("gunes-hesap " GH_VERSION " ile hazırlanmıştır. Değerler girişlerden hesaplanmıştır."), 6.5,
+            stale.empty()
+                ? QStringLiteral("gunes-hesap " GH_VERSION " ile hazırlanmıştır. Değerler girişlerden hesaplanmıştır.")
+                : QStringLiteral("gunes-hesap " GH_VERSION " ile hazırlanmıştır. Turuncu zeminli %1 değer şimdiki "
+                                 "girişlerden hesaplanmamıştır; rapor yeniden hesaplanmadan, olduğu gibi yazıldı.")
+                      .arg(stale.size()),
+            6.5,
             Qt::AlignLeft, false, QColor(110, 110, 110));
   painter.restore();
 }
 
-bool PrintReport(QPagedPaintDevice& device, const Report& report, const QDate& date) {
+bool PrintReport(QPagedPaintDevice& device, const Report& report, const QDate& date,
+                 const std::vector<CellId>& stale) {
   auto painter = std::make_unique<QPainter>();
   if (!painter->begin(&device)) return false;
   try {
     const QRect paint = device.pageLayout().paintRectPixels(device.logicalDpiX());
-    PaintReportPage(*painter, QRectF(0, 0, paint.width(), paint.height()), report, date);
+    PaintReportPage(*painter, QRectF(0, 0, paint.width(), paint.height()), report, date, stale);
     return painter->end();
   } catch (const std::bad_alloc&) {
     // A painter that failed to finish its page (a PDF's end() compresses
@@ -225,20 +250,21 @@ bool PrintReport(QPagedPaintDevice& device, const Report& report, const QDate& d
   }
 }
 
-bool WriteReportPdf(QIODevice& device, const Report& report, const QDate& date) {
+bool WriteReportPdf(QIODevice& device, const Report& report, const QDate& date,
+                    const std::vector<CellId>& stale) {
   QPdfWriter writer(&device);
   writer.setResolution(1200);
   writer.setCreator(QStringLiteral("gunes-hesap " GH_VERSION));
   writer.setTitle(QString::fromUtf8(kReportTitle));
   SetReportPageLayout(writer);
-  return PrintReport(writer, report, date);
+  return PrintReport(writer, report, date, stale);
 }
 
 bool SaveReportPdf(const QString& path, const Report& report, const QDate& date, QString& error,
-                   session::Language language) {
+                   const std::vector<CellId>& stale, session::Language language) {
   QBuffer pdf;
   pdf.open(QIODevice::WriteOnly);
-  if (!WriteReportPdf(pdf, report, date)) {
+  if (!WriteReportPdf(pdf, report, date, stale)) {
     error = language == session::Language::Turkish ? QStringLiteral("rapor çizilemedi")
                                                    : QStringLiteral("the report could not be drawn");
     return false;

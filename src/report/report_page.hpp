@@ -9,6 +9,7 @@
 
 #include <QDate>
 #include <QString>
+#include <vector>
 
 #include "session/file_writer.hpp"
 #include "sheet/report.hpp"
@@ -28,20 +29,28 @@ void SetReportPageLayout(QPagedPaintDevice& device);
 
 // Draws the page into `area`, the printable part of a page in the painter's
 // coordinates; the layout is shrunk to fit when the paper is smaller than A4.
-void PaintReportPage(QPainter& painter, const QRectF& area, const Report& report, const QDate& date);
+// The `stale` cells (figures that do not follow the inputs, printed as they
+// are) stand on an amber ground, and the footer says how many there are
+// instead of saying that the values come from the inputs.
+void PaintReportPage(QPainter& painter, const QRectF& area, const Report& report, const QDate& date,
+                     const std::vector<CellId>& stale = {});
 
 // Draws the report on a printer or PDF writer set up beforehand: one page,
 // filling its printable area. False when the device cannot be painted on;
 // std::bad_alloc when memory runs out.
-bool PrintReport(QPagedPaintDevice& device, const Report& report, const QDate& date);
+bool PrintReport(QPagedPaintDevice& device, const Report& report, const QDate& date,
+                 const std::vector<CellId>& stale = {});
 
 // Writes the report as a one-page A4 PDF into `device`.
-bool WriteReportPdf(QIODevice& device, const Report& report, const QDate& date);
+bool WriteReportPdf(QIODevice& device, const Report& report, const QDate& date,
+                    const std::vector<CellId>& stale = {});
 
 // Writes the PDF to the file at `path` whole or not at all (the session's
 // file writer, with its refusals); on failure false, with the reason in
-// `error`, in `language` (the window's Turkish, the tool's English).
+// `error`, in `language` (the window's Turkish, the tool's English). Cells
+// in `stale` are marked as figures that do not follow the inputs.
 bool SaveReportPdf(const QString& path, const Report& report, const QDate& date, QString& error,
+                   const std::vector<CellId>& stale = {},
                    session::Language language = session::Language::Turkish);
 
 }  // namespace gh::report

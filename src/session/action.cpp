@@ -1,5 +1,7 @@
 #include "session/action.hpp"
 
+#include "session/fresh_entry.hpp"
+#include "session/names.hpp"
 #include "sheet/text.hpp"
 
 namespace gh::session {
@@ -42,9 +44,28 @@ void Perform(Engine& engine, const Action& action, std::string& scratch) {
       }
       break;
     case Verb::Leave:
-      engine.Leave(action.cell);
+      LeaveCell(engine, action.cell);
+      break;
+    case Verb::Recompute:
+      Recompute(engine);
       break;
   }
+}
+
+bool TakeNamedItem(Engine& engine, CellId list) {
+  const CellInfo& info = Info(list);
+  if (info.kind != CellKind::List) return false;
+  const std::string& text = engine.Text(list);
+  const std::vector<std::size_t> named = ItemsNamed(info.items, text);
+  if (named.size() != 1) return false;
+  const int position = static_cast<int>(named.front());
+  if (engine.Selected(list) == position && text == info.items[named.front()]) return false;
+  return engine.Choose(list, position);
+}
+
+void LeaveCell(Engine& engine, CellId input) {
+  TakeNamedItem(engine, input);
+  engine.Leave(input);
 }
 
 }  // namespace gh::session

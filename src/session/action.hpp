@@ -12,7 +12,7 @@
 
 namespace gh::session {
 
-enum class Verb : std::uint8_t { Activate, Choose, Set, Type, Erase, Leave };
+enum class Verb : std::uint8_t { Activate, Choose, Set, Type, Erase, Leave, Recompute };
 
 struct Action {
   Verb verb = Verb::Activate;
@@ -27,8 +27,22 @@ struct Action {
 // box's text as it then stands, press Backspace, leave a box. A text holds
 // at most kMaxCellText code points of valid UTF-8; a keystroke into a box
 // that already holds kMaxCellText characters does nothing, like a box that
-// takes no more characters. `scratch` holds the text of a keystroke; it never points into the
-// sheet.
+// takes no more characters. Leaving a list cell first takes the item its
+// text names (TakeNamedItem). Recompute makes the sheet its fresh entry
+// (fresh_entry.hpp). `scratch` holds the text of a keystroke; it never
+// points into the sheet.
 void Perform(Engine& engine, const Action& action, std::string& scratch);
+
+// A list cell whose text names exactly one item (ItemsNamed: letter case
+// folded the Turkish way, i/İ and ı/I, blanks at the ends ignored) while
+// that item is not the one chosen with exactly its text takes it, as when
+// the person picks it from the list: the box shows the item's text and the
+// cell's rule runs. True when an item was taken. Nothing happens for a text
+// that names no item or several, or for a cell that is no list cell.
+bool TakeNamedItem(Engine& engine, CellId list);
+
+// The input focus leaves `input`: a list cell takes the item its text names
+// (TakeNamedItem), then the cell's exit rule runs (Engine::Leave).
+void LeaveCell(Engine& engine, CellId input);
 
 }  // namespace gh::session

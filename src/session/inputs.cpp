@@ -38,7 +38,11 @@ std::vector<Action> FillActions(const SizingInputs& inputs) {
   for (std::size_t row = 0; row < kInputs.size(); ++row) {
     const InputInfo& input = kInputs[row];
     if (input.kind == InputKind::List) {
-      if (!inputs.items[row]) continue;
+      if (!inputs.items[row]) {
+        // A text typed into the list, no item chosen: typed as it was.
+        if (inputs.texts[row]) TypeOver(actions, input.cell, *inputs.texts[row]);
+        continue;
+      }
       Action choose;
       choose.verb = Verb::Choose;
       choose.cell = input.cell;

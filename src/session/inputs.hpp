@@ -65,7 +65,8 @@ std::string Caption(const InputInfo& input);
 std::optional<std::size_t> InputRow(CellId cell);
 
 // What is entered, one value a row of kInputs: an item position for a list
-// input, the text to type for a typed one; an absent value enters nothing.
+// input (or, without one, a text typed into the list), the text to type for
+// a typed one; an absent value enters nothing.
 // The texts must outlive the actions made from them.
 struct SizingInputs {
   std::array<std::optional<std::size_t>, kInputCount> items;

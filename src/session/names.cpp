@@ -182,6 +182,17 @@ std::optional<std::size_t> ItemNamedPlainly(std::span<const std::string_view> it
   return found;
 }
 
+std::optional<std::size_t> ItemBeginningWith(std::span<const std::string_view> items, std::string_view typed,
+                                             std::size_t start) {
+  const std::u32string key = NameKey(typed);
+  if (key.empty() || items.empty()) return std::nullopt;
+  for (std::size_t k = 0; k < items.size(); ++k) {
+    const std::size_t at = (start + k) % items.size();
+    if (StartsWith(NameKey(items[at]), key)) return at;
+  }
+  return std::nullopt;
+}
+
 std::vector<std::size_t> CloseItems(std::span<const std::string_view> items, std::string_view name,
                                     std::size_t limit) {
   const std::u32string key = NameKey(name);

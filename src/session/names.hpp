@@ -49,6 +49,13 @@ std::vector<std::size_t> ItemsNamed(std::span<const std::string_view> items, std
 std::optional<std::size_t> ItemNamedPlainly(std::span<const std::string_view> items,
                                            std::string_view name);
 
+// The type-ahead of an open list: the first item, from position `start` on
+// and wrapping round, whose key begins with the key of `typed` (letter case
+// folded the Turkish way, so "i" finds "İSTANBUL" and not "IĞDIR"; blanks at
+// the item's start ignored), or none.
+std::optional<std::size_t> ItemBeginningWith(std::span<const std::string_view> items, std::string_view typed,
+                                             std::size_t start);
+
 // At most `limit` positions of items that come close to `name`, closest
 // first: a few letters apart (Turkish letters may be written plain), or
 // beginning with or containing what was written.

@@ -6,6 +6,9 @@
 #include <QAccessible>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QListView>
+#include <QApplication>
+#include <QElapsedTimer>
 #include <QCoreApplication>
 #include <QPainter>
 #include <QPointer>
@@ -115,6 +118,16 @@ CellEdit::CellEdit(CellId cell, QWidget* parent)
   if (!computed_) setStyle(InputCellStyle());
 }
 
+QColor StaleBackground() { return QColor(255, 214, 120); }
+
+void CellEdit::SetStale(const QString& words) {
+  if (words == staleWords_) return;
+  staleWords_ = words;
+  SetStateText(words);
+  UpdateToolTip();
+  update();
+}
+
 void CellEdit::SetCellText(const QString& text) {
   accepted_ = text;
   if (computed_) {
@@ -158,7 +171,11 @@ void CellEdit::UpdateToolTip() {
   const int room = TextArea().width() - 2 * kTextMargin;
   const QFontMetrics metrics = fontMetrics();
   const bool fits = metrics.maxWidth() * shown.size() <= room || metrics.horizontalAdvance(shown) <= room;
-  setToolTip(fits ? QString() : shown);
+  if (stale()) {
+    setToolTip(fits ? staleWords_ : shown + QStringLiteral("\n\n") + staleWords_);
+  } else {
+    setToolTip(fits ? QString() : shown);
+  }
 }
 
 // A computed cell is drawn as QLineEdit draws a disabled box whose cursor
@@ -173,6 +190,10 @@ void CellEdit::paintEvent(QPaintEvent* event) {
   initStyleOption(&panel);
   QPainter painter(this);
   painter.drawPixmap(0, 0, CellFrame(this, panel, style()));
+  if (stale()) {
+    const int frame = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &panel, this);
+    painter.fillRect(rect().adjusted(frame, frame, -frame, -frame), StaleBackground());
+  }
   const QString shown = text();
   if (shown.isEmpty()) return;
   const QRect area = TextArea();
@@ -190,7 +211,54 @@ void CellEdit::paintEvent(QPaintEvent* event) {
   if (!DrawNumber(painter, baseline, font(), shown)) painter.drawText(baseline, shown);
 }
 
+namespace {
+
+ListTypeAhead& TypeAhead() {
+  static ListTypeAhead typeAhead;
+  return typeAhead;
+}
+
+// The open list of a list cell: its type-ahead compares names as the
+// window does, so that "i" finds İSTANBUL and not IĞDIR. Keys typed in
+// quick succession extend the text searched for, as in Qt's own search.
+class TypeAheadListView : public QListView {
+ public:
+  TypeAheadListView(CellId cell, QWidget* parent) : QListView(parent), cell_(cell) {}
+
+  void keyboardSearch(const QString& search) override {
+    if (!TypeAhead()) {
+      QListView::keyboardSearch(search);
+      return;
+    }
+    if (search.isEmpty()) {
+      typed_.clear();
+      return;
+    }
+    const bool extends = last_.isValid() && last_.elapsed() <= QApplication::keyboardInputInterval();
+    last_.restart();
+    typed_ = extends ? typed_ + search : search;
+    const int current = currentIndex().isValid() ? currentIndex().row() : -1;
+    // A new search starts after the current item, so that pressing the same
+    // letter again goes on to the next item that begins with it.
+    const int row = TypeAhead()(cell_, typed_, extends ? std::max(current, 0) : current + 1);
+    if (row < 0) return;
+    const QModelIndex found = model()->index(row, 0, rootIndex());
+    selectionModel()->setCurrentIndex(found, QItemSelectionModel::ClearAndSelect);
+    scrollTo(found);
+  }
+
+ private:
+  CellId cell_;
+  QString typed_;
+  QElapsedTimer last_;
+};
+
+}  // namespace
+
+void SetListTypeAhead(ListTypeAhead typeAhead) { TypeAhead() = std::move(typeAhead); }
+
 CellComboBox::CellComboBox(CellId cell, QWidget* parent) : QComboBox(parent), cell_(cell) {
+  setView(new TypeAheadListView(cell, this));
   setEditable(true);
   setCompleter(nullptr);                 // no inline completion of typed text
   setInsertPolicy(QComboBox::NoInsert);  // Return adds no item
@@ -222,8 +290,11 @@ void CellComboBox::focusOutEvent(QFocusEvent* event) {
 
 void CellComboBox::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-    Raise raise(matching_);
-    QComboBox::keyPressEvent(event);
+    {
+      Raise raise(matching_);
+      QComboBox::keyPressEvent(event);
+    }
+    emit returned(cell_);
     return;
   }
   QComboBox::keyPressEvent(event);

@@ -7,12 +7,21 @@
 // short by the box's own limit, nor half a character).
 #pragma once
 
+#include <QColor>
 #include <QComboBox>
 #include <QLineEdit>
+#include <functional>
 
 #include "sheet/cells.hpp"
 
 namespace gh::ui {
+
+// The type-ahead of an open list: the row of the first item from `start`
+// on (wrapping round) that `typed` begins, as the window compares names
+// (letter case folded the Turkish way, blanks at the item's start
+// ignored), or -1. Set by the window; without it Qt's own search runs.
+using ListTypeAhead = std::function<int(CellId list, const QString& typed, int start)>;
+void SetListTypeAhead(ListTypeAhead typeAhead);
 
 // Sets `box`'s accessible description to `state`; assistive technology
 // hears of the change.
@@ -51,6 +60,13 @@ class CellEdit : public QLineEdit {
   // The text the box shows (QLineEdit::text() for an input cell).
   QString text() const { return computed_ ? shown_ : QLineEdit::text(); }
 
+  // A computed cell whose text does not follow the current inputs: drawn on
+  // a background of its own (StaleBackground), with `words` as its tooltip
+  // and its accessible description, so that screen readers say it too.
+  // An empty `words` takes the mark away.
+  void SetStale(const QString& words);
+  bool stale() const { return !staleWords_.isEmpty(); }
+
   // Where a computed cell paints the character at `offset` of its text, in
   // its own coordinates, clipped to its text area; empty for an input cell
   // or an offset out of the text.
@@ -76,16 +92,23 @@ class CellEdit : public QLineEdit {
   int writing_ = 0;  // > 0 during the program's own write
   QString accepted_;  // the text before the user's change
   QString shown_;     // a computed cell's text
+  QString staleWords_;  // why the text is not current; empty when it is
   mutable QRect textArea_;
   mutable QSize textAreaFor_;
 };
 
+// The background of a computed cell whose text is stale; no other box or
+// label uses it, apart from the window's line that counts those cells.
+QColor StaleBackground();
+
 // A list cell: a drop-down list whose text can also be typed into. `picked`
 // is emitted once when the user chooses an item (the text already shows it),
-// `edited` once for every change the user types. The box never inserts,
-// sorts or completes items on its own, and it does not treat a typed text
-// that happens to match an item as a choice when the focus leaves it or
-// Return is pressed.
+// `edited` once for every change the user types, `returned` when Return is
+// pressed in its text. The box never inserts, sorts or completes items on
+// its own, and it does not take a typed text as a choice by itself when the
+// focus leaves it or Return is pressed: the window decides that, as the
+// tool's `leave` does. The type-ahead of the open list compares as the
+// window does (ListTypeAheadMatch).
 //
 // The mouse wheel steps through the items only while the list has the
 // keyboard focus; over a list without it, the wheel scrolls the window and
@@ -105,6 +128,7 @@ class CellComboBox : public QComboBox {
   void picked(gh::CellId cell, int index);
   void edited(gh::CellId cell, const QString& text);
   void refused(gh::CellId cell);
+  void returned(gh::CellId cell);
 
  protected:
   void focusOutEvent(QFocusEvent* event) override;

@@ -3,6 +3,8 @@
 #include <QAccessible>
 #include <QEvent>
 #include <QPainter>
+#include <QScrollArea>
+#include <algorithm>
 
 #include "ui/accessible_text.hpp"
 #include "ui/sizing_window.hpp"
@@ -43,6 +45,7 @@ MonthlyChartView::MonthlyChartView(SizingWindow& window) : QWidget(window.client
   setFocusPolicy(Qt::NoFocus);
   setAttribute(Qt::WA_OpaquePaintEvent);
   window.client()->installEventFilter(this);
+  window.scrollArea()->viewport()->installEventFilter(this);
   // One redraw for a user action, however many cells its cascade changes.
   connect(&window, &SizingWindow::cellChanged, this, [this](CellId cell) {
     if (!Charted(cell) || refreshQueued_) return;
@@ -60,7 +63,10 @@ void MonthlyChartView::Place() {
     hide();
     return;
   }
-  setGeometry(kLeft, kTop, width, kBottom - kTop);
+  // The client area is at least as high as the layout; on a lower screen
+  // the part in view ends with the scroll area's viewport.
+  const int bottom = std::min(kBottom, window_.scrollArea()->viewport()->height() - kRightMargin);
+  setGeometry(kLeft, kTop, width, std::max(bottom - kTop, kMinHeight));
   show();
 }
 
@@ -76,7 +82,9 @@ void MonthlyChartView::Refresh() {
 }
 
 bool MonthlyChartView::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == window_.client() && event->type() == QEvent::Resize) Place();
+  if ((watched == window_.client() || watched == window_.scrollArea()->viewport()) &&
+      event->type() == QEvent::Resize)
+    Place();
   return QWidget::eventFilter(watched, event);
 }
 

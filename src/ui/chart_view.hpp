@@ -1,5 +1,7 @@
 // The monthly chart in the window: in the free area right of the monthly
-// table and below the header group, as wide as the client area allows. It
+// table and below the header group, as wide as the client area allows, and
+// no lower than the visible part of the window, so that on a small screen
+// (1366 × 768) it stays in view without scrolling. It
 // is redrawn after each user action from the cell texts, covers no control,
 // and is hidden when the client area has no room for it (it never widens
 // what the window scrolls over). Screen readers get its title as its name
@@ -29,7 +31,9 @@ class MonthlyChartView : public QWidget {
   static constexpr int kTop = 280;
   static constexpr int kBottom = 733;
   static constexpr int kRightMargin = 8;
-  static constexpr int kMinWidth = 320;
+  // Narrow enough for a 1366-pixel screen, where 238 pixels are free.
+  static constexpr int kMinWidth = 200;
+  static constexpr int kMinHeight = 240;
 
   explicit MonthlyChartView(SizingWindow& window);
 

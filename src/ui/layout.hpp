@@ -52,6 +52,14 @@ inline constexpr int kHeaderHeight = 273;
 inline constexpr int kClientWidth = 1112;
 inline constexpr int kClientHeight = 733;
 
+// The line that counts the stale figures, in the header group under the
+// banner's last line (e-mail at y 224, 16 high) and right of the district
+// boxes (which end at x 757): free room that no box or label uses.
+inline constexpr int kStaleNoticeX = 773;
+inline constexpr int kStaleNoticeY = 247;
+inline constexpr int kStaleNoticeWidth = 332;
+inline constexpr int kStaleNoticeHeight = 20;
+
 // Restored window geometry (screen coordinates).
 inline constexpr int kWindowLeft = 211;
 inline constexpr int kWindowTop = 102;

@@ -66,6 +66,24 @@ void ShowSheetMessage(QWidget* window, const gh::Message& message) {
   }
 }
 
+void ShowActionMessages(QWidget* window, const QString& field, const QList<ActionMessage>& messages) {
+  if (messages.isEmpty()) return;
+  bool failure = false;
+  QStringList lines;
+  QStringList details;
+  for (const ActionMessage& message : messages) {
+    failure = failure || IsErrorMessage(message.kind);
+    lines.append(message.count > 1 ? QStringLiteral("%1 (×%2)").arg(message.text).arg(message.count) : message.text);
+    if (!message.details.isEmpty()) details.append(message.details);
+  }
+  SheetBox box(failure ? Look::Error : Look::Notice, lines.join(QLatin1Char('\n')), window);
+  box.setObjectName(failure ? QStringLiteral("ErrorBox") : QStringLiteral("RangeMessage"));
+  if (!field.isEmpty()) box.setInformativeText(QStringLiteral("Değiştirilen alan: ") + field);
+  if (!details.isEmpty()) box.setDetailedText(details.join(QStringLiteral("\n\n")));
+  box.exec();
+  if (window && window->isVisible() && !window->isActiveWindow()) window->activateWindow();
+}
+
 void ShowNotice(QWidget* window, const QString& name, const QString& text) {
   Show(window, Look::Notice, name, text, {});
 }

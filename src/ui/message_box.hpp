@@ -2,6 +2,7 @@
 // messages of the sheet, and the window's own notices and errors.
 #pragma once
 
+#include <QList>
 #include <QString>
 
 #include "sheet/sheet.hpp"
@@ -16,6 +17,19 @@ namespace gh::ui {
 // title as caption, single OK, centred on the screen). A message's details
 // (the whole text a shortened quote stands for) are the box's detailed text.
 void ShowSheetMessage(QWidget* window, const gh::Message& message);
+
+// The messages one user action raised, shown in one box once its cascade
+// has ended: each distinct text in the order it first came, followed by
+// " (×N)" when it came N > 1 times, one a line; below them the field the
+// person edited ("Değiştirilen alan: KİŞİ SAYISI"), when there is one. An
+// error box when one of them is a failure, else a range message's box.
+struct ActionMessage {
+  gh::MessageKind kind;
+  QString text;
+  QString details;
+  int count = 1;
+};
+void ShowActionMessages(QWidget* window, const QString& field, const QList<ActionMessage>& messages);
 
 // A notice of the window itself, shown like a range message, under the
 // object name `name`.

@@ -86,23 +86,42 @@ SizingFiles::SizingFiles(SizingWindow& window) : QObject(&window), window_(windo
 
   choose_ = [this](Purpose purpose, const QString& suggested) { return FileDialog(&window_, purpose, suggested); };
   window.installEventFilter(this);
+
+  // A sheet with no input, as the window starts, needs no file.
+  gh::Engine empty;
+  empty.Activate();
+  saved_ = session::InputsNow(empty);
+  connect(&window, &SizingWindow::actionEnded, this, &SizingFiles::ShowTitle);
 }
 
 void SizingFiles::Remember(const QString& path) {
   current_ = path;
   saved_ = session::InputsNow(window_.engine());
+  ShowTitle();
 }
 
-bool SizingFiles::HasUnsavedChanges() const {
-  return !current_.isEmpty() && session::InputsNow(window_.engine()) != saved_;
+bool SizingFiles::HasUnsavedChanges() const { return session::InputsNow(window_.engine()) != saved_; }
+
+// The title bar names the open file, with "*" while the sheet holds input
+// the file does not; without a file it stays empty.
+void SizingFiles::ShowTitle() {
+  if (current_.isEmpty()) {
+    window_.setWindowTitle(QString());
+    return;
+  }
+  window_.setWindowTitle(QFileInfo(current_).fileName() + QStringLiteral("[*]"));
+  window_.setWindowModified(HasUnsavedChanges());
 }
 
 void SizingFiles::ShowFailure(const QString& text) { ShowError(&window_, text, QStringLiteral("FileErrorBox")); }
 
 bool SizingFiles::MayDiscardChanges() {
   if (!HasUnsavedChanges()) return true;
-  QMessageBox box(QMessageBox::Warning, QString::fromUtf8(kProgramTitle),
-                  Shown(current_) + QStringLiteral(" dosyasındaki boyutlandırma değişti. Değişiklikler kaydedilsin mi?"),
+  const QString question =
+      current_.isEmpty()
+          ? QStringLiteral("Girilen boyutlandırma hiçbir dosyaya kaydedilmedi. Kaydedilsin mi?")
+          : Shown(current_) + QStringLiteral(" dosyasındaki boyutlandırma değişti. Değişiklikler kaydedilsin mi?");
+  QMessageBox box(QMessageBox::Warning, QString::fromUtf8(kProgramTitle), question,
                   QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, &window_);
   box.setObjectName(QStringLiteral("UnsavedChangesBox"));
   box.button(QMessageBox::Save)->setText(QStringLiteral("Kaydet"));
@@ -147,19 +166,9 @@ bool SizingFiles::OpenFile(const QString& path) {
   }
   const session::SizingFile& file = std::get<session::SizingFile>(loaded);
   window_.DriveEngine([&] { session::EnterSizing(window_.engine(), file); });
-  ShowChosenItems();
+  window_.ShowChosenItems();
   Remember(path);
   return true;
-}
-
-// The lists show the opened items as chosen (their open list marks them).
-void SizingFiles::ShowChosenItems() {
-  for (const CellId list : kListCells) {
-    CellComboBox* box = window_.ListCell(list);
-    const int chosen = window_.engine().Selected(list);
-    if (box->currentIndex() != chosen) box->setCurrentIndex(chosen);  // no pick: only the person picks
-    box->SetCellText(QString::fromStdString(window_.engine().Text(list)));
-  }
 }
 
 bool SizingFiles::Save() { return current_.isEmpty() ? SaveAs() : SaveFile(current_); }
@@ -188,6 +197,7 @@ bool SizingFiles::SaveFile(const QString& path) {
 }
 
 void SizingFiles::Print() {
+  if (!window_.MayReportStaleFigures()) return;
   QPrinter printer(QPrinter::HighResolution);
   report::SetReportPageLayout(printer);
   printer.setDocName(QString::fromUtf8(kProgramTitle));
@@ -198,12 +208,14 @@ void SizingFiles::Print() {
 }
 
 bool SizingFiles::PrintOn(QPrinter& printer) {
-  if (report::PrintReport(printer, MakeReport(window_.engine().sheet()), ReportDate())) return true;
+  if (report::PrintReport(printer, MakeReport(window_.engine().sheet()), ReportDate(), window_.staleCells()))
+    return true;
   ShowFailure(QStringLiteral("Rapor yazdırılamadı."));
   return false;
 }
 
 void SizingFiles::SavePdf() {
+  if (!window_.MayReportStaleFigures()) return;
   const QString path = choose_(Purpose::Pdf, Suggested(QStringLiteral("pdf")));
   if (!path.isEmpty()) SavePdfFile(path);
 }
@@ -216,7 +228,8 @@ bool SizingFiles::SavePdfFile(const QString& path) {
   }
   QString why;
   try {
-    if (report::SaveReportPdf(path, MakeReport(window_.engine().sheet()), ReportDate(), why)) return true;
+    if (report::SaveReportPdf(path, MakeReport(window_.engine().sheet()), ReportDate(), why, window_.staleCells()))
+      return true;
   } catch (const std::bad_alloc&) {
     why = QString::fromStdString(session::FileErrorText(ENOMEM));
   }

@@ -11,9 +11,10 @@
 // message and the sheet stays as it was. Otherwise the sheet starts afresh
 // and the file's inputs are entered as a person enters them, so every
 // result is computed again. Saving writes a temporary file and renames it
-// over the old one (session::WriteWholeFile). Once a sizing has been saved or opened,
-// "ÇIKIŞ", closing the window and "Aç…" ask before changes made since are
-// lost; a sheet never saved or opened closes at once.
+// over the old one (session::WriteWholeFile). Whenever the sheet holds input
+// that no file holds, "ÇIKIŞ", closing the window and "Aç…" ask before it is
+// lost; a sheet with no input, or just saved or opened, closes at once. The
+// title bar names the open file, with "*" for unsaved input.
 #pragma once
 
 #include <QDate>
@@ -74,7 +75,9 @@ class SizingFiles : public QObject {
 
   // The file last saved or opened; empty before the first.
   const QString& currentPath() const { return current_; }
-  // True when a file has been saved or opened and the inputs differ from it.
+  // True when the sheet holds input that no file holds: the inputs differ
+  // from the file last saved or opened, or, before the first, from a sheet
+  // with no input.
   bool HasUnsavedChanges() const;
   // With unsaved changes, asks "Kaydet" / "Kaydetme" / "İptal"; true when
   // the caller may go on (saved, or the changes are to be dropped).
@@ -85,7 +88,7 @@ class SizingFiles : public QObject {
 
  private:
   void Remember(const QString& path);
-  void ShowChosenItems();
+  void ShowTitle();
   void ShowFailure(const QString& text);
   QDate ReportDate() const;
   QString Suggested(const QString& suffix) const;

@@ -10,7 +10,10 @@
 #include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QPainter>
 #include <QScreen>
 #include <QScrollArea>
@@ -18,6 +21,8 @@
 #include <QWindow>
 #include <qdrawutil.h>
 
+#include "session/action.hpp"
+#include "session/names.hpp"
 #include "sheet/report.hpp"
 #include "ui/chart_view.hpp"
 #include "ui/layout.hpp"
@@ -62,6 +67,20 @@ class HeaderGroupBox : public QGroupBox {
 
 }  // namespace
 
+void NoticeLine::SetText(const QString& text) {
+  if (text == text_) return;
+  text_ = text;
+  setAccessibleName(text);
+  update();
+}
+
+void NoticeLine::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.fillRect(rect(), StaleBackground());
+  painter.setPen(Qt::black);
+  painter.drawText(rect().adjusted(4, 0, -4, 0), Qt::AlignLeft | Qt::AlignVCenter, text_);
+}
+
 SizingWindow::SizingWindow(QWidget* parent) : QMainWindow(parent) {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QString());  // the title bar stays empty
@@ -76,7 +95,15 @@ SizingWindow::SizingWindow(QWidget* parent) : QMainWindow(parent) {
   BuildLabels();
   BuildTabOrder();
   BuildCopyCommand();
+  // The open lists' type-ahead compares as the window takes a typed name.
+  SetListTypeAhead([](CellId list, const QString& typed, int start) {
+    const auto row = session::ItemBeginningWith(gh::Info(list).items, typed.toStdString(),
+                                                static_cast<std::size_t>(std::max(start, 0)));
+    return row ? static_cast<int>(*row) : -1;
+  });
   files_ = new SizingFiles(*this);
+  BuildRecomputeCommand();
+  BuildStaleNotice();
   chart_ = new MonthlyChartView(*this);
 
   // From here on the boxes mirror the engine.
@@ -193,6 +220,7 @@ void SizingWindow::BuildCells() {
       connect(list, &CellComboBox::picked, this, &SizingWindow::UserPicked);
       connect(list, &CellComboBox::edited, this, &SizingWindow::UserEdited);
       connect(list, &CellComboBox::refused, this, &SizingWindow::RefuseLongText);
+      connect(list, &CellComboBox::returned, this, &SizingWindow::TakeNamedItem);
       lists_[info.id] = list;
       box = list;
     } else {
@@ -236,10 +264,105 @@ void SizingWindow::BuildCopyCommand() {
   client_->setContextMenuPolicy(Qt::ActionsContextMenu);
 }
 
+// "HESAP" after "DOSYA", before "ÇIKIŞ"; F5 anywhere in the window.
+void SizingWindow::BuildRecomputeCommand() {
+  recompute_ = new QAction(QStringLiteral("Yeniden hesapla"), this);
+  recompute_->setObjectName(QStringLiteral("Recompute"));
+  recompute_->setShortcut(QKeySequence(Qt::Key_F5));
+  recompute_->setShortcutContext(Qt::WindowShortcut);
+  connect(recompute_, &QAction::triggered, this, &SizingWindow::Recompute);
+  auto* menu = new QMenu(QStringLiteral("HESAP"), menuBar());
+  menu->setObjectName(QStringLiteral("HESAP"));
+  menu->addAction(recompute_);
+  menuBar()->insertMenu(k1_, menu);
+  addAction(recompute_);  // the shortcut works while the menu is closed
+}
+
+// The line that counts the stale figures: in the header group under the
+// maker's banner, where no box stands; on the stale cells' background.
+void SizingWindow::BuildStaleNotice() {
+  staleNotice_ = new NoticeLine(header_);
+  staleNotice_->setObjectName(QStringLiteral("StaleNotice"));
+  staleNotice_->setFont(FaceFont(8, true));
+  staleNotice_->setGeometry(kStaleNoticeX, kStaleNoticeY, kStaleNoticeWidth, kStaleNoticeHeight);
+  staleNotice_->hide();
+}
+
+QString SizingWindow::StaleWords() {
+  return QStringLiteral("Bu değer şimdiki girişlerden hesaplanmadı; girişler değişmeden önceki bir hesaptan "
+                        "kalmıştır. Yeniden hesaplamak için F5'e basın (HESAP menüsü, \"Yeniden hesapla\").");
+}
+
+// After each user action: the fresh entry of the inputs now on the sheet,
+// computed silently on an engine of its own, and the computed cells that
+// differ from it marked.
+void SizingWindow::UpdateStaleMarks() {
+  if (!activated_) return;
+  const std::vector<CellId>& now = fresh_.Compare(engine_.sheet());
+  if (now == stale_) return;
+  std::array<bool, gh::kCellSlots> marked{};
+  for (CellId cell : now) marked[cell] = true;
+  const QString words = StaleWords();
+  for (CellId cell : stale_)
+    if (!marked[cell] && edits_[cell]) edits_[cell]->SetStale(QString());
+  for (CellId cell : now)
+    if (edits_[cell]) edits_[cell]->SetStale(words);
+  stale_ = now;
+  if (stale_.empty()) {
+    staleNotice_->hide();
+  } else {
+    staleNotice_->SetText(QStringLiteral("%1 değer güncel değil · Yeniden hesapla: F5").arg(stale_.size()));
+    staleNotice_->show();
+  }
+}
+
+void SizingWindow::Recompute() {
+  Drive([this] { session::Recompute(engine_); });
+  ShowChosenItems();
+}
+
+void SizingWindow::ShowChosenItems() {
+  for (const CellId list : kListCells) {
+    CellComboBox* box = lists_[list];
+    const int chosen = engine_.Selected(list);
+    if (box->currentIndex() != chosen) box->setCurrentIndex(chosen);  // no pick: only the person picks
+    box->SetCellText(QString::fromStdString(engine_.Text(list)));
+  }
+}
+
+// A copied table that keeps stale figures says which, in a last line.
 void SizingWindow::CopySheet() {
+  if (!MayReportStaleFigures()) return;
   Contain([this] {
-    QApplication::clipboard()->setText(QString::fromStdString(gh::WriteTabText(gh::MakeReport(engine_.sheet()))));
+    std::string text = gh::WriteTabText(gh::MakeReport(engine_.sheet()));
+    if (!stale_.empty()) {
+      text += "\nŞimdiki girişlerden hesaplanmamış değerler (yeniden hesaplanmadan kopyalandı):";
+      for (std::size_t i = 0; i < stale_.size(); ++i) text += (i == 0 ? " " : "; ") + gh::CellTitle(stale_[i]);
+      text += '\n';
+    }
+    QApplication::clipboard()->setText(QString::fromStdString(text));
   });
+}
+
+bool SizingWindow::MayReportStaleFigures() {
+  if (stale_.empty()) return true;
+  QMessageBox box(QMessageBox::Warning, QString::fromUtf8(kProgramTitle),
+                  QStringLiteral("%1 değer şimdiki girişlerden hesaplanmadı. Rapor yeniden hesaplanarak mı, "
+                                 "olduğu gibi (bu değerler işaretli) mi hazırlansın?")
+                      .arg(stale_.size()),
+                  QMessageBox::NoButton, this);
+  box.setObjectName(QStringLiteral("StaleReportBox"));
+  QPushButton* recompute = box.addButton(QStringLiteral("Yeniden hesapla"), QMessageBox::AcceptRole);
+  QPushButton* asIs = box.addButton(QStringLiteral("Olduğu gibi"), QMessageBox::DestructiveRole);
+  QPushButton* cancel = box.addButton(QStringLiteral("İptal"), QMessageBox::RejectRole);
+  box.setDefaultButton(recompute);
+  box.setEscapeButton(cancel);
+  box.exec();
+  if (box.clickedButton() == recompute) {
+    Recompute();
+    return true;
+  }
+  return box.clickedButton() == asIs;
 }
 
 bool SizingWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -286,14 +409,39 @@ void SizingWindow::FillScreenIfNotMaximised() {
 // Every call into the engine goes through here. While one runs (a message
 // box may hold it open), deferred actions wait; they run once it has ended,
 // however it ends.
+//
+// The messages of a cascade are collected and shown in one box when the
+// outermost call has ended (no input is possible while a box is open, so
+// the sheet ends as with one box per message); then the stale marks are
+// brought up to date.
 template <typename F>
-void SizingWindow::Drive(F&& call) {
+void SizingWindow::Drive(F&& call, CellId field) {
+  const bool outermost = engine_calls_ == 0;
+  if (outermost) {
+    collected_.clear();
+    collectedField_ = field;
+  }
   {
     const Raise busy(engine_calls_);
     Contain(call);
     Contain([this] { ShowChangedTexts(); });
+    if (outermost) {
+      Contain([this] { UpdateStaleMarks(); });
+      Contain([this] { ShowCollectedMessages(); });
+    }
   }
+  if (outermost) emit actionEnded();
   RunPending();
+}
+
+void SizingWindow::ShowCollectedMessages() {
+  if (collected_.empty()) return;
+  QList<ActionMessage> messages;
+  for (const Collected& c : collected_)
+    messages.append({c.kind, QString::fromStdString(c.text), QString::fromStdString(c.details), c.count});
+  collected_.clear();
+  const QString field = collectedField_ != 0 ? QString::fromStdString(gh::CellTitle(collectedField_)) : QString();
+  ShowActionMessages(this, field, messages);
 }
 
 // Nothing escapes into Qt's event loop: a failure other than a rule's (those
@@ -347,11 +495,17 @@ void SizingWindow::DriveEngine(const std::function<void()>& call) { Drive(call);
 void SizingWindow::k1Click() { close(); }
 
 void SizingWindow::UserEdited(CellId cell, const QString& text) {
-  Drive([&] { engine_.Edit(cell, text.toStdString()); });
+  Drive([&] { engine_.Edit(cell, text.toStdString()); }, cell);
 }
 
 void SizingWindow::UserPicked(CellId cell, int index) {
-  Drive([&] { engine_.Choose(cell, index); });
+  Drive([&] { engine_.Choose(cell, index); }, cell);
+}
+
+// Return in a list's text: the item the text names is taken, as on leaving.
+void SizingWindow::TakeNamedItem(CellId list) {
+  Drive([&] { session::TakeNamedItem(engine_, list); }, list);
+  ShowChosenItems();
 }
 
 CellId SizingWindow::InputCellOf(QWidget* widget) const {
@@ -385,7 +539,10 @@ void SizingWindow::FocusChanged(QWidget* old, QWidget* now) {
   }
   const CellId left = InputCellOf(old);
   if (left == 0 || left == InputCellOf(now)) return;
-  Defer([this, left] { Drive([&] { engine_.Leave(left); }); });
+  Defer([this, left] {
+    Drive([&] { session::LeaveCell(engine_, left); }, left);
+    if (lists_[left]) ShowChosenItems();
+  });
 }
 
 void SizingWindow::Defer(std::function<void()> action) {
@@ -463,8 +620,17 @@ void SizingWindow::ShowChangedTexts() {
 }
 
 void SizingWindow::ShowMessage(const gh::Message& message) {
-  ShowChangedTexts();  // the window shows the state the message belongs to
-  ShowSheetMessage(this, message);
+  if (engine_calls_ == 0) {  // no action of the window's: shown at once
+    ShowSheetMessage(this, message);
+    return;
+  }
+  for (Collected& c : collected_) {
+    if (c.kind == message.kind && c.text == message.text && c.details == message.details) {
+      ++c.count;
+      return;
+    }
+  }
+  collected_.push_back({message.kind, std::string(message.text), std::string(message.details), 1});
 }
 
 void SizingWindow::ReturnFocus(CellId cell) {

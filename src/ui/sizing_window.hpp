@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "calc/engine.hpp"
+#include "session/fresh_entry.hpp"
 #include "ui/cell_widgets.hpp"
 
 class QAction;
@@ -30,6 +31,22 @@ namespace gh::ui {
 
 class MonthlyChartView;
 class SizingFiles;
+
+// One line of text on the stale cells' background (the count of stale
+// figures); screen readers read it by its name.
+class NoticeLine : public QWidget {
+  Q_OBJECT
+ public:
+  using QWidget::QWidget;
+  void SetText(const QString& text);
+  const QString& text() const { return text_; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  QString text_;
+};
 
 class SizingWindow : public QMainWindow, public gh::SheetHost {
   Q_OBJECT
@@ -53,6 +70,8 @@ class SizingWindow : public QMainWindow, public gh::SheetHost {
   QWidget* client() const { return client_; }       // the scrolled client area
   QGroupBox* headerGroup() const { return header_; }
   QAction* k1() const { return k1_; }               // "ÇIKIŞ"
+  // "Yeniden hesapla" (F5) in the menu "HESAP" between "DOSYA" and "ÇIKIŞ".
+  QAction* recomputeAction() const { return recompute_; }
   // "Tabloyu kopyala": Ctrl+Shift+C anywhere in the window, and the context
   // menu of the window's background.
   QAction* copySheetAction() const { return copySheet_; }
@@ -77,12 +96,37 @@ class SizingWindow : public QMainWindow, public gh::SheetHost {
   // Puts the whole sheet on the clipboard as tab-separated text.
   void CopySheet();
 
+  // Before a report (print, PDF, copy) of a sheet with stale figures, asks
+  // "Yeniden hesapla" (the default: recomputes first), "Olduğu gibi" (the
+  // report marks them) or "İptal"; false on "İptal". True at once when no
+  // figure is stale.
+  bool MayReportStaleFigures();
+
+  // Makes the sheet its fresh entry, as opening a file with the inputs now
+  // on the sheet does (messages shown), and the lists show their items.
+  void Recompute();
+
+  // The computed cells whose text differs from the fresh entry of the
+  // inputs now on the sheet (session::FreshEntry), after the last user action;
+  // they are marked, and one line of the window counts them.
+  const std::vector<gh::CellId>& staleCells() const { return stale_; }
+  NoticeLine* staleNotice() const { return staleNotice_; }
+  // The words of a stale cell's tooltip and accessible description.
+  static QString StaleWords();
+
+  // The lists show their chosen items as chosen (after an opened file or a
+  // recompute, which the person did not pick).
+  void ShowChosenItems();
+
  signals:
   // Every change of a cell's text, as the engine reports it; `byUser` is
   // true for the user's own change, false for a rule's write.
   void cellChanged(gh::CellId cell, const QString& text, bool byUser);
   // The activation rule has run (once, at start).
   void formActivated();
+  // A user action (or an opened file, a recompute) has ended: its cascade,
+  // the stale marks and its message box.
+  void actionEnded();
 
  protected:
   bool event(QEvent* event) override;
@@ -96,6 +140,11 @@ class SizingWindow : public QMainWindow, public gh::SheetHost {
   void BuildCells();
   void BuildTabOrder();
   void BuildCopyCommand();
+  void BuildRecomputeCommand();
+  void BuildStaleNotice();
+  void UpdateStaleMarks();
+  void ShowCollectedMessages();
+  void TakeNamedItem(gh::CellId list);
   void FillScreenIfNotMaximised();
 
   void UserEdited(gh::CellId cell, const QString& text);
@@ -103,8 +152,9 @@ class SizingWindow : public QMainWindow, public gh::SheetHost {
   void FocusChanged(QWidget* old, QWidget* now);
   gh::CellId InputCellOf(QWidget* widget) const;  // 0 when none
 
+  // `field` is the input cell the user's action is about, 0 for none.
   template <typename F>
-  void Drive(F&& call);
+  void Drive(F&& call, gh::CellId field = 0);
   template <typename F>
   void Contain(F&& action);
   void ReportUnexpected(const QString& text) noexcept;
@@ -130,6 +180,20 @@ class SizingWindow : public QMainWindow, public gh::SheetHost {
   QGroupBox* header_ = nullptr;
   QAction* k1_ = nullptr;
   QAction* copySheet_ = nullptr;
+  QAction* recompute_ = nullptr;
+  NoticeLine* staleNotice_ = nullptr;
+  gh::session::FreshEntry fresh_;
+  std::vector<gh::CellId> stale_;
+  // The messages of the action in progress, shown in one box when it ends:
+  // each distinct one in order of first appearance, with how often.
+  struct Collected {
+    gh::MessageKind kind;
+    std::string text;
+    std::string details;
+    int count = 0;
+  };
+  std::vector<Collected> collected_;
+  gh::CellId collectedField_ = 0;
   SizingFiles* files_ = nullptr;
   MonthlyChartView* chart_ = nullptr;
   QPointer<QWidget> focusBeforeMenu_;  // where the focus was when the menu bar took it

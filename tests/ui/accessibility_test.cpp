@@ -493,7 +493,8 @@ TEST_F(Accessibility, ExitCommandIsHighlightedWhereTheKeyboardOrTheMouseIs) {
   const Step steps[] = {
       {"at start", [] {}, false, false},
       {"Alt", [&] { Key(Qt::Key_Alt, Qt::AltModifier); }, true, false},
-      {"Right", [&] { Key(Qt::Key_Right); }, false, true},
+      {"Right", [&] { Key(Qt::Key_Right); }, false, false},  // "HESAP"
+      {"Right again", [&] { Key(Qt::Key_Right); }, false, true},
       {"Escape", [&] { Key(Qt::Key_Escape); }, false, false},
       {"mouse on the item", [&] { moveMouse(bar->mapTo(&form(), item.center())); }, false, true},
       {"mouse away", [&] { moveMouse(QPoint(1500, 900)); }, false, false},
@@ -509,16 +510,19 @@ TEST_F(Accessibility, ExitCommandIsHighlightedWhereTheKeyboardOrTheMouseIs) {
 
 TEST_F(Accessibility, AltRightThenReturnRunsTheExitCommand) {
   Type(cell::DesiredTemp, "20");
-  MessageWatcher watcher;
+  MessageWatcher watcher({}, "Kaydetme");
   QTimer::singleShot(0, [&] {
     Key(Qt::Key_Alt, Qt::AltModifier);
-    Key(Qt::Key_Right);  // from "DOSYA" to "ÇIKIŞ"
+    Key(Qt::Key_Right);  // from "DOSYA" to "HESAP"
+    Key(Qt::Key_Right);  // to "ÇIKIŞ"
     Key(Qt::Key_Return);
   });
   QTimer::singleShot(5000, [] { QCoreApplication::exit(99); });
   EXPECT_EQ(QApplication::exec(), 0);
   EXPECT_FALSE(form().isVisible());
-  EXPECT_TRUE(watcher.seen().empty());
+  // Only the question about the unsaved input; no temperature check.
+  ASSERT_EQ(watcher.seen().size(), 1u);
+  EXPECT_EQ(watcher.seen()[0].name, "UnsavedChangesBox");
 }
 
 }  // namespace

@@ -102,8 +102,8 @@ TEST_F(Binding, PickingAListItemRunsItsRuleOnceWithTheItemsIndex) {
 }
 
 // Typed text in a list cell runs the rule once per change, with no item
-// chosen; the box neither completes the text nor inserts it as an item, and
-// leaving the box with a text that matches an item is no choice.
+// chosen; the box neither completes the text nor inserts it as an item.
+// Return on a text that names an item takes it as a pick.
 TEST_F(Binding, TypingInAListRunsItsRuleWithNoItemChosen) {
   Pick(cell::City, 5);
   const QString mains = Text(col::MainsTemp[1]);
@@ -121,14 +121,16 @@ TEST_F(Binding, TypingInAListRunsItsRuleWithNoItemChosen) {
   QTest::keyClicks(Focus(), first.mid(2));  // now the text is item 0's
   EXPECT_EQ(Text(cell::City), first);
   EXPECT_EQ(engine().Selected(cell::City), -1);
+  EXPECT_EQ(Text(col::MainsTemp[1]), mains);  // position -1 reads no row
   ForgetChanges();
-  Key(Qt::Key_Return);
+  Key(Qt::Key_Return);  // the text names item 0: taken as a pick
   Key(Qt::Key_Tab);
   QTest::qWait(20);
-  EXPECT_TRUE(userChanges_.empty());
-  EXPECT_TRUE(ruleWrites_.empty());
-  EXPECT_EQ(engine().Selected(cell::City), -1);
-  EXPECT_EQ(Text(col::MainsTemp[1]), mains);  // position -1 reads no row
+  EXPECT_EQ(engine().Selected(cell::City), 0);
+  EXPECT_EQ(city->currentIndex(), 0);
+  EXPECT_EQ(Text(cell::City), first);
+  EXPECT_FALSE(ruleWrites_.empty());
+  EXPECT_NE(Text(col::MainsTemp[1]), mains);  // item 0's climate
   EXPECT_EQ(city->count(), 81);
   EXPECT_EQ(Focus(), form().Cell(cell::Persons));
 }
@@ -149,9 +151,9 @@ TEST_F(Binding, AProgramWriteNotifiesNothing) {
   EXPECT_TRUE(userChanges_.empty());
 }
 
-// A range message opens in the middle of the cascade, which waits for OK and
-// then goes on: October computes with the rejected ratio first.
-TEST_F(Binding, RangeMessageHoldsTheCascadeUntilOk) {
+// A range message opens once the cascade has ended (October computed with
+// the rejected ratio first, then reset to "1"), naming the edited field.
+TEST_F(Binding, RangeMessageOpensWhenTheCascadeHasEnded) {
   Type(cell::Persons, "3");
   Type(cell::UnitConsumption, "45");
   Click(col::Occupancy[10]);
@@ -177,8 +179,8 @@ TEST_F(Binding, RangeMessageHoldsTheCascadeUntilOk) {
   const QPoint screenCentre = form().screen()->geometry().center();
   EXPECT_LE((box.frame.center() - screenCentre).manhattanLength(), 2);
 
-  EXPECT_EQ(ratioWhileOpen, "2");
-  EXPECT_EQ(dailyWhileOpen, "270");
+  EXPECT_EQ(ratioWhileOpen, "1");
+  EXPECT_EQ(dailyWhileOpen, "135");
   EXPECT_EQ(Text(col::Occupancy[10]), "1");
   EXPECT_EQ(form().EditCell(col::Occupancy[10])->text(), "1");
   EXPECT_EQ(Text(col::DailyWater[10]), "135");

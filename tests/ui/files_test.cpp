@@ -112,9 +112,10 @@ QString SavedReadmeSizing(SizingWindow& form, const QTemporaryDir& dir, const ch
 TEST_F(Files, DosyaMenuHoldsTheCommandsWithTheirShortcuts) {
   SizingFiles* files = form().files();
   QMenuBar* bar = form().menuBar();
-  ASSERT_EQ(bar->actions().size(), 2);
+  ASSERT_EQ(bar->actions().size(), 3);
   EXPECT_EQ(bar->actions()[0], files->menu()->menuAction());
-  EXPECT_EQ(bar->actions()[1], form().k1());
+  EXPECT_EQ(bar->actions()[1]->text(), "HESAP");
+  EXPECT_EQ(bar->actions()[2], form().k1());
   struct Command {
     QAction* action;
     const char* text;
@@ -297,7 +298,8 @@ TEST_F(Files, FaultyFilesLeaveTheSheetAsItWas) {
 }
 
 // A file whose entries raise messages shows them as the person's own
-// entries do: the range messages, and the focus back in the temperature box.
+// entries do, in one box once it is open: the range messages, and the
+// focus back in the temperature box.
 TEST_F(Files, OpeningShowsTheMessagesOfTheEntries) {
   QTemporaryDir dir;
   const QString path = SavedReadmeSizing(form(), dir, "elle.gunes");
@@ -306,9 +308,8 @@ TEST_F(Files, OpeningShowsTheMessagesOfTheEntries) {
   Click(cell::Persons);
   ASSERT_TRUE(form().files()->OpenFile(path));
   QApplication::processEvents();
-  ASSERT_EQ(watcher.seen().size(), 2u);
-  EXPECT_EQ(watcher.seen()[0].text, "Lütfen 35 ile 100 arası bir değer giriniz");
-  EXPECT_EQ(watcher.seen()[1].text, "Lütfen 0-1 arası bir değer giriniz");
+  ASSERT_EQ(watcher.seen().size(), 1u);
+  EXPECT_EQ(watcher.seen()[0].text, "Lütfen 35 ile 100 arası bir değer giriniz\nLütfen 0-1 arası bir değer giriniz");
   EXPECT_EQ(Text(col::Occupancy[3]), "1");
   EXPECT_TRUE(QTest::qWaitFor([&] { return Focus() == form().Cell(cell::DesiredTemp); }));
 }

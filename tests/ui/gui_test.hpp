@@ -231,6 +231,17 @@ class WindowTest : public ::testing::Test {
     QApplication::processEvents();
   }
 
+  // TORVANA S QT2, ANKARA, 4 persons, 50 l, 45 °C, MART, as a person enters
+  // it through the window.
+  void FillAnkara() {
+    Pick(cell::CollectorType, 6);
+    Pick(cell::City, 6);
+    Type(cell::Persons, "4");
+    Type(cell::UnitConsumption, "50");
+    Type(cell::DesiredTemp, "45");
+    Pick(cell::DesignMonth, 2);
+  }
+
   // The user-origin changes reported for `cell`, in order.
   std::vector<QString> UserChangesOf(CellId cell) const {
     std::vector<QString> texts;

@@ -114,6 +114,20 @@ TEST_F(Scale2, WheelScrollsTheWindowOverAListWithoutTheFocus) {
   EXPECT_EQ(Focus(), form().Cell(cell::City));
 }
 
+// The stale marks and the line that counts them at 200 %: saves
+// main_window_stale_scale2.png.
+TEST_F(Scale2, DrawsTheStaleMarksWithTwiceThePixels) {
+  FillAnkara();
+  Type(cell::UnitConsumption, "50");
+  ASSERT_FALSE(form().staleCells().empty());
+  QWidget* nisan = form().Cell(col::FlowTemp[4]);
+  const QImage box = nisan->grab().toImage();
+  EXPECT_EQ(box.width(), 2 * nisan->width());
+  EXPECT_EQ(box.pixelColor(box.width() - 10, 10), StaleBackground());
+  EXPECT_TRUE(form().staleNotice()->isVisible());
+  SavePicture(form().client()->grab(QRect(0, 0, 1112, 733)).toImage(), "main_window_stale_scale2.png");
+}
+
 }  // namespace
 }  // namespace gh::ui::testing
 

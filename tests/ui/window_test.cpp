@@ -312,11 +312,13 @@ TEST_F(Window, LabelsAndBannerHaveTheirFontsAndColours) {
   }
 }
 
-// "ÇIKIŞ" as it is, after the "DOSYA" menu of the file commands.
+// "ÇIKIŞ" as it is, after the "DOSYA" menu of the file commands and the
+// "HESAP" menu.
 TEST_F(Window, MenuHoldsTheFileMenuThenTheExitCommand) {
   QMenuBar* bar = form().menuBar();
-  ASSERT_EQ(bar->actions().size(), 2);
+  ASSERT_EQ(bar->actions().size(), 3);
   EXPECT_EQ(bar->actions().front()->text(), "DOSYA");
+  EXPECT_EQ(bar->actions()[1]->text(), "HESAP");
   QAction* exit = bar->actions().back();
   EXPECT_EQ(exit, form().k1());
   EXPECT_EQ(exit->text(), "ÇIKIŞ");
@@ -326,10 +328,12 @@ TEST_F(Window, MenuHoldsTheFileMenuThenTheExitCommand) {
   EXPECT_TRUE(bar->isVisible());
 }
 
-// "ÇIKIŞ" ends the program at once, unfinished entries and all, with code 0.
+// "ÇIKIŞ" ends the program with code 0, unfinished entries and all, once
+// the person has declined to keep them.
 TEST_F(Window, ExitCommandClosesTheWindowAndEndsTheEventLoopWithCodeZero) {
   Type(cell::Persons, "4");
   Type(col::Occupancy[3], "0,");
+  MessageWatcher discard({}, "Kaydetme");
   QMenuBar* bar = form().menuBar();
   QTimer::singleShot(0, [&] {
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(form().k1()).center());
