@@ -3,6 +3,7 @@
 // when it is left.
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -67,18 +68,37 @@ TEST(FreshEntry, RetypedLitresAreStaleAndRecomputeGivesTheFreshEntry) {
     EXPECT_EQ(recomputed["selected"][list].Num(), item.Num()) << list;
 }
 
-// --pdf of a stale sheet says so in one line on standard error; after
-// recompute it says nothing. The PDF is written either way.
-TEST(FreshEntry, PdfOfAStaleSheetWarnsInOneLine) {
+// --pdf of a stale sheet says so in one line on standard error and marks the
+// page: its footer says how many figures do not follow the inputs instead of
+// claiming they do. After recompute it says nothing and the footer is the
+// usual one.
+TEST(FreshEntry, PdfOfAStaleSheetIsMarkedAndWarnsInOneLine) {
+  if (!std::filesystem::exists(std::filesystem::path(GH_CLI_PATH).parent_path() / "gunes-hesap-pdf.so"))
+    GTEST_SKIP() << "no PDF module in this build";
   const std::string pdf = (std::filesystem::temp_directory_path() / "gh_fresh_entry_test.pdf").string();
+  const auto text = [&pdf] {
+    const std::string command = "pdftotext -raw '" + pdf + "' -";
+    std::string out;
+    if (FILE* p = popen(command.c_str(), "r")) {
+      char buffer[4096];
+      for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, p)) > 0;) out.append(buffer, n);
+      pclose(p);
+    }
+    return out;
+  };
   const auto stale = gh::test::RunTool({"--pdf", pdf}, kRetypedLitres);
   EXPECT_EQ(stale.exit, 0) << stale.err;
   EXPECT_EQ(std::count(stale.err.begin(), stale.err.end(), '\n'), 1) << stale.err;
   EXPECT_NE(stale.err.find("warning: 9 figures of the sheet do not follow its inputs"), std::string::npos)
       << stale.err;
+  const std::string marked = text();
+  EXPECT_NE(marked.find("9 değer şimdiki"), std::string::npos) << marked;
+  EXPECT_EQ(marked.find("Değerler girişlerden hesaplanmıştır."), std::string::npos) << marked;
+
   const auto fresh = gh::test::RunTool({"--pdf", pdf}, kRetypedLitres + "recompute\n");
   EXPECT_EQ(fresh.exit, 0) << fresh.err;
   EXPECT_EQ(fresh.err, "");
+  EXPECT_NE(text().find("Değerler girişlerden hesaplanmıştır."), std::string::npos);
   std::filesystem::remove(pdf);
 }
 

@@ -91,8 +91,9 @@ them; see README):
                   old file stays whole if the write fails)
   --pdf FILE      after the run, write the sizing report (one A4 page: inputs,
                   monthly table, installation, monthly chart) as PDF; when
-                  figures of the sheet are stale (see below), one warning
-                  line on standard error says so
+                  figures of the sheet are stale (see below), they are marked
+                  on the page, its footer says so, and one warning line on
+                  standard error too
 A FILE written is replaced whole; through a symbolic link the file it points
 to is. It is not written when it is no regular file (a device, a pipe), is
 read-only, or its owner cannot be kept (exit 1). No FILE written may be the
@@ -477,7 +478,7 @@ std::optional<int> ReadScript(ToolIo& io, const Invocation& call, std::string& s
 
 // Writes the --save and --pdf files of the sheet; false when one failed
 // (said on standard error).
-bool WriteFiles(ToolIo& io, const Invocation& call, const Sheet& sheet) {
+bool WriteFiles(ToolIo& io, const Invocation& call, const Sheet& sheet, const std::vector<CellId>& stale) {
   bool written = true;
   const auto failed = [&](std::string_view path, const std::string& why) {
     Say(io, std::string(kProgram) + ": " + Escaped(path) + ": " + why + "\n");
@@ -494,7 +495,9 @@ bool WriteFiles(ToolIo& io, const Invocation& call, const Sheet& sheet) {
   if (call.pdf) {
     bool pdf = false;
     try {
-      pdf = io.WritePdf(MakeReport(sheet), std::string(*call.pdf), error);
+      Report report = MakeReport(sheet);
+      report.stale = stale;  // printed marked, with a footer that says so
+      pdf = io.WritePdf(report, std::string(*call.pdf), error);
     } catch (const std::bad_alloc&) {
       error = FileErrorText(ENOMEM, Language::English);  // the other outputs are still written
     }
@@ -525,8 +528,8 @@ int RunActions(ToolIo& io, const Invocation& call, const std::vector<Action>& ac
   if (call.pdf && !fresh.stale().empty())
     Say(io, std::string(kProgram) + ": warning: " + std::to_string(fresh.stale().size()) +
                 " figures of the sheet do not follow its inputs (\"stale\" in --json); "
-                "the action recompute computes them afresh before " + Escaped(*call.pdf) + " is written\n");
-  const bool written = WriteFiles(io, call, engine.sheet());
+                "they are marked in " + Escaped(*call.pdf) + "; the action recompute computes them afresh\n");
+  const bool written = WriteFiles(io, call, engine.sheet(), fresh.stale());
 
   std::string& b = out.buffer();
   switch (call.mode) {

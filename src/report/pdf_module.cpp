@@ -36,7 +36,7 @@ bool WritePdf(const gh::Report& report, const std::string& path, std::string& er
   QString why;
   try {
     if (gh::report::SaveReportPdf(QString::fromLocal8Bit(path.c_str()), report, QDate::currentDate(), why,
-                                  gh::session::Language::English))
+                                  report.stale, gh::session::Language::English))
       return true;
   } catch (const std::bad_alloc&) {
     error = gh::session::FileErrorText(ENOMEM, gh::session::Language::English);

@@ -36,6 +36,9 @@ struct ReportColumn {
 struct Report {
   std::vector<ReportFigure> figures;  // header blocks in reading order, then the footer
   std::array<ReportColumn, 12> columns;  // in the window's left-to-right order
+  // Computed cells whose figures do not follow the inputs, to be marked as
+  // such where the report is printed; MakeReport leaves it empty.
+  std::vector<CellId> stale;
 
   std::span<const ReportFigure> HeaderFigures() const;
   std::span<const ReportFigure> FooterFigures() const;
