@@ -368,6 +368,13 @@ void DrawMonths(ChartPen& c, const QRectF& plot, const Scales& s, const MonthlyF
   const PointScale& pt = c.pt;
   const qreal slot = plot.width() / kMonths;
   const qreal bar = slot * 0.34;
+  // A narrow chart names every second (or third…) month, so that the names
+  // never run into each other.
+  qreal widest = 0;
+  for (const char* name : kMonthAbbreviations)
+    widest = std::max(widest, c.text.horizontalAdvance(QString::fromUtf8(name)));
+  std::size_t every = 1;
+  while (every < kMonths && widest + pt(2) > slot * static_cast<qreal>(every)) ++every;
   std::vector<QLineF> segments;
   std::vector<QPointF> points;
   bool drawing = false;
@@ -381,8 +388,11 @@ void DrawMonths(ChartPen& c, const QRectF& plot, const Scales& s, const MonthlyF
     drawBar(figures.required.values[m], centre - bar - pt(0.5), kRequiredColour);
     drawBar(figures.system.values[m], centre + pt(0.5), kSystemColour);
     painter.setPen(Qt::black);
-    Label(painter, c.keep, QRectF(centre - slot / 2, plot.bottom() + pt(2), slot, c.text.height()), Qt::AlignCenter,
-          QString::fromUtf8(kMonthAbbreviations[m]));
+    if (m % every == 0) {
+      const qreal room = slot * static_cast<qreal>(every);
+      Label(painter, c.keep, QRectF(centre - room / 2, plot.bottom() + pt(2), room, c.text.height()), Qt::AlignCenter,
+            QString::fromUtf8(kMonthAbbreviations[m]));
+    }
     if (const auto& v = figures.coverage.values[m]) {
       const QPointF point(centre, s.CoverageY(plot, *v));
       if (drawing) segments.emplace_back(points.back(), point);
