@@ -68,24 +68,26 @@ ConversionLog* g_log = nullptr;
 
 }  // namespace
 
-// Itanium-mangled names of gh::ParseNumber(std::string_view) and
-// gh::FormatNumberTo(char*, const long double&).
-extern "C" {
-gh::Real __real__ZN2gh11ParseNumberESt17basic_string_viewIcSt11char_traitsIcEE(std::string_view text);
-gh::NumberText __real__ZN2gh14FormatNumberToEPcRKe(char* out, const gh::Real& value);
+// The wrapped symbols: the Itanium-mangled names of gh::ParseNumber
+// (std::string_view) and gh::FormatNumberTo(char*, const gh::Real&), which
+// CMakeLists.txt gives as GH_PARSE_SYMBOL and GH_FORMAT_SYMBOL (the second
+// differs with the engine's number type).
+gh::Real RealParseNumber(std::string_view text) __asm__("__real_" GH_PARSE_SYMBOL);
+gh::NumberText RealFormatNumberTo(char* out, const gh::Real& value) __asm__("__real_" GH_FORMAT_SYMBOL);
+gh::Real WrapParseNumber(std::string_view text) __asm__("__wrap_" GH_PARSE_SYMBOL);
+gh::NumberText WrapFormatNumberTo(char* out, const gh::Real& value) __asm__("__wrap_" GH_FORMAT_SYMBOL);
 
-gh::Real __wrap__ZN2gh11ParseNumberESt17basic_string_viewIcSt11char_traitsIcEE(std::string_view text) {
+gh::Real WrapParseNumber(std::string_view text) {
   if (g_log != nullptr) [[unlikely]]
     RecordParse(text);
-  return __real__ZN2gh11ParseNumberESt17basic_string_viewIcSt11char_traitsIcEE(text);
+  return RealParseNumber(text);
 }
 
-gh::NumberText __wrap__ZN2gh14FormatNumberToEPcRKe(char* out, const gh::Real& value) {
+gh::NumberText WrapFormatNumberTo(char* out, const gh::Real& value) {
   if (g_log != nullptr) [[unlikely]]
     RecordFormat(value);
-  return __real__ZN2gh14FormatNumberToEPcRKe(out, value);
+  return RealFormatNumberTo(out, value);
 }
-}  // extern "C"
 
 namespace {
 

@@ -32,7 +32,9 @@
 //   DesiredTemp, and every message from inside a rule run;
 // - at most kMaxRuleRuns rule runs and kMaxWrites rule writes;
 // - the design-count rule (Edit168Change) never runs inside itself.
-// After every action: the cascade has ended, no rule run nested ten deep,
+// After every action: what the host was told (the last text each change
+// notification gave for each cell) is what the sheet holds, in every one of
+// the 163 cells; the cascade has ended, no rule run nested ten deep,
 // every computed cell holds the empty text or a number ParseNumber accepts
 // (the pipe size: a rung), a chosen item is the list's text and position,
 // and a list the user typed into has no selected position (−1).
@@ -174,11 +176,23 @@ class CheckingHost : public gh::SheetHost {
     doing_ = Doing::Nothing;
   }
 
+  // What the host knows at the start: the sheet's texts.
+  void Learn() {
+    for (const gh::CellInfo& info : gh::kCells) told_[info.id] = sheet->Text(info.id);
+  }
+  // Every cell's text is the one the host was last told.
+  void CheckTold() const {
+    for (const gh::CellInfo& info : gh::kCells)
+      if (told_[info.id] != sheet->Text(info.id))
+        Failed("the host was not told of a change (it shows the text after the '=')", info.id, told_[info.id]);
+  }
+
   void CellChanged(CellId c, const std::string& text, gh::Origin origin) override {
     if (!gh::IsCell(c)) {
       std::fprintf(stderr, "id %d: ", static_cast<int>(c));
       Failed("a write to an id that is no cell", 0, text);
     }
+    told_[c] = text;
     // Edit168Change runs one level deeper than the write of DesignCount that
     // starts it, and has ended once the cascade is back at that level.
     const int depth = sheet->depth();
@@ -228,6 +242,7 @@ class CheckingHost : public gh::SheetHost {
   std::size_t writes_ = 0;
   int designRun_ = -1;  // the depth of the write that started Edit168Change, -1 when none runs
   std::uint64_t runsBefore_ = 0;
+  std::array<std::string, gh::kCellSlots> told_;  // the last text the host was told, by cell
 };
 
 constexpr std::array<CellId, 19> kInputs = [] {
@@ -304,6 +319,7 @@ class Runner {
   Runner() {
     host_.sheet = &engine_.sheet();
     engine_.SetHost(&host_);
+    host_.Learn();
   }
 
   // One user action; every change of a text is a separate action and is
@@ -344,6 +360,7 @@ class Runner {
     host_.Begin(doing, target);
     action();
     host_.End();
+    host_.CheckTold();
     CheckSheet(engine_.sheet());
   }
 

@@ -20,7 +20,13 @@
 //    to a value with the same text; FormatNumberTo writes the same text and
 //    calls it whole exactly for the whole numbers from 1 to 10^15 - 1 in
 //    magnitude;
-//  - RoundHalfEven gives the nearest whole number, ties to even, or the
+//  - near a tie of the 15-digit rounding (where the C library's expansion
+//    cannot tell) FormatNumber rounds as the exact value read here with
+//    big-integer arithmetic says: a remainder of exactly one half rounds
+//    up, as does more, less rounds down (within 10^-16 relative of a tie
+//    either is right, apart from the tie itself);
+//  - RoundHalfEven gives the nearest whole number, ties to even (checked
+//    also against the value's exact binary reading), or the
 //    invalid-operation failure from 2^63 on;
 //  - the whole-number reading accepts exactly its syntax within the 32-bit
 //    range, with the value the digits say, and the value round-trips.
@@ -32,6 +38,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "sheet/value_text.hpp"
 
@@ -199,6 +206,140 @@ std::string ExpectedFormat(Real x) {
   return Canonical(x < 0, digits, E);
 }
 
+// ---- The exact value of an extended number ---------------------------------
+
+// |x| = m · 2^e exactly, m with its top bit set (x finite, not zero).
+struct Binary {
+  std::uint64_t m;
+  int e;
+};
+Binary BinaryOf(Real x) {
+  int exponent = 0;
+  const Real fraction = std::frexp(std::fabs(x), &exponent);  // in [0.5, 1)
+  return {static_cast<std::uint64_t>(std::ldexp(fraction, 64)), exponent - 64};
+}
+
+// A non-negative whole number of any size, 32-bit limbs, least significant first.
+class Natural {
+ public:
+  explicit Natural(std::uint64_t v) : limbs_{static_cast<std::uint32_t>(v), static_cast<std::uint32_t>(v >> 32)} {
+    Trim();
+  }
+  void Multiply(std::uint32_t factor) {
+    std::uint64_t carry = 0;
+    for (std::uint32_t& limb : limbs_) {
+      const std::uint64_t p = std::uint64_t{limb} * factor + carry;
+      limb = static_cast<std::uint32_t>(p);
+      carry = p >> 32;
+    }
+    if (carry) limbs_.push_back(static_cast<std::uint32_t>(carry));
+  }
+  // Divides in place; returns the remainder.
+  std::uint32_t Divide(std::uint32_t divisor) {
+    std::uint64_t rest = 0;
+    for (auto limb = limbs_.rbegin(); limb != limbs_.rend(); ++limb) {
+      const std::uint64_t n = (rest << 32) | *limb;
+      *limb = static_cast<std::uint32_t>(n / divisor);
+      rest = n % divisor;
+    }
+    Trim();
+    return static_cast<std::uint32_t>(rest);
+  }
+  bool IsZero() const { return limbs_.empty(); }
+  std::string Decimal() {
+    std::string out;
+    while (!IsZero()) {
+      std::uint32_t chunk = Divide(1000000000);
+      for (int i = 0; i < 9; ++i, chunk /= 10) out.push_back(static_cast<char>('0' + chunk % 10));
+    }
+    while (out.size() > 1 && out.back() == '0') out.pop_back();
+    return {out.rbegin(), out.rend()};
+  }
+
+ private:
+  void Trim() {
+    while (!limbs_.empty() && limbs_.back() == 0) limbs_.pop_back();
+  }
+  std::vector<std::uint32_t> limbs_;
+};
+
+// |x| = 0,<digits> × 10^E exactly: every significant digit, no trailing zero.
+struct ExactDecimal {
+  std::string digits;
+  long E;
+};
+ExactDecimal ExactDecimalOf(Real x) {
+  const Binary b = BinaryOf(x);
+  Natural n(b.m);
+  long shift = 0;  // |x| = n / 10^shift
+  if (b.e >= 0) {
+    for (int i = 0; i < b.e; ++i) n.Multiply(2);
+  } else {
+    // m · 2^e = m · 5^-e / 10^-e
+    int k = -b.e;
+    for (; k >= 13; k -= 13) n.Multiply(1220703125);  // 5^13
+    for (; k > 0; --k) n.Multiply(5);
+    shift = -b.e;
+  }
+  ExactDecimal d{n.Decimal(), 0};
+  d.E = static_cast<long>(d.digits.size()) - shift;
+  d.digits.erase(d.digits.find_last_not_of('0') + 1);
+  return d;
+}
+
+// FormatNumber(x) by the exact value, when its direction is certain: a
+// remainder of one half or more rounds up. Empty within 10^-16 relative of
+// a tie that is not one, where the rounding may go either way.
+std::string ExactFormat(Real x) {
+  if (x == 0) return "0";
+  ExactDecimal d = ExactDecimalOf(x);
+  if (d.digits.size() <= 15) return Canonical(x < 0, d.digits, d.E);
+  const std::string rest = d.digits.substr(15);
+  const bool tie = rest == "5";
+  // The 17th to 31st digits of a value that is nearly, but not, a tie.
+  const std::string next = rest.substr(1, 15);
+  if (!tie && ((rest[0] == '5' && next.find_first_not_of('0') == std::string::npos) ||
+               (rest[0] == '4' && next.size() == 15 && next.find_first_not_of('9') == std::string::npos)))
+    return {};
+  std::string digits = d.digits.substr(0, 15);
+  if (rest[0] >= '5') {
+    int i = 14;
+    for (; i >= 0 && digits[static_cast<std::size_t>(i)] == '9'; --i) digits[static_cast<std::size_t>(i)] = '0';
+    if (i < 0) {
+      digits.insert(digits.begin(), '1');
+      digits.pop_back();
+      ++d.E;
+    } else {
+      ++digits[static_cast<std::size_t>(i)];
+    }
+  }
+  digits.erase(digits.find_last_not_of('0') + 1);
+  return Canonical(x < 0, digits, d.E);
+}
+
+// RoundHalfEven(x) by the exact value, for |x| < 2^63: the whole part,
+// plus one when the remainder is more than one half, or exactly one half
+// and the whole part odd.
+Real ExactRoundHalfEven(Real x) {
+  if (x == 0) return 0;
+  const Binary b = BinaryOf(x);
+  using u128 = unsigned __int128;
+  u128 whole = b.m;
+  if (b.e < 0) {
+    const int k = -b.e;
+    if (k > 64) return 0;  // |x| < 1/2
+    const u128 m = b.m;
+    whole = m >> k;
+    const u128 remainder = m - (whole << k);
+    const u128 half = u128{1} << (k - 1);
+    if (remainder > half || (remainder == half && (whole & 1))) ++whole;
+  } else {
+    whole <<= b.e;
+  }
+  const Real r = static_cast<Real>(static_cast<std::uint64_t>(whole));
+  return x < 0 && whole != 0 ? -r : r;
+}
+
 bool SameBits(Real a, Real b) { return std::memcmp(&a, &b, 10) == 0; }
 
 // ---- Failure messages --------------------------------------------------------
@@ -279,6 +420,10 @@ void CheckFormatRoundTrip(Real x, std::string_view origin) {
   const std::string expected = ExpectedFormat(x);
   CHECK(expected.empty() || f == expected, origin,
         "\"" + f + "\" instead of \"" + expected + "\" for " + Show(x));
+  if (expected.empty()) {  // near a tie: the exact value decides
+    const std::string exact = ExactFormat(x);
+    CHECK(exact.empty() || f == exact, origin, "\"" + f + "\" instead of \"" + exact + "\" for " + Show(x));
+  }
   Real y = 0;
   CHECK(gh::TryParseNumber(f, y), origin, "\"" + f + "\" does not read back");
   const std::string g = gh::FormatNumber(y);
@@ -301,6 +446,8 @@ void CheckRounding(Real x, std::string_view text) {
   const Real distance = std::fabs(x - r);  // exact: both lie within 2^63
   CHECK(distance <= 0.5L, text, Show(r));
   if (distance == 0.5L) CHECK(std::fmod(r, 2.0L) == 0, text, "tie not to even: " + Show(r));
+  const Real exact = ExactRoundHalfEven(x);
+  CHECK(SameBits(r, exact), text, Show(x) + " rounded to " + Show(r) + " instead of " + Show(exact));
   const std::string f = gh::FormatNumber(r);
   CHECK(f.find(',') == std::string::npos || std::fabs(r) >= 1e15L, text, f);
   CHECK(f.rfind("-0", 0) != 0, text, "negative zero: " + f);

@@ -10,8 +10,8 @@
 //   bit 5     standard input is a terminal
 // The rest of the input is the script on standard input.
 //
-// Checks: the exit status is 0, 2 (a refusal) or, only when a write failed,
-// 1; a refusal prints nothing on standard output and says why on standard
+// Checks: the exit status is 0, 2 (a refusal) or, only when a write to a
+// stream or to a --save or --pdf file failed, 1; a refusal prints nothing on standard output and says why on standard
 // error, a refused script in one line naming a line of the script; a script
 // the tool runs is one the reader accepts as a whole. Every output is
 // well-formed: --json and each --trace line strict JSON of the documented
@@ -19,12 +19,20 @@
 // the rest, a trace ending in its final event), the sheet a text without
 // control characters, every message line "KIND: TEXT" of a known kind; and
 // all of it valid UTF-8. --json and --trace agree on the final cells and
-// the messages. A failed write ends the run with status 1 and one line.
+// the messages. A failed write to a stream ends the run with status 1 and
+// one line; a --save or --pdf file that could not be written is named in one
+// line each, and the outputs are still whole.
+//
+// Files the tool is asked to save go into a private folder the fuzzer makes
+// in $TMPDIR (or /tmp) and removes: every path becomes one name in it, '/'
+// made '%', so that no run writes anywhere else. The real writer writes
+// them, and what was written is removed after each run.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,6 +48,28 @@ namespace {
 
 using gh::test::Json;
 using gh::test::JsonReader;
+
+constexpr std::string_view kProgram = "gunes-hesap-cli: ";
+
+// The private folder the tool's files go to; removed at exit and before a
+// failed check ends the process.
+std::string& WorkFolder() {
+  static std::string folder;
+  return folder;
+}
+
+void EmptyWorkFolder() {
+  std::error_code ignored;
+  for (const auto& entry : std::filesystem::directory_iterator(WorkFolder(), ignored))
+    std::filesystem::remove_all(entry.path(), ignored);
+}
+
+void RemoveWorkFolder() {
+  if (WorkFolder().empty()) return;
+  std::error_code ignored;
+  std::filesystem::remove_all(WorkFolder(), ignored);
+  WorkFolder().clear();
+}
 
 // The tool's streams in memory; a write fails once its stream has taken
 // `limit` bytes.
@@ -59,8 +89,24 @@ class FuzzIo final : public gh::cli::ToolIo {
   bool Write(std::string_view bytes) override { return Put(out, outLimit, bytes); }
   bool WriteError(std::string_view bytes) override { return Put(err, errLimit, bytes); }
   std::string WriteFailure() override { return "No space left on device"; }
+  // The real writer, on the path made one name in the private folder.
+  bool WriteFile(const std::string& path, std::string_view bytes, std::string& error) override {
+    std::string name = path;
+    std::replace(name.begin(), name.end(), '/', '%');
+    wroteFiles = true;
+    const bool written = ToolIo::WriteFile(WorkFolder() + "/" + name, bytes, error);
+    if (!written) failedFiles.push_back(path);
+    return written;
+  }
+  bool WritePdf(const gh::Report& report, const std::string& path, std::string& error) override {
+    const bool written = ToolIo::WritePdf(report, path, error);  // writes nothing here
+    if (!written) failedFiles.push_back(path);
+    return written;
+  }
 
   std::string out, err;
+  std::vector<std::string> failedFiles;  // --save and --pdf files not written
+  bool wroteFiles = false;
   std::size_t outLimit = SIZE_MAX, errLimit = SIZE_MAX;
   bool terminal = false;
   bool failed = false;  // a write failed
@@ -78,6 +124,7 @@ class FuzzIo final : public gh::cli::ToolIo {
 };
 
 [[noreturn]] void Failed(const char* what, std::string_view detail = {}) {
+  RemoveWorkFolder();
   std::fprintf(stderr, "script check failed: %s\n", what);
   if (!detail.empty())
     std::fprintf(stderr, "  %.*s\n", static_cast<int>(std::min<std::size_t>(detail.size(), 400)),
@@ -190,6 +237,39 @@ void CheckMessageLines(const std::string& err) {
   }
 }
 
+// The files --save and --pdf name in `args` (options end at "--").
+std::vector<std::string_view> FileOptions(const std::vector<std::string>& args) {
+  std::vector<std::string_view> paths;
+  for (std::size_t i = 0; i < args.size() && args[i] != "--"; ++i) {
+    for (const std::string_view option : {"--save", "--pdf"}) {
+      if (args[i] == option && i + 1 < args.size())
+        paths.push_back(args[i + 1]);
+      else if (args[i].starts_with(std::string(option) + "="))
+        paths.push_back(std::string_view(args[i]).substr(option.size() + 1));
+    }
+  }
+  return paths;
+}
+
+// Standard error without the lines that name a --save or --pdf file that
+// could not be written; fails unless every file the writer failed on has
+// its line. `named` tells whether there was such a line.
+std::string WithoutFileLines(const std::string& err, const std::vector<std::string_view>& paths,
+                             const std::vector<std::string>& failed, bool& named) {
+  const auto lineFor = [](std::string_view path) { return std::string(kProgram) + gh::Escaped(path) + ": "; };
+  std::string rest;
+  named = false;
+  for (const std::string_view line : SplitLines(err)) {
+    const bool fileLine = std::any_of(paths.begin(), paths.end(),
+                                      [&](std::string_view p) { return line.starts_with(lineFor(p)); });
+    named |= fileLine;
+    if (!fileLine) (rest += line) += '\n';
+  }
+  for (const std::string& path : failed)
+    if (err.find(lineFor(path)) == std::string::npos) Failed("a file not written without its line", err);
+  return rest;
+}
+
 struct Run {
   int exit = -1;
   FuzzIo io;
@@ -202,6 +282,18 @@ void RunTool(Run& run, const std::vector<std::string>& args) {
 }
 
 }  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  const char* tmp = std::getenv("TMPDIR");
+  std::string folder = std::string(tmp && *tmp ? tmp : "/tmp") + "/gunes-hesap-script-fuzz.XXXXXX";
+  if (!::mkdtemp(folder.data())) {
+    std::perror("script fuzzer: cannot make its private folder");
+    std::exit(1);
+  }
+  WorkFolder() = folder;
+  std::atexit(RemoveWorkFolder);
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 2) return 0;
@@ -232,6 +324,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (how & 16) run.io.errLimit = failAfter;
   run.io.terminal = how & 32;
   RunTool(run, args);
+  if (run.io.wroteFiles) EmptyWorkFolder();
   const FuzzIo& io = run.io;
 
   for (const std::string* stream : {&io.out, &io.err})
@@ -263,7 +356,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     return 0;
   }
-  if (run.exit != gh::cli::kExitOk) Failed("exit status neither 0, 1 nor 2", io.err);
+  // A --save or --pdf file that could not be written: status 1, its line.
+  bool fileNamed = false;
+  const std::string err = WithoutFileLines(io.err, FileOptions(args), io.failedFiles, fileNamed);
+  if (!io.failedFiles.empty() && run.exit != gh::cli::kExitFailure) Failed("a file not written, and status 0", io.err);
+  if (run.exit == gh::cli::kExitFailure && !fileNamed) Failed("status 1 without a line naming a file", io.err);
+  if (run.exit != gh::cli::kExitOk && run.exit != gh::cli::kExitFailure)
+    Failed("exit status neither 0, 1 nor 2", io.err);
   if (gh::cli::CheckScript(script.substr(0, gh::cli::kMaxScriptBytes))) Failed("a refused script ran");
 
   const std::string_view modeName = mode ? mode : "";
@@ -278,7 +377,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     jsonArgs.front() = "--json";
     Run json(script);
     RunTool(json, jsonArgs);
-    if (json.exit != gh::cli::kExitOk) Failed("--json refused what --trace ran", json.io.err);
+    if (json.io.wroteFiles) EmptyWorkFolder();
+    if (json.exit != run.exit) Failed("--json ended otherwise than --trace", json.io.err);
     const Json j = CheckJson(json.io.out);
     for (std::size_t i = 0; i < gh::kCells.size(); ++i)
       if (j["cells"].Obj()[i].second.Str() != final["cells"].Obj()[i].second.Str())
@@ -297,9 +397,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       Failed("--json counts other messages than --trace shows");
   } else {
     if (modeName.empty()) CheckTable(io.out);
-    std::string_view err = io.err;
-    if (io.terminal) err.remove_prefix(std::min(err.size(), err.find('\n') + 1));
-    CheckMessageLines(std::string(err));
+    std::string_view messages = err;
+    if (io.terminal) messages.remove_prefix(std::min(messages.size(), messages.find('\n') + 1));
+    CheckMessageLines(std::string(messages));
   }
   return 0;
 }

@@ -1,15 +1,20 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything as Release with warnings as
 # errors and runs every test; then runs the engine suite again under
-# AddressSanitizer and UndefinedBehaviorSanitizer, each fuzz target for a
-# minute where clang has libFuzzer, and builds, checks and installs the
+# AddressSanitizer and UndefinedBehaviorSanitizer, each fuzz target on a fixed
+# set of inputs where clang has libFuzzer, and builds, checks and installs the
 # Debian package system-wide (remove it with: sudo apt-get remove gunes-hesap).
+# The last line is "suites: N passed, 0 failed" when every step passed, or
+# "FAILED: STEP" naming the step that failed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/deps.sh
+step="set-up"
+trap 'status=$?; [ "$status" -eq 0 ] || echo "FAILED: $step"' EXIT
+bash scripts/deps.sh test
 
 # A user's or packager's build does not stop on warnings: a plain configure
 # must not make them errors. (Configure only, without the window and tests.)
+step="plain configure"
 rm -rf build-plain
 cmake -S . -B build-plain -DGH_BUILD_GUI=OFF -DGH_BUILD_TESTS=OFF -DGH_BUILD_BENCH=OFF >/dev/null
 if ! grep -q -- '-Wall' build-plain/compile_commands.json ||
@@ -20,12 +25,15 @@ fi
 rm -rf build-plain
 
 # The main build: Release (GCC, -O3), warnings are errors.
+step="main build"
 cmake --preset default
 cmake --build --preset default -j"$(nproc)"
+step="main tests"
 ctest --test-dir build --output-on-failure -j"$(nproc)" | tee build/ctest.log
 echo "test.sh: main build and tests done at ${SECONDS} s"
 
 # Every build/ path README names is there after the build and the tests.
+step="README build paths"
 missing=0
 # A name with * is a pattern and must match at least one path.
 while IFS= read -r path; do
@@ -34,22 +42,49 @@ done < <(grep -o '\(^\|[^A-Za-z0-9_.-]\)build/[A-Za-z0-9_./*-]*' README.md | sed
 [ "$missing" -eq 0 ]
 
 # The engine, the scripting tool and their tests with both sanitizers.
+step="sanitizer build"
 cmake --preset asan
 cmake --build --preset asan -j"$(nproc)"
+step="sanitizer tests"
 ctest --preset asan -j"$(nproc)" | tee build-asan/ctest.log
 echo "test.sh: sanitizer build and tests done at ${SECONDS} s"
 
-bash scripts/fuzz.sh 60
+# The engine and tool suite computing with the portable extended type; then
+# the scripting tool built for arm64 (run under qemu) and for WebAssembly
+# (run by node), each running the golden sessions against the native outputs.
+step="portable build"
+cmake --preset portable
+cmake --build --preset portable -j"$(nproc)"
+step="portable tests"
+ctest --preset portable -j"$(nproc)" | tee build-portable/ctest.log
+echo "test.sh: portable build and tests done at ${SECONDS} s"
+for machine in arm64 wasm; do
+  step="$machine build"
+  bash scripts/cross.sh "$machine" "build-cross/$machine"
+  step="$machine golden check"
+  bash scripts/cross-check.sh "$machine" "build-cross/$machine" build/src/cli/gunes-hesap-cli
+  echo "test.sh: $machine build and golden check done at ${SECONDS} s"
+done
+
+# The fuzzers: a fixed number of inputs from a fixed seed (scripts/fuzz.sh).
+step="fuzz"
+if ! bash scripts/fuzz.sh; then
+  failed="$(cat build-fuzz/failed 2>/dev/null || true)"
+  step="fuzz${failed:+ $failed}"
+  exit 1
+fi
 echo "test.sh: fuzzing done at ${SECONDS} s"
 
 # The Debian package: build it, lintian, install it in place of any installed
 # one, check the installed files, run both installed programs.
+step="package check"
 bash scripts/package-check.sh
 echo "test.sh: package check done at ${SECONDS} s"
 
 # One closing line for the whole run.
+step="closing line"
 passed=0
-for log in build/ctest.log build-asan/ctest.log; do
+for log in build/ctest.log build-asan/ctest.log build-portable/ctest.log; do
   n=$(sed -n 's/.*tests passed, 0 tests failed out of \([0-9]*\).*/\1/p' "$log")
   passed=$((passed + ${n:-0}))
 done

@@ -244,7 +244,7 @@ TEST_F(StubSheet, ACellsNumberFollowsItsText) {
   EXPECT_THROW((void)sheet.Number(c), RuleFailure);
   sheet.WriteNumber(c, -0.0L);
   EXPECT_EQ(sheet.Text(c), "0");
-  EXPECT_FALSE(std::signbit(sheet.Number(c)));
+  EXPECT_FALSE(SignBit(sheet.Number(c)));
   sheet.WriteNumber(c, 1.0L / 3);  // the text holds 15 digits, not the value
   EXPECT_EQ(sheet.Number(c), 0.333333333333333L);
   // Reset and Restart put the start texts back, and their values with them.

@@ -269,7 +269,7 @@ TEST(RoundHalfEven, TiesGoToEven) {
   for (const auto& c : cases) {
     Real r = RoundHalfEven(c.value);
     EXPECT_EQ(r, c.rounded) << static_cast<double>(c.value);
-    EXPECT_FALSE(std::signbit(r) && r == 0) << "negative zero for " << static_cast<double>(c.value);
+    EXPECT_FALSE(SignBit(r) && r == 0) << "negative zero for " << static_cast<double>(c.value);
   }
   EXPECT_EQ(FormatNumber(RoundHalfEven(-0.4L)), "0");
 }
@@ -277,7 +277,7 @@ TEST(RoundHalfEven, TiesGoToEven) {
 TEST(RoundHalfEven, FailsFromTwoToTheSixtyThree) {
   const Real limit = 9223372036854775808.0L;
   EXPECT_EQ(RoundHalfEven(limit - 1), limit - 1);
-  for (Real x : {limit, -limit, limit * 4, 1e4000L}) {
+  for (Real x : {limit, -limit, limit * 4, Real(1e4000L)}) {
     try {
       RoundHalfEven(x);
       ADD_FAILURE() << "rounded " << static_cast<double>(x);

@@ -1,18 +1,44 @@
 // gunes-hesap: the solar hot-water sizing window. It takes at most one
 // argument, a sizing file to open once the window is active (the desktop
 // passes the file a person opens with the program); Qt's own options are not
-// taken. It ends with exit code 0 when its window closes.
+// taken. It ends with exit code 0 when its window closes. Without a display
+// to show the window on it says so in one line and ends with exit code 1.
 #include <QApplication>
 #include <QFile>
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
-#include <malloc.h>
-#include <thread>
+#include <string_view>
 
 #include "ui/sizing_files.hpp"
 #include "ui/sizing_window.hpp"
-#include "ui/style.hpp"
 #include "ui/translation.hpp"
+
+namespace {
+
+// True when the window has no display to go to: neither an X nor a Wayland
+// display is named, and QT_QPA_PLATFORM names no platform that runs without
+// one (offscreen, vnc, linuxfb, eglfs, ...). Qt itself would abort there.
+bool NoDisplay() {
+  const auto named = [](const char* variable) {
+    const char* value = std::getenv(variable);
+    return value && *value;
+  };
+  if (named("DISPLAY") || named("WAYLAND_DISPLAY")) return false;
+  // A list of platforms tried in turn ("wayland;xcb"), each NAME[:OPTIONS].
+  const char* platforms = std::getenv("QT_QPA_PLATFORM");
+  std::string_view rest = platforms ? platforms : "";
+  while (!rest.empty()) {
+    const std::size_t end = rest.find(';');
+    const std::string_view platform = rest.substr(0, std::min(end, rest.find(':')));
+    if (!platform.empty() && platform != "xcb" && !platform.starts_with("wayland")) return false;
+    rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
+  }
+  return true;
+}
+
+}  // namespace
 
 int main(int argc, char* argv[]) {
   // A name beginning with '-' would be taken for an option; ./NAME opens it.
@@ -23,23 +49,25 @@ int main(int argc, char* argv[]) {
                  argc == 2 ? argv[1] : "NAME");
     return 2;
   }
+  if (NoDisplay()) {
+    std::fprintf(stderr,
+                 "gunes-hesap: pencere için grafik oturum gerekir (DISPLAY ya da WAYLAND_DISPLAY yok); "
+                 "ekransız çalıştırmak için: xvfb-run -a %s"
+                 " / the window needs a graphical session (no DISPLAY or WAYLAND_DISPLAY); "
+                 "without one, run: xvfb-run -a %s\n",
+                 argv[0], argv[0]);
+    return 1;
+  }
   // Command-line arguments are not passed to Qt, not even its own options.
   int qtArgc = 1;
   char* qtArgv[] = {argv[0], nullptr};
-  // One heap for all threads: the helper threads (the font configuration's,
-  // Qt's display and session bus threads) allocate little, and a heap of
-  // their own each would hold pages of its own.
-  mallopt(M_ARENA_MAX, 1);
-  std::jthread fonts = gh::ui::ReadFontConfigurationAhead();
   QApplication app(qtArgc, qtArgv);
-  fonts.join();
   // The title bar stays empty: with an application name Qt would put it
   // there in place of the empty title. The desktop entry names the program.
   QApplication::setApplicationName(QString());
   QGuiApplication::setDesktopFileName(QStringLiteral("gunes-hesap"));
   // Qt's own texts in Turkish; without the translation they stay English.
   gh::ui::InstallQtTurkish(app);
-  QApplication::setStyle(gh::ui::NewApplicationStyle());
   // The menu stays in the window, also on a desktop with a global menu bar;
   // nor is the desktop asked for one (a round trip to its session bus).
   QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);

@@ -5,7 +5,7 @@
 namespace gh {
 
 namespace {
-constexpr Real kYieldFactor = 0.95L;
+constexpr Real kYieldFactor = Decimal(95, 2);  // 0,95
 }
 
 void CollectorEnergyStep(Sheet& s, int m, EnergyGuard guard) {

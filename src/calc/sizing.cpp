@@ -9,7 +9,7 @@ namespace gh {
 
 namespace {
 
-constexpr Real kPumpFlowPerArea = 0.075L;  // m³/h per m² of net area
+constexpr Real kPumpFlowPerArea = Decimal(75, 3);  // 0,075 m³/h per m² of net area
 
 struct Rung {
   std::int32_t classS;  // largest DesignCount of the rung, pipe class S
@@ -48,7 +48,7 @@ void TotalAreaSteps(Sheet& s) {
 void StorageVolumeStep(Sheet& s) {
   const data::CollectorModel* model = data::FindModel(s.Text(cell::CollectorType));
   if (model == nullptr) return;
-  Real volume = Mul(s.Number(cell::DesignCount), model->storageFactor);
+  Real volume = Mul(s.Number(cell::DesignCount), Decimal(model->storageFactor, 3));
   volume = Mul(volume, s.Number(cell::NetArea));
   s.WriteNumber(cell::StorageVolume, volume);
 }

@@ -21,7 +21,7 @@ void SystemWaterStep(Sheet& s, int m) {
 
 void CoverageStep(Sheet& s, int m) {
   if (s.IsEmpty(col::SystemEnergy[m]) || s.IsEmpty(col::RequiredEnergy[m])) return;
-  Real percent = Mul(s.Number(col::SystemEnergy[m]), 100.0L);
+  Real percent = Mul(s.Number(col::SystemEnergy[m]), 100);
   percent = Div(percent, s.Number(col::RequiredEnergy[m]));
   s.WriteNumber(col::Coverage[m], RoundHalfEven(percent));
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string_view>
 
 namespace gh::data {
@@ -14,29 +15,29 @@ struct CollectorModel {
   std::string_view efficiency;  // value texts written as they stand ("0,60")
   std::string_view netArea;     // m² per collector
   std::string_view grossArea;   // m² per collector
-  long double storageFactor;    // m³ of storage per m² of net collector area
+  std::uint16_t storageFactor;  // m³ of storage per m² of net collector area, in thousandths
   PipeClass pipeClass;
 };
 
 inline constexpr std::array<CollectorModel, 18> kCatalogue{{
-    {"ARVEN QT1", "0,53", "1,6", "1,8", 0.05L, PipeClass::S},
-    {"ARVEN QT2", "0,58", "1,6", "1,8", 0.05L, PipeClass::S},
-    {"ARVEN QR3", "0,63", "1,6", "1,8", 0.055L, PipeClass::S},
-    {"ARVEN NV4", "0,53", "1,6", "1,8", 0.05L, PipeClass::S},
-    {"ARVEN NV5", "0,53", "1,6", "1,8", 0.05L, PipeClass::S},
-    {"TORVANA S QT1", "0,55", "1,6", "1,8", 0.05L, PipeClass::S},
-    {"TORVANA S QT2", "0,60", "1,6", "1,8", 0.05L, PipeClass::S},
-    {"TORVANA S QR3", "0,65", "1,6", "1,8", 0.055L, PipeClass::S},
-    {"TORVANA S NV4", "0,55", "1,6", "1,8", 0.05L, PipeClass::S},
-    {"TORVANA S NV5", "0,55", "1,6", "1,8", 0.05L, PipeClass::S},
-    {"TORVANA S ZK6", "0,74", "1,6", "1,8", 0.06L, PipeClass::S},
-    {"TORVANA L QT8", "0,55", "2,1", "2,3", 0.05L, PipeClass::L},
-    {"TORVANA L QT9", "0,60", "2,1", "2,3", 0.05L, PipeClass::L},
-    {"TORVANA L QW3", "0,65", "2,1", "2,3", 0.055L, PipeClass::L},
-    {"TORVANA L ZK6", "0,74", "2,1", "2,3", 0.06L, PipeClass::L},
-    {"CERTA NV4", "0,53", "1,6", "1,8", 0.05L, PipeClass::S},
-    {"CERTA NV5", "0,53", "1,6", "1,8", 0.05L, PipeClass::S},
-    {"CERTA QR3", "0,63", "1,6", "1,8", 0.055L, PipeClass::S},
+    {"ARVEN QT1", "0,53", "1,6", "1,8", 50, PipeClass::S},
+    {"ARVEN QT2", "0,58", "1,6", "1,8", 50, PipeClass::S},
+    {"ARVEN QR3", "0,63", "1,6", "1,8", 55, PipeClass::S},
+    {"ARVEN NV4", "0,53", "1,6", "1,8", 50, PipeClass::S},
+    {"ARVEN NV5", "0,53", "1,6", "1,8", 50, PipeClass::S},
+    {"TORVANA S QT1", "0,55", "1,6", "1,8", 50, PipeClass::S},
+    {"TORVANA S QT2", "0,60", "1,6", "1,8", 50, PipeClass::S},
+    {"TORVANA S QR3", "0,65", "1,6", "1,8", 55, PipeClass::S},
+    {"TORVANA S NV4", "0,55", "1,6", "1,8", 50, PipeClass::S},
+    {"TORVANA S NV5", "0,55", "1,6", "1,8", 50, PipeClass::S},
+    {"TORVANA S ZK6", "0,74", "1,6", "1,8", 60, PipeClass::S},
+    {"TORVANA L QT8", "0,55", "2,1", "2,3", 50, PipeClass::L},
+    {"TORVANA L QT9", "0,60", "2,1", "2,3", 50, PipeClass::L},
+    {"TORVANA L QW3", "0,65", "2,1", "2,3", 55, PipeClass::L},
+    {"TORVANA L ZK6", "0,74", "2,1", "2,3", 60, PipeClass::L},
+    {"CERTA NV4", "0,53", "1,6", "1,8", 50, PipeClass::S},
+    {"CERTA NV5", "0,53", "1,6", "1,8", 50, PipeClass::S},
+    {"CERTA QR3", "0,63", "1,6", "1,8", 55, PipeClass::S},
 }};
 
 inline constexpr auto kCollectorItems = [] {

@@ -2,17 +2,6 @@
 
 namespace gh {
 
-namespace {
-// Equal texts, compared byte by byte: cell texts are short, and for them a
-// call of memcmp costs more than the comparison.
-bool SameText(const std::string& a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < b.size(); ++i)
-    if (a[i] != b[i]) return false;
-  return true;
-}
-}  // namespace
-
 std::string_view MessageKindName(MessageKind kind) {
   switch (kind) {
     case MessageKind::Conversion: return "conversion";
@@ -67,7 +56,7 @@ void Sheet::Restart() {
   for (const auto& c : kCells) {
     Slot& slot = slots_[c.id];
     slot.selected = -1;
-    if (SameText(slot.text, c.startText)) continue;
+    if (slot.text == c.startText) continue;
     Store(slot, c.startText);
     Changed(c.id, Origin::Rule);
   }
@@ -99,7 +88,7 @@ void Sheet::AfterWrite(CellId c, Kind kind) {
 
 void Sheet::Write(CellId c, std::string_view text) {
   Slot& slot = slots_[c];
-  if (slot.kind == Kind::None || SameText(slot.text, text)) return;
+  if (slot.kind == Kind::None || slot.text == text) return;
   Store(slot, text);
   AfterWrite(c, slot.kind);
 }
@@ -109,7 +98,7 @@ void Sheet::WriteNumber(CellId c, Real value) {
   const NumberText number = FormatNumberTo(buf, value);
   const std::string_view text(buf, number.size);
   Slot& slot = slots_[c];
-  if (slot.kind == Kind::None || SameText(slot.text, text)) return;
+  if (slot.kind == Kind::None || slot.text == text) return;
   Store(slot, text);
   if (number.whole) {
     // The text of a whole number reads back as the number itself.
@@ -121,7 +110,7 @@ void Sheet::WriteNumber(CellId c, Real value) {
 
 bool Sheet::UserEdit(CellId c, std::string_view text) {
   Slot& slot = slots_[c];
-  if (slot.kind == Kind::None || SameText(slot.text, text)) return false;
+  if (slot.kind == Kind::None || slot.text == text) return false;
   Store(slot, text);
   if (slot.kind == Kind::List) slot.selected = -1;
   Changed(c, Origin::User);

@@ -154,10 +154,10 @@ Scan ScanNumber(std::string_view s) {
 }
 
 // D · 10^scale correctly rounded, D a string of decimal digits.
-Real RoundedDecimal(std::string digits, long scale) {
-  digits.push_back('e');
-  digits.append(std::to_string(scale));
-  return std::strtold(digits.c_str(), nullptr);
+Real RoundedDecimal(std::string_view digits, long scale) {
+  Real v;
+  FromDecimal(digits, scale, v);
+  return v;
 }
 
 // The scanned number's value, or false when it exceeds the extended range.
@@ -184,7 +184,7 @@ bool ValueOf(const Scan& sc, Real& out) {
   }
   const std::size_t digitCount = intDigits.size() + fracDigits.size();
   if (digitCount == 0) {
-    out = sc.negative ? -0.0L : 0.0L;
+    out = sc.negative ? -Real(0) : Real(0);
     return true;
   }
   const auto scaled = [scale](Real d) {
@@ -205,18 +205,16 @@ bool ValueOf(const Scan& sc, Real& out) {
         sum += static_cast<Real>(c - '0');
       }
     }
-    if (std::isinf(sum)) {
+    if (IsInf(sum)) {
       v = RoundedDecimal(std::string(intDigits).append(fracDigits), scale);
     } else if (exactScale) {
       v = scaled(sum);
     } else {
       // sum is a whole number (10^19 or more): its exact decimal digits.
-      char digits[4960];
-      std::snprintf(digits, sizeof digits, "%.0Lf", sum);
-      v = RoundedDecimal(digits, scale);
+      v = RoundedDecimal(WholeDigits(sum), scale);
     }
   }
-  if (std::isinf(v)) return false;
+  if (IsInf(v)) return false;
   out = sc.negative ? -v : v;
   return true;
 }
@@ -232,25 +230,20 @@ struct Decimal15 {
 // The 64-bit significand and the exponent of a finite, normal extended
 // number: x = m · 2^e. Read from the number's own bits, which is exact and
 // needs none of the x87 control-word changes a conversion would.
-static_assert(std::numeric_limits<Real>::digits == 64, "Real is the x87 80-bit extended type");
 struct Bits {
   u64 m;
   int e;
   bool negative;
 };
-inline Bits BitsOf(Real x) {
-  unsigned char raw[sizeof(Real)];
-  std::memcpy(raw, &x, sizeof raw);
-  u64 m;
-  std::uint16_t signExp;
-  std::memcpy(&m, raw, 8);
-  std::memcpy(&signExp, raw + 8, 2);
-  return {m, static_cast<int>(signExp & 0x7fff) - 16383 - 63, (signExp & 0x8000) != 0};
+inline Bits BitsOfNumber(const Real& x) {
+  const ExtendedBits raw = BitsOf(x);
+  return {raw.m, static_cast<int>(raw.signExp & 0x7fff) - 16383 - 63, (raw.signExp & 0x8000) != 0};
 }
 
 // Exact for 1e-5 <= x < 2^128 via 128-bit integer arithmetic.
+constexpr Real kExactFrom = Decimal(1, 5);
 bool Exact15(Real x, Decimal15& out) {
-  const Bits bits = BitsOf(x);
+  const Bits bits = BitsOfNumber(x);
   const u64 m = bits.m;
   const int e = bits.e;   // x = m · 2^e
   const int e2 = e + 64;  // x = frac · 2^e2, frac in [0.5, 1)
@@ -304,27 +297,14 @@ bool Exact15(Real x, Decimal15& out) {
 
 // Any finite non-zero x: the digits from a long decimal expansion.
 Decimal15 Slow15(Real x) {
-  char buf[64];
   // 31 significant digits; the 15-digit rounding below is then exact except
   // for values within 10^-16 relative of a tie.
-  std::snprintf(buf, sizeof buf, "%.30Le", x);
-  // buf: d.ddddd…e±XX
+  int exp10 = 0;
+  const std::string digits = SignificantDigits(x, 31, exp10);
   u64 d = 0;
-  int count = 0;
-  const char* p = buf;
-  int nextDigit = 0;
-  for (; *p && *p != 'e'; ++p) {
-    if (!IsDigit(*p)) continue;
-    if (count < 15) {
-      d = d * 10 + static_cast<u64>(*p - '0');
-    } else if (count == 15) {
-      nextDigit = *p - '0';
-    }
-    ++count;
-  }
-  int exp10 = std::atoi(p + 1);
+  for (std::size_t i = 0; i < 15; ++i) d = d * 10 + static_cast<u64>(digits[i] - '0');
   int E = exp10 + 1;
-  if (nextDigit >= 5) ++d;
+  if (digits[15] >= '5') ++d;
   if (d == 1000000000000000ULL) {
     d = 100000000000000ULL;
     ++E;
@@ -504,13 +484,13 @@ Real ParseNumber(std::string_view text) {
 namespace {
 // FormatNumberTo of every value but the whole numbers it writes itself.
 [[gnu::noinline]] NumberText FormatOther(char* const out, Real value) {
-  if (value == 0 || std::isnan(value)) {
+  if (value == 0 || IsNan(value)) {
     out[0] = '0';
     return {1, false};  // "0" reads back as +0, whatever the sign of zero
   }
   const bool negative = value < 0;
   const Real x = negative ? -value : value;
-  if (std::isinf(x)) {  // never produced by checked arithmetic
+  if (IsInf(x)) {  // never produced by checked arithmetic
     if (negative) {
       std::memcpy(out, "-INF", 4);
       return {4, false};
@@ -519,7 +499,7 @@ namespace {
     return {3, false};
   }
   Decimal15 dec;
-  if (!(x >= 1e-5L && Exact15(x, dec))) dec = Slow15(x);
+  if (!(x >= kExactFrom && Exact15(x, dec))) dec = Slow15(x);
   return {WriteDigits15(out, dec, negative), false};
 }
 }  // namespace
@@ -530,7 +510,7 @@ NumberText FormatNumberTo(char* const out, const Real& value) {
   // value is whole when the low -e bits of m are zero. Read from the bits,
   // the test is exact, needs no floating-point instruction and holds
   // whatever precision the arithmetic runs at.
-  const Bits bits = BitsOf(value);
+  const Bits bits = BitsOfNumber(value);
   if (bits.e >= -63 && bits.e <= -14 && (bits.m << (64 + bits.e)) == 0) {
     const u64 whole = bits.m >> -bits.e;
     if (whole < 1000000000000000ULL) {
@@ -583,11 +563,11 @@ std::int32_t ReadWholeNumber(std::string_view text) {
 }
 
 void FailNotFinite(Real result) {
-  Fail(std::isnan(result) ? FailureKind::Invalid : FailureKind::Overflow);
+  Fail(IsNan(result) ? FailureKind::Invalid : FailureKind::Overflow);
 }
 
 void FailDivision(Real dividend) {
-  Fail(dividend == 0 || std::isnan(dividend) ? FailureKind::Invalid : FailureKind::ZeroDivide);
+  Fail(dividend == 0 || IsNan(dividend) ? FailureKind::Invalid : FailureKind::ZeroDivide);
 }
 
 }  // namespace gh

@@ -1,21 +1,20 @@
 // Value text: the conversions between cell texts and numbers.
 //
-// Numbers are 80-bit extended (`long double` on x86-64). Texts use the decimal
+// Numbers are 80-bit extended (`Real`, sheet/extended.hpp). Texts use the decimal
 // comma and no thousands separator. A failed conversion or a failed arithmetic
 // operation throws `RuleFailure`; the write procedure catches it at the end of
 // the rule run it belongs to.
 #pragma once
 
-#include <cmath>
 #include <cstdint>
 #include <exception>
 #include <limits>
 #include <string>
 #include <string_view>
 
-namespace gh {
+#include "sheet/extended.hpp"
 
-using Real = long double;
+namespace gh {
 
 // Kinds of failure that end a rule run.
 enum class FailureKind : std::uint8_t {
@@ -106,11 +105,10 @@ void AppendNumber(std::string& out, Real value);
 // Never returns negative zero. Inline, as the checked arithmetic below.
 [[noreturn]] void FailRounding();
 inline Real RoundHalfEven(Real value) {
-  if (!(std::fabs(value) < 9223372036854775808.0L)) [[unlikely]]  // 2^63
+  if (!(Abs(value) < static_cast<Real>(std::uint64_t{1} << 63))) [[unlikely]]
     FailRounding();
-  // The default rounding mode rounds ties to even; adding +0 turns a
-  // negative zero (from -0,5 … -0) into 0.
-  return std::rint(value) + 0.0L;
+  // Adding +0 turns a negative zero (from -0,5 … -0) into 0.
+  return RoundToEven(value) + 0;
 }
 
 // Whole-number reading: optional leading blanks, optional sign, digits,
@@ -125,7 +123,7 @@ bool TryReadWholeNumber(std::string_view text, std::int32_t& out) noexcept;
 [[noreturn]] void FailDivision(Real dividend);  // ZeroDivide, or Invalid for 0/0
 
 inline Real CheckFinite(Real r) {
-  if (!(std::fabs(r) <= std::numeric_limits<Real>::max())) [[unlikely]]
+  if (!(Abs(r) <= std::numeric_limits<Real>::max())) [[unlikely]]
     FailNotFinite(r);
   return r;
 }

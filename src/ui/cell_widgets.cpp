@@ -1,19 +1,14 @@
 #include "ui/cell_widgets.hpp"
 
 #include <algorithm>
-#include <array>
 #include <utility>
-#include <vector>
 
 #include <QAccessible>
 #include <QFocusEvent>
-#include <QGlyphRun>
-#include <QRawFont>
 #include <QKeyEvent>
 #include <QCoreApplication>
 #include <QPainter>
 #include <QPointer>
-#include <QProxyStyle>
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QStyledItemDelegate>
@@ -21,6 +16,7 @@
 
 #include "ui/accessible_text.hpp"
 #include "ui/layout.hpp"
+#include "ui/paint_shortcuts.hpp"
 #include "ui/scoped.hpp"
 
 namespace gh::ui {
@@ -40,67 +36,6 @@ class ListItemDelegate : public QStyledItemDelegate {
 
 // QLineEdit's horizontal margin around its text, inside the frame.
 constexpr int kTextMargin = 2;
-
-// A number as the sheet writes it ("-1234,5"), drawn from its glyphs
-// without shaping: the face has no kerning or ligature among these
-// characters, so the glyphs stand where a shaped line puts them, and a
-// computed cell's text costs a tenth of a shaped one.
-class NumberGlyphs {
- public:
-  // The glyph run of `text` in `font`, or false when `text` holds another
-  // character.
-  bool Run(const QFont& font, const QString& text, QGlyphRun& run) {
-    if (text.size() > 64) return false;
-    if (font != font_ || !raw_.isValid()) Load(font);
-    if (!raw_.isValid()) return false;
-    indexes_.resize(text.size());
-    positions_.resize(text.size());
-    qreal x = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-      const int slot = SlotOf(text[i]);
-      if (slot < 0) return false;
-      indexes_[i] = glyph_[static_cast<std::size_t>(slot)];
-      positions_[i] = QPointF(x, 0);
-      x += advance_[static_cast<std::size_t>(slot)];
-    }
-    run.setRawFont(raw_);
-    run.setGlyphIndexes(indexes_);
-    run.setPositions(positions_);
-    return true;
-  }
-
- private:
-  static constexpr char kCharacters[] = "0123456789,-";
-  static int SlotOf(QChar c) {
-    const char16_t u = c.unicode();
-    if (u >= '0' && u <= '9') return u - '0';
-    if (u == ',') return 10;
-    if (u == '-') return 11;
-    return -1;
-  }
-  void Load(const QFont& font) {
-    font_ = font;
-    raw_ = QRawFont::fromFont(font);
-    if (!raw_.isValid()) return;
-    const QList<quint32> glyphs = raw_.glyphIndexesForString(QString::fromLatin1(kCharacters));
-    if (glyphs.size() != static_cast<qsizetype>(glyph_.size()) || glyphs.contains(0u)) {
-      raw_ = QRawFont();
-      return;
-    }
-    const QList<QPointF> advances = raw_.advancesForGlyphIndexes(glyphs);
-    for (std::size_t i = 0; i < glyph_.size(); ++i) {
-      glyph_[i] = glyphs[static_cast<qsizetype>(i)];
-      advance_[i] = advances[static_cast<qsizetype>(i)].x();
-    }
-  }
-
-  QFont font_;
-  QRawFont raw_;
-  std::array<quint32, 12> glyph_{};
-  std::array<qreal, 12> advance_{};
-  QList<quint32> indexes_;
-  QList<QPointF> positions_;
-};
 
 }  // namespace
 
@@ -170,64 +105,6 @@ QAccessibleInterface* ComputedCellAccessibleFactory(const QString& className, QO
   return nullptr;
 }
 
-// The style's frame and background of a text box of `box`'s size, drawn
-// by `style` once for each size, pixel ratio, state and pair of colours it
-// is drawn with, and kept (the window has a handful of them).
-QPixmap CellFrame(const QWidget* box, const QStyleOptionFrame& panel, const QStyle* style) {
-  struct Frame {
-    QSize size;
-    qreal ratio;
-    QStyle::State state;
-    QRgb base, window, highlight;
-    QPixmap pixmap;
-  };
-  static std::vector<Frame> frames;
-  static const bool released = (qAddPostRoutine([] { frames.clear(); }), true);  // before Qt goes
-  (void)released;
-  const qreal ratio = box->devicePixelRatioF();
-  const QSize size = panel.rect.size();
-  const QRgb base = panel.palette.color(QPalette::Base).rgba();
-  const QRgb window = panel.palette.color(QPalette::Window).rgba();
-  const QRgb highlight = panel.palette.color(QPalette::Highlight).rgba();
-  for (const Frame& f : frames) {
-    if (f.size == size && f.ratio == ratio && f.state == panel.state && f.base == base && f.window == window &&
-        f.highlight == highlight) {
-      return f.pixmap;
-    }
-  }
-  QPixmap frame(size * ratio);
-  frame.setDevicePixelRatio(ratio);
-  // On the window's colour, which every cell stands on: copying an opaque
-  // frame costs far less than blending its rounded corners.
-  frame.fill(panel.palette.color(QPalette::Window));
-  QPainter painter(&frame);
-  QStyleOptionFrame at = panel;
-  at.rect.moveTo(0, 0);
-  style->drawPrimitive(QStyle::PE_PanelLineEdit, &at, &painter, box);
-  painter.end();
-  if (frames.size() >= 64) frames.erase(frames.begin());  // a window resized many times
-  frames.push_back({size, ratio, panel.state, base, window, highlight, frame});
-  return frame;
-}
-
-// The style of the input cells: their frame (with its focus ring) is copied
-// from a kept picture instead of being drawn anew at each keystroke; the
-// text, the cursor and the selection are QLineEdit's own.
-class InputCellStyle : public QProxyStyle {
- public:
-  using QProxyStyle::QProxyStyle;
-  void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
-                     const QWidget* widget) const override {
-    if (element == PE_PanelLineEdit && widget && painter->worldTransform().type() <= QTransform::TxTranslate) {
-      if (const auto* panel = qstyleoption_cast<const QStyleOptionFrame*>(option)) {
-        painter->drawPixmap(panel->rect.topLeft(), CellFrame(widget, *panel, baseStyle()));
-        return;
-      }
-    }
-    QProxyStyle::drawPrimitive(element, option, painter, widget);
-  }
-};
-
 }  // namespace
 
 CellEdit::CellEdit(CellId cell, QWidget* parent)
@@ -235,14 +112,7 @@ CellEdit::CellEdit(CellId cell, QWidget* parent)
   static const bool factory = (QAccessible::installFactory(ComputedCellAccessibleFactory), true);
   (void)factory;
   ReportUserText<CellEdit>(this, this, writing_, accepted_, &QLineEdit::setText);
-  if (!computed_) {
-    static QPointer<InputCellStyle> inputs;
-    if (!inputs) {
-      inputs = new InputCellStyle;
-      inputs->setParent(QCoreApplication::instance());
-    }
-    setStyle(inputs);
-  }
+  if (!computed_) setStyle(InputCellStyle());
 }
 
 void CellEdit::SetCellText(const QString& text) {
@@ -316,21 +186,8 @@ void CellEdit::paintEvent(QPaintEvent* event) {
   const int top = area.y() + (area.height() - lineHeight + 1) / 2;
   const int left = area.x() + kTextMargin;
   painter.setPen(panel.palette.color(QPalette::Text));
-  // Kept while Qt runs: its font must go before Qt's font cache does.
-  static NumberGlyphs* numbers = [] {
-    auto* kept = new NumberGlyphs;
-    qAddPostRoutine([] {
-      delete numbers;
-      numbers = nullptr;
-    });
-    return kept;
-  }();
-  QGlyphRun run;
-  if (numbers && numbers->Run(font(), shown, run)) {
-    painter.drawGlyphRun(QPointF(left, top + metrics.ascent()), run);
-  } else {
-    painter.drawText(QPoint(left, top + metrics.ascent()), shown);
-  }
+  const QPoint baseline(left, top + metrics.ascent());
+  if (!DrawNumber(painter, baseline, font(), shown)) painter.drawText(baseline, shown);
 }
 
 CellComboBox::CellComboBox(CellId cell, QWidget* parent) : QComboBox(parent), cell_(cell) {

@@ -6,7 +6,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QBackingStore>
 #include <QClipboard>
 #include <QEvent>
 #include <QGroupBox>
@@ -18,20 +17,15 @@
 #include <QStringListModel>
 #include <QWindow>
 #include <qdrawutil.h>
-#include <QGuiApplication>
-#include <QtGui/qguiapplication_platform.h>
-#include <cstdint>
-#include <cstdlib>
-#include <sys/mman.h>
-#include <unistd.h>
-#include <xcb/xcb.h>
 
 #include "sheet/report.hpp"
 #include "ui/chart_view.hpp"
 #include "ui/layout.hpp"
 #include "report/maker.hpp"
 #include "ui/message_box.hpp"
+#include "ui/paint_shortcuts.hpp"
 #include "ui/sizing_files.hpp"
+#include "ui/startup.hpp"
 #include "ui/scoped.hpp"
 #include "ui/style.hpp"
 #include "report/utf8.hpp"
@@ -65,22 +59,6 @@ class HeaderGroupBox : public QGroupBox {
     qDrawShadeRect(&painter, rect().adjusted(0, top, 0, 0), palette(), true, 1, 0);
   }
 };
-
-// Asks the kernel to back the whole pages within [data, data + bytes) with
-// memory now. A kernel without that request refuses it, and the pages then
-// come as they are first written.
-void PutPagesInPlace(const void* data, qsizetype bytes) {
-#ifdef MADV_POPULATE_WRITE
-  const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
-  const auto start = reinterpret_cast<std::uintptr_t>(data);
-  const std::uintptr_t first = (start + page - 1) / page * page;
-  const std::uintptr_t end = (start + static_cast<std::uintptr_t>(bytes)) / page * page;
-  if (end > first) madvise(reinterpret_cast<void*>(first), end - first, MADV_POPULATE_WRITE);
-#else
-  (void)data;
-  (void)bytes;
-#endif
-}
 
 }  // namespace
 
@@ -118,32 +96,6 @@ SizingWindow::~SizingWindow() {
   disconnect(qApp, nullptr, this, nullptr);
   engine_.SetHost(nullptr);
 }
-
-namespace {
-
-// Whether a window manager runs, which maximises the window itself. On X11
-// a running manager announces itself on the root window; other platforms
-// (and the offscreen one) maximise windows themselves.
-bool WindowManagerRuns() {
-  const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-  if (!x11 || !x11->connection()) return true;
-  xcb_connection_t* connection = x11->connection();
-  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
-  static constexpr char kCheck[] = "_NET_SUPPORTING_WM_CHECK";
-  xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
-      connection, xcb_intern_atom(connection, 1, sizeof kCheck - 1, kCheck), nullptr);
-  if (!atom) return true;
-  const xcb_atom_t check = atom->atom;
-  std::free(atom);
-  if (check == XCB_ATOM_NONE) return false;
-  xcb_get_property_reply_t* property = xcb_get_property_reply(
-      connection, xcb_get_property(connection, 0, root, check, XCB_ATOM_WINDOW, 0, 1), nullptr);
-  const bool runs = property && xcb_get_property_value_length(property) > 0;
-  std::free(property);
-  return runs;
-}
-
-}  // namespace
 
 // Without a window manager nothing acts on the maximised state, and the
 // window fills the screen itself at once, so that its first frame is
@@ -303,16 +255,7 @@ bool SizingWindow::eventFilter(QObject* watched, QEvent* event) {
 // them in place in a fraction of that time. The window paints before any
 // box in it, once the image has its size.
 void SizingWindow::paintEvent(QPaintEvent* event) {
-  QBackingStore* store = backingStore();
-  QPaintDevice* device = store != nullptr ? store->paintDevice() : nullptr;
-  if (device != nullptr && device->devType() == QInternal::Image) {
-    const auto* image = static_cast<const QImage*>(device);
-    const std::pair<const void*, qsizetype> pages{image->constBits(), image->sizeInBytes()};  // never a copy
-    if (pages.first != nullptr && pages != preparedImage_) {
-      preparedImage_ = pages;
-      PutPagesInPlace(pages.first, pages.second);
-    }
-  }
+  PutWindowImageInPlace(backingStore(), preparedImage_);
   QMainWindow::paintEvent(event);
 }
 

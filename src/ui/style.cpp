@@ -1,16 +1,12 @@
 #include "ui/style.hpp"
 
 #include <algorithm>
-#include <dlfcn.h>
 
-#include <QApplication>
 #include <QFontMetrics>
-#include <QIconEngine>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPainter>
 #include <QPalette>
-#include <QPointer>
 #include <QProxyStyle>
 #include <QStyleOptionMenuItem>
 #include <QWidget>
@@ -97,71 +93,6 @@ void HighlightActiveMenuItem(QMenuBar* bar) {
   auto* style = new MenuBarStyle;
   style->setParent(bar);
   bar->setStyle(style);
-}
-
-namespace {
-
-// An icon of the style that is made when it is first needed.
-class DeferredIconEngine : public QIconEngine {
- public:
-  DeferredIconEngine(QProxyStyle* style, QStyle::StandardPixmap which) : style_(style), which_(which) {}
-
-  void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
-    Made().paint(painter, rect, Qt::AlignCenter, mode, state);
-  }
-  QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
-    return Made().actualSize(size, mode, state);
-  }
-  QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
-    return Made().pixmap(size, mode, state);
-  }
-  QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
-    return Made().availableSizes(mode, state);
-  }
-  bool isNull() override { return false; }
-  QString key() const override { return QStringLiteral("gh-deferred"); }
-  QIconEngine* clone() const override { return new DeferredIconEngine(*this); }
-
- private:
-  const QIcon& Made() {
-    if (!made_) {
-      made_ = true;
-      if (style_) icon_ = style_->baseStyle()->standardIcon(which_);
-    }
-    return icon_;
-  }
-
-  QPointer<QProxyStyle> style_;
-  QStyle::StandardPixmap which_;
-  bool made_ = false;
-  QIcon icon_;
-};
-
-class ApplicationStyle : public QProxyStyle {
- public:
-  using QProxyStyle::QProxyStyle;
-  QIcon standardIcon(StandardPixmap which, const QStyleOption* option, const QWidget* widget) const override {
-    if (option == nullptr &&
-        (which == SP_ToolBarHorizontalExtensionButton || which == SP_ToolBarVerticalExtensionButton)) {
-      return QIcon(new DeferredIconEngine(const_cast<ApplicationStyle*>(this), which));
-    }
-    return QProxyStyle::standardIcon(which, option, widget);
-  }
-};
-
-}  // namespace
-
-QStyle* NewApplicationStyle() { return new ApplicationStyle(QApplication::style()->name()); }
-
-std::jthread ReadFontConfigurationAhead() {
-  return std::jthread([] {
-    // Qt's fonts come through fontconfig, so the library is loaded already;
-    // FcInit reads the configuration once for the whole process.
-    if (void* library = dlopen("libfontconfig.so.1", RTLD_NOW | RTLD_NOLOAD)) {
-      if (auto* init = reinterpret_cast<int (*)()>(dlsym(library, "FcInit"))) init();
-      dlclose(library);
-    }
-  });
 }
 
 // The widest stretch in steps of 2 from 98 down to 70 at which the text

@@ -3,14 +3,12 @@
 
 #include <QColor>
 #include <QFont>
-#include <thread>
 
 #include "report/look.hpp"
 #include "ui/layout.hpp"
 
 class QLabel;
 class QMenuBar;
-class QStyle;
 class QWidget;
 
 namespace gh::ui {
@@ -35,20 +33,6 @@ void StyleLabel(QLabel* label, LabelStyle style);
 // Alt) and while the mouse rests on the item, as the platform style does
 // for an item with a menu of its own.
 void HighlightActiveMenuItem(QMenuBar* bar);
-
-// The program's style: the platform's own, except that the icon of a menu
-// bar's overflow button is read only when the button is first drawn. Every
-// menu bar makes that icon as it is built, and reading it loads every image
-// format Qt knows, while the button shows only on a bar too narrow for its
-// items. Set before the first window is built; the application owns it.
-QStyle* NewApplicationStyle();
-
-// Reads the system's font configuration (fontconfig's, several milliseconds
-// of parsing) on a thread of its own, which ends once it has read it. Started
-// before the application object, it overlaps with the connection to the
-// display; the first text the window lays out needs the configuration.
-// Nothing changes when the library is not there.
-std::jthread ReadFontConfigurationAhead();
 
 // Narrows the label's font until its text fits its width, so that a heading
 // of fixed width never shows a cut-off text.

@@ -344,6 +344,46 @@ TEST(FilesAtStart, OtherArgumentsAreRefused) {
   }
 }
 
+// Without a display to show the window on, the program says so in one line,
+// in Turkish and English, with the way to run it under xvfb-run, and ends
+// with exit code 1 (Qt would abort). A platform that needs no display is
+// left to Qt; the tests themselves run on one.
+TEST(FilesAtStart, WithoutADisplayItSaysSoInOneLine) {
+  struct Case {
+    const char* display;
+    const char* wayland;
+    const char* platform;  // QT_QPA_PLATFORM, or nullptr when not set
+  };
+  const Case cases[] = {
+      {nullptr, nullptr, nullptr}, {"", "", nullptr}, {nullptr, nullptr, "xcb"},
+      {nullptr, nullptr, "wayland;xcb"}, {nullptr, nullptr, "wayland-egl:foo"}, {nullptr, nullptr, ""},
+  };
+  for (const Case& c : cases) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    const auto put = [&](const QString& name, const char* value) {
+      if (value)
+        env.insert(name, QString::fromUtf8(value));
+      else
+        env.remove(name);
+    };
+    put("DISPLAY", c.display);
+    put("WAYLAND_DISPLAY", c.wayland);
+    put("QT_QPA_PLATFORM", c.platform);
+    const std::string what = std::string("QT_QPA_PLATFORM=") + (c.platform ? c.platform : "(not set)");
+    QProcess process;
+    process.setProcessEnvironment(env);
+    process.start(QStringLiteral(GH_APP_PATH), {});
+    ASSERT_TRUE(process.waitForFinished(10000)) << what;
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << what;
+    EXPECT_EQ(process.exitCode(), 1) << what;
+    const QString said = QString::fromUtf8(process.readAllStandardError());
+    EXPECT_EQ(said.count('\n'), 1) << said.toStdString();
+    EXPECT_TRUE(said.startsWith("gunes-hesap: pencere için grafik oturum gerekir")) << said.toStdString();
+    EXPECT_TRUE(said.contains(" / the window needs a graphical session")) << said.toStdString();
+    EXPECT_TRUE(said.contains("xvfb-run -a " GH_APP_PATH)) << said.toStdString();
+  }
+}
+
 // Saving writes the file whole or not at all: a full disk leaves the old
 // file as it was and says so; so does a path that cannot be written.
 TEST_F(Files, AFailedSaveSaysSoAndKeepsTheOldFile) {

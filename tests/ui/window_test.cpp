@@ -12,8 +12,6 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
-#include <QStyleFactory>
-#include <memory>
 #include <set>
 
 #include "gui_test.hpp"
@@ -463,32 +461,6 @@ TEST_F(Window, RendersTheClientAreaReadably) {
   }
   EXPECT_GT(navy, 20) << "DailyWater[1] shows " << Text(col::DailyWater[1]).toStdString();
   EXPECT_EQ(image.pixelColor(1110, 700), kSilver);
-}
-
-// The program's own style draws the window as the platform style does, and
-// the icons it makes only when first needed are the platform style's.
-TEST_F(Window, ProgramStyleDrawsAsThePlatformStyle) {
-  const QString platformStyle = QApplication::style()->name();
-  const QImage before = form().grab().toImage();
-  QApplication::setStyle(NewApplicationStyle());
-  const QImage after = form().grab().toImage();
-  const std::unique_ptr<QStyle> platform(QStyleFactory::create(platformStyle));
-  ASSERT_TRUE(platform);
-  for (auto which : {QStyle::SP_ToolBarHorizontalExtensionButton, QStyle::SP_ToolBarVerticalExtensionButton,
-                     QStyle::SP_DialogOkButton}) {
-    const QIcon icon = QApplication::style()->standardIcon(which);
-    const QIcon expected = platform->standardIcon(which);
-    EXPECT_EQ(icon.isNull(), expected.isNull()) << which;
-    EXPECT_EQ(icon.availableSizes(), expected.availableSizes()) << which;
-    for (int side : {16, 24, 32}) {
-      EXPECT_EQ(icon.actualSize(QSize(side, side)), expected.actualSize(QSize(side, side))) << which;
-      EXPECT_EQ(icon.pixmap(side).toImage(), expected.pixmap(side).toImage()) << which << " at " << side;
-      EXPECT_EQ(icon.pixmap(QSize(side, side), 2.0).toImage(), expected.pixmap(QSize(side, side), 2.0).toImage())
-          << which << " at " << side << ", 200 %";
-    }
-  }
-  QApplication::setStyle(platformStyle);
-  EXPECT_EQ(after, before);
 }
 
 }  // namespace
