@@ -339,6 +339,17 @@ TEST(SizingFile, DistrictLookupIsTheSameOnTheCommandLineAndInAFile) {
   }
 }
 
+// Why the file at `path` (when given), or else a new file in `dir` holding
+// `content`, is refused; its path in `used`.
+FileProblem Refusal(TempDir& dir, const std::string& content, const std::string& path, std::string& used) {
+  static int made = 0;
+  used = path.empty() ? dir.Write("bad" + std::to_string(made++) + ".gunes", content) : path;
+  auto loaded = LoadSizingFile(used);
+  if (auto* problem = std::get_if<FileProblem>(&loaded)) return std::move(*problem);
+  ADD_FAILURE() << used << " was opened";
+  return {};
+}
+
 // Every fault is refused before anything runs, with a message that names the
 // line, or the field, or what is wrong with the file as a whole.
 TEST(SizingFile, FaultyFilesAreRefusedNamingTheLineOrField) {
@@ -387,22 +398,27 @@ TEST(SizingFile, FaultyFilesAreRefusedNamingTheLineOrField) {
       {"unreadable", {}, "/proc/self/mem", {"okunamadı"}},
       {"a device", {}, "/dev/null", {"sıradan bir dosya değil"}},
   };
-  int n = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const std::string path = c.path.empty() ? dir.Write("bad" + std::to_string(n++) + ".gunes", c.content) : c.path;
-    auto loaded = LoadSizingFile(path);
-    ASSERT_TRUE(std::holds_alternative<FileProblem>(loaded));
-    const std::string& message = std::get<FileProblem>(loaded).message;
+    std::string path;
+    const FileProblem problem = Refusal(dir, c.content, c.path, path);
+    const std::string& message = problem.message;
     for (const std::string& part : c.said) {
       EXPECT_NE(message.find(part), std::string::npos) << message;
     }
     EXPECT_LT(message.size(), 400u) << message;
+    EXPECT_LT(problem.english.size(), 400u) << problem.english;
+    EXPECT_EQ(problem.Text(Language::Turkish), message);
+    EXPECT_EQ(problem.Text(Language::English), problem.english);
 
+    // The tool speaks English: no Turkish word of the message's own (the
+    // sheet's captions and the file's texts stay as they are).
     const ToolRun r = RunTool({"--open", path, "--json"});
     EXPECT_EQ(r.exit, 2);
     EXPECT_TRUE(r.out.empty()) << "the tool ran with a faulty file";
-    EXPECT_EQ(r.err, "gunes-hesap-cli: " + path + ": " + message + "\n");
+    EXPECT_EQ(r.err, "gunes-hesap-cli: " + path + ": " + problem.english + "\n");
+    for (const char* turkish : {"Satır", "alan", "Dosya", "listesinde", "değil", "eksik", "olmalı"})
+      EXPECT_EQ(problem.english.find(turkish), std::string::npos) << problem.english;
   }
   if (::geteuid() != 0) {  // root reads a file without read permission
     const std::string locked = dir.Write("locked.gunes", kReadmeFile);
@@ -410,6 +426,53 @@ TEST(SizingFile, FaultyFilesAreRefusedNamingTheLineOrField) {
     auto loaded = LoadSizingFile(locked);
     ASSERT_TRUE(std::holds_alternative<FileProblem>(loaded));
     EXPECT_NE(std::get<FileProblem>(loaded).message.find("izni yok"), std::string::npos);
+    EXPECT_EQ(std::get<FileProblem>(loaded).english, "no permission to read the file.");
+  }
+}
+
+// The same fault in the two languages, whole: the window's Turkish text
+// as it always was, the tool's line in English with the sheet's captions
+// (ŞEHİR) and the file's own texts unchanged.
+TEST(SizingFile, ToolSaysTheFaultInEnglishTheWindowInTurkish) {
+  TempDir dir;
+  struct Case {
+    const char* what;
+    std::string content;  // written to a file, unless `path` is given
+    std::string path;
+    std::string turkish;
+    std::string english;
+  };
+  const std::vector<Case> cases = {
+      {"item not in its list", Replace(kReadmeFile, "\"ANKARA\"\npersons", "\"ANKRA\"\npersons"), {},
+       "Satır 4, \"city\" alanı (ŞEHİR): \"ANKRA\" ŞEHİR listesinde yok.",
+       "line 4, field \"city\" (ŞEHİR): \"ANKRA\" is not in the ŞEHİR list."},
+      {"district of another province", Replace(kReadmeFile, "\" Gölbaşı \"", "\"Kemer\""), {},
+       "Satır 22, \"district\" alanı (İL/İLÇE): \"Kemer\", \"ANKARA\" ilinin altında yok.",
+       "line 22, field \"district\" (İL/İLÇE): \"Kemer\" is not under the province \"ANKARA\"."},
+      {"field twice", std::string(kReadmeFile) + "persons = \"3\"\n", {},
+       "Satır 23, \"persons\" alanı (KİŞİ SAYISI): alan ikinci kez verilmiş (ilki satır 5).",
+       "line 23, field \"persons\" (KİŞİ SAYISI): the field is given twice (first on line 5)."},
+      {"missing field", Replace(kReadmeFile, "temp = \"45\"\n", ""), {},
+       "\"temp\" alanı (İSTENİLEN SU SICAKLIĞI (°C)) eksik.",
+       "field \"temp\" (İSTENİLEN SU SICAKLIĞI (°C)) is missing."},
+      {"unknown version", Replace(kReadmeFile, "sizing 1", "sizing 2"), {},
+       "Satır 1: dosya biçiminin sürümü 2; bu program yalnız sürüm 1 dosyalarını açabilir.",
+       "line 1: the file format's version is 2; this program opens only version 1 files."},
+      {"text not closed", Replace(kReadmeFile, "\"4\"", "\"4"), {},
+       "Satır 5, \"persons\" alanı (KİŞİ SAYISI): metni kapatan çift tırnak yok.",
+       "line 5, field \"persons\" (KİŞİ SAYISI): no double quote closes the text."},
+      {"larger than the limit", std::string(kMaxSizingFileBytes + 1, '#'), {},
+       "Dosya çok büyük (262145 bayt); bir boyutlandırma dosyası en çok 262144 bayt olabilir.",
+       "the file is too large (262145 bytes); a sizing file holds at most 262144 bytes."},
+      {"a directory", {}, "/tmp", "Bu bir klasör, dosya değil.", "this is a folder, not a file."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string path;
+    const FileProblem problem = Refusal(dir, c.content, c.path, path);
+    EXPECT_EQ(problem.message, c.turkish);
+    EXPECT_EQ(problem.english, c.english);
+    EXPECT_EQ(RunTool({"--open", path}).err, "gunes-hesap-cli: " + path + ": " + c.english + "\n");
   }
 }
 
@@ -586,7 +649,8 @@ TEST(SizingFile, TypedListTextIsNotSaved) {
   const std::string path = dir.File("typed.gunes");
   const ToolRun r = RunTool({"--save", path}, "choose COMBOBOX2 5\nset COMBOBOX2 ANKAR\nset Edit3 4\n");
   EXPECT_EQ(r.exit, 1);
-  EXPECT_NE(r.err.find(path + ": not saved: \"ŞEHİR\" kutusundaki \"ANKAR\" listeden seçilmiş bir öğe değil"),
+  EXPECT_NE(r.err.find(path + ": not saved: the \"ŞEHİR\" box holds \"ANKAR\", which is not an item chosen from "
+                                "the list. To save, choose an item from the list or empty the box.\n"),
             std::string::npos)
       << r.err;
   EXPECT_FALSE(r.out.empty()) << "the sheet is still shown";

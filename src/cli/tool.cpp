@@ -488,7 +488,7 @@ bool WriteFiles(ToolIo& io, const Invocation& call, const Sheet& sheet, const st
   if (call.save) {
     auto inputs = SheetInputs(sheet);
     if (const auto* problem = std::get_if<FileProblem>(&inputs))
-      failed(*call.save, "not saved: " + problem->message);
+      failed(*call.save, "not saved: " + problem->english);
     else if (!io.WriteFile(std::string(*call.save), FormatSizingFile(std::get<SizingFile>(inputs)), error))
       failed(*call.save, "could not be saved: " + error);
   }
@@ -615,7 +615,7 @@ int Run(std::span<const std::string_view> args, ToolIo& io) {
   if (call.open) {
     auto loaded = LoadSizingFile(std::string(*call.open));
     if (const auto* problem = std::get_if<FileProblem>(&loaded)) {
-      Say(io, std::string(kProgram) + ": " + Escaped(*call.open) + ": " + problem->message + "\n");
+      Say(io, std::string(kProgram) + ": " + Escaped(*call.open) + ": " + problem->english + "\n");
       return kExitRefused;
     }
     opened = std::move(std::get<SizingFile>(loaded));

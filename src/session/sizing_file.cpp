@@ -56,25 +56,43 @@ std::string Quote(std::string_view text) {
   return quoted;
 }
 
-// "Satır 3, "city" alanı (ŞEHİR): "
-std::string Where(std::size_t line, std::size_t field) {
-  const Field& f = Fields()[field];
-  std::string where;
-  if (line > 0) where = "Satır " + std::to_string(line) + ", ";
-  where += Quote(f.name) + " alanı (" + CellTitle(f.cell) + "): ";
-  return where;
+// A text in both languages of a FileProblem; a plain text (a name, a
+// quoted value, a number) joins both as it is.
+struct Both {
+  std::string tr, en;
+};
+
+Both operator+(Both a, const Both& b) {
+  a.tr += b.tr;
+  a.en += b.en;
+  return a;
 }
 
-FileProblem Problem(std::size_t line, std::string message, std::size_t field = kFieldCount) {
+Both operator+(Both a, std::string_view same) {
+  a.tr += same;
+  a.en += same;
+  return a;
+}
+
+// "Satır 3, "city" alanı (ŞEHİR): " / "line 3, field "city" (ŞEHİR): "
+Both Where(std::size_t line, std::size_t field) {
+  const Field& f = Fields()[field];
+  Both where;
+  if (line > 0) where = Both{"Satır ", "line "} + std::to_string(line) + ", ";
+  return where + Both{"", "field "} + Quote(f.name) + Both{" alanı (", " ("} + CellTitle(f.cell) + "): ";
+}
+
+FileProblem Problem(std::size_t line, Both message, std::size_t field = kFieldCount) {
   FileProblem p;
   p.line = line;
   if (field < kFieldCount) p.field = Fields()[field].name;
-  p.message = std::move(message);
+  p.message = std::move(message.tr);
+  p.english = std::move(message.en);
   return p;
 }
 
-FileProblem AtLine(std::size_t line, std::string_view what) {
-  return Problem(line, "Satır " + std::to_string(line) + ": " + std::string(what));
+FileProblem AtLine(std::size_t line, const Both& what) {
+  return Problem(line, Both{"Satır ", "line "} + std::to_string(line) + ": " + what);
 }
 
 void AppendFileText(std::string& out, std::string_view text) {
@@ -110,25 +128,28 @@ int HexDigit(char ch) {
 
 // The text of a value written as "TEXT" into `text`; on a fault, false with
 // what is wrong in `fault`.
-bool ReadFileText(std::string_view value, std::string& text, std::string& fault) {
-  const auto wrong = [&](std::string what) {
+bool ReadFileText(std::string_view value, std::string& text, Both& fault) {
+  const auto wrong = [&](Both what) {
     fault = std::move(what);
     return false;
   };
-  if (value.empty() || value.front() != '"') return wrong("metin çift tırnak içinde olmalı");
+  const Both kNotClosed{"metni kapatan çift tırnak yok", "no double quote closes the text"};
+  if (value.empty() || value.front() != '"')
+    return wrong({"metin çift tırnak içinde olmalı", "the text must stand between double quotes"});
   std::size_t i = 1;
   for (;; ++i) {
-    if (i == value.size()) return wrong("metni kapatan çift tırnak yok");
+    if (i == value.size()) return wrong(kNotClosed);
     const char ch = value[i];
     const auto byte = static_cast<unsigned char>(ch);
     if (ch == '"') break;
     if (byte < 0x20 || byte == 0x7f)
-      return wrong(R"(metinde bir denetim karakteri var; \t, \n, \r ya da \xNN olarak yazılmalı)");
+      return wrong({R"(metinde bir denetim karakteri var; \t, \n, \r ya da \xNN olarak yazılmalı)",
+                    R"(the text holds a control character; write it as \t, \n, \r or \xNN)"});
     if (ch != '\\') {
       text += ch;
       continue;
     }
-    if (++i == value.size()) return wrong("metni kapatan çift tırnak yok");
+    if (++i == value.size()) return wrong(kNotClosed);
     switch (value[i]) {
       case '"': text += '"'; break;
       case '\\': text += '\\'; break;
@@ -139,20 +160,29 @@ bool ReadFileText(std::string_view value, std::string& text, std::string& fault)
         const int high = i + 1 < value.size() ? HexDigit(value[i + 1]) : -1;
         const int low = i + 2 < value.size() ? HexDigit(value[i + 2]) : -1;
         if (high < 0 || low < 0 || high > 7)
-          return wrong(R"(\x ardından 00 ile 7F arası iki onaltılık rakam gelmeli)");
+          return wrong({R"(\x ardından 00 ile 7F arası iki onaltılık rakam gelmeli)",
+                        R"(\x must be followed by two hexadecimal digits from 00 to 7F)"});
         text += static_cast<char>(high * 16 + low);
         i += 2;
         break;
       }
       default:
-        return wrong("bilinmeyen kaçış dizisi " + Quoted(value.substr(i - 1, 1 + SequenceLength(value.substr(i)))));
+        return wrong(Both{"bilinmeyen kaçış dizisi ", "unknown escape sequence "} +
+                     Quoted(value.substr(i - 1, 1 + SequenceLength(value.substr(i)))));
     }
   }
-  if (!TrimBlanks(value.substr(i + 1)).empty()) return wrong("kapanan çift tırnaktan sonra başka bir şey var");
+  if (!TrimBlanks(value.substr(i + 1)).empty())
+    return wrong({"kapanan çift tırnaktan sonra başka bir şey var", "something follows the closing double quote"});
   return true;
 }
 
 std::string ListName(CellId list) { return Words(Info(list).label); }
+
+FileProblem TooLarge(std::uint64_t bytes) {
+  return Problem(0, Both{"Dosya çok büyük (", "the file is too large ("} + std::to_string(bytes) +
+                        Both{" bayt); bir boyutlandırma dosyası en çok ", " bytes); a sizing file holds at most "} +
+                        std::to_string(kMaxSizingFileBytes) + Both{" bayt olabilir.", " bytes."});
+}
 
 // The item `found` names, or the problem.
 std::variant<std::size_t, FileProblem> Found(const ItemLookup& found, std::string_view text, std::size_t line,
@@ -163,17 +193,23 @@ std::variant<std::size_t, FileProblem> Found(const ItemLookup& found, std::strin
     case Outcome::Found:
       return found.item;
     case Outcome::NoItem:
-      return Problem(line, Where(line, field) + Quoted(text) + " " + ListName(list) + " listesinde yok.", field);
+      return Problem(line,
+                     Where(line, field) + Quoted(text) + Both{" ", " is not in the "} + ListName(list) +
+                         Both{" listesinde yok.", " list."},
+                     field);
     case Outcome::Ambiguous:
       return Problem(line,
-                     Where(line, field) + Quoted(text) + " " + ListName(list) + " listesinde birden çok yerde var; " +
-                         Quote(Fields()[kDistrictProvince].name) + " alanına ilini yazın.",
+                     Where(line, field) + Quoted(text) + Both{" ", " stands more than once in the "} +
+                         ListName(list) +
+                         Both{" listesinde birden çok yerde var; ", " list; write its province in the "} +
+                         Quote(Fields()[kDistrictProvince].name) + Both{" alanına ilini yazın.", " field."},
                      field);
     case Outcome::NoProvince:
     case Outcome::AmbiguousProvince:
       return Problem(provinceLine,
-                     Where(provinceLine, kDistrictProvince) + Quoted(found.province) + " " +
-                         ListName(cell::District) + " listesinde bir il değil.",
+                     Where(provinceLine, kDistrictProvince) + Quoted(found.province) +
+                         Both{" ", " is not a province in the "} + ListName(cell::District) +
+                         Both{" listesinde bir il değil.", " list."},
                      kDistrictProvince);
     case Outcome::NotInProvince:
     case Outcome::AmbiguousInProvince:
@@ -181,11 +217,19 @@ std::variant<std::size_t, FileProblem> Found(const ItemLookup& found, std::strin
   }
   const auto items = Info(cell::District).items;
   return Problem(line,
-                 Where(line, kDistrict) + Quoted(found.place) + ", " +
+                 Where(line, kDistrict) + Quoted(found.place) +
+                     (found.outcome == Outcome::NotInProvince
+                          ? Both{", ", " is not under the province "}
+                          : Both{", ", " stands more than once under the province "}) +
                      Quoted(TrimBlanks(items[found.provinceItem])) +
-                     (found.outcome == Outcome::NotInProvince ? " ilinin altında yok."
-                                                              : " ilinin altında birden çok kez var."),
+                     (found.outcome == Outcome::NotInProvince ? Both{" ilinin altında yok.", "."}
+                                                              : Both{" ilinin altında birden çok kez var.", "."}),
                  kDistrict);
+}
+
+FileProblem Unreadable(int error) {
+  return Problem(0, {"Dosya okunamadı: " + FileErrorText(error) + ".",
+                     "the file could not be read: " + FileErrorText(error, Language::English) + "."});
 }
 
 }  // namespace
@@ -227,10 +271,7 @@ SizingInputs SizingFile::Inputs() const {
 }
 
 std::variant<SizingFile, FileProblem> ParseSizingFile(std::string_view bytes) {
-  if (bytes.size() > kMaxSizingFileBytes)
-    return Problem(0, "Dosya çok büyük (" + std::to_string(bytes.size()) +
-                          " bayt); bir boyutlandırma dosyası en çok " +
-                          std::to_string(kMaxSizingFileBytes) + " bayt olabilir.");
+  if (bytes.size() > kMaxSizingFileBytes) return TooLarge(bytes.size());
   if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);  // a byte order mark
 
   std::array<std::optional<std::string>, kFieldCount> values;
@@ -245,24 +286,27 @@ std::variant<SizingFile, FileProblem> ParseSizingFile(std::string_view bytes) {
     rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
     if (text.ends_with('\r')) text.remove_suffix(1);
     if (const std::size_t bad = FirstInvalidByte(text); bad != std::string_view::npos)
-      return AtLine(line, "dosya UTF-8 metin değil (satırın " + std::to_string(bad + 1) + ". baytı).");
+      return AtLine(line, Both{"dosya UTF-8 metin değil (satırın ", "the file is not UTF-8 text (byte "} +
+                              std::to_string(bad + 1) + Both{". baytı).", " of the line)."});
 
     if (!sawVersion) {
       sawVersion = true;
       const std::string expected = std::string(kSizingFileMagic) + " " + std::to_string(kSizingFileVersion);
       if (!text.starts_with(kSizingFileMagic) ||
           (text.size() > kSizingFileMagic.size() && text[kSizingFileMagic.size()] != ' '))
-        return AtLine(line, "bu bir gunes-hesap boyutlandırma dosyası değil (ilk satır " + Quote(expected) +
-                                " olmalı).");
+        return AtLine(line, Both{"bu bir gunes-hesap boyutlandırma dosyası değil (ilk satır ",
+                                 "this is not a gunes-hesap sizing file (the first line must be "} +
+                                Quote(expected) + Both{" olmalı).", ")."});
       const std::string_view version = TrimBlanks(text.substr(kSizingFileMagic.size()));
       std::uint64_t number = 0;
       if (!ReadDigits(version, number))
-        return AtLine(line, "dosya biçiminin sürümü " + Quoted(version) + " okunamadı (" + Quote(expected) +
-                                " olmalı).");
+        return AtLine(line, Both{"dosya biçiminin sürümü ", "the file format's version "} + Quoted(version) +
+                                Both{" okunamadı (", " cannot be read (it must be "} + Quote(expected) +
+                                Both{" olmalı).", ")."});
       if (number != static_cast<std::uint64_t>(kSizingFileVersion))
-        return AtLine(line, "dosya biçiminin sürümü " + std::string(version) +
-                                "; bu program yalnız sürüm " + std::to_string(kSizingFileVersion) +
-                                " dosyalarını açabilir.");
+        return AtLine(line, Both{"dosya biçiminin sürümü ", "the file format's version is "} + version +
+                                Both{"; bu program yalnız sürüm ", "; this program opens only version "} +
+                                std::to_string(kSizingFileVersion) + Both{" dosyalarını açabilir.", " files."});
       continue;
     }
 
@@ -270,22 +314,26 @@ std::variant<SizingFile, FileProblem> ParseSizingFile(std::string_view bytes) {
     if (trimmed.empty() || trimmed.front() == '#') continue;
     const std::size_t equals = text.find('=');
     if (equals == std::string_view::npos)
-      return AtLine(line, "bu satır bir alan değil; alanlar ALAN = \"METİN\" biçiminde yazılır.");
+      return AtLine(line, {"bu satır bir alan değil; alanlar ALAN = \"METİN\" biçiminde yazılır.",
+                           "this line is not a field; a field is written as NAME = \"TEXT\"."});
     const std::string_view name = TrimBlanks(text.substr(0, equals));
     std::size_t field = 0;
     while (field < kFieldCount && Fields()[field].name != name) ++field;
-    if (field == kFieldCount) return AtLine(line, "bilinmeyen alan " + Quoted(name) + ".");
+    if (field == kFieldCount) return AtLine(line, Both{"bilinmeyen alan ", "unknown field "} + Quoted(name) + ".");
     if (values[field])
       return Problem(line,
-                     Where(line, field) + "alan ikinci kez verilmiş (ilki satır " + std::to_string(lines[field]) +
-                         ").",
+                     Where(line, field) +
+                         Both{"alan ikinci kez verilmiş (ilki satır ", "the field is given twice (first on line "} +
+                         std::to_string(lines[field]) + ").",
                      field);
-    std::string value, fault;
+    std::string value;
+    Both fault;
     if (!ReadFileText(TrimBlanks(text.substr(equals + 1)), value, fault))
       return Problem(line, Where(line, field) + fault + ".", field);
     if (CodePointCount(value, kMaxCellText + 1) > kMaxCellText)
       return Problem(line,
-                     Where(line, field) + "metin " + std::to_string(kMaxCellText) + " karakterden uzun.",
+                     Where(line, field) + Both{"metin ", "the text is longer than "} +
+                         std::to_string(kMaxCellText) + Both{" karakterden uzun.", " characters."},
                      field);
     values[field] = std::move(value);
     lines[field] = line;
@@ -296,12 +344,15 @@ std::variant<SizingFile, FileProblem> ParseSizingFile(std::string_view bytes) {
     if (!values[f]) missing.push_back(f);
   if (missing.size() == 1) {
     const Field& f = Fields()[missing.front()];
-    return Problem(0, Quote(f.name) + " alanı (" + CellTitle(f.cell) + ") eksik.", missing.front());
+    return Problem(0,
+                   Both{"", "field "} + Quote(f.name) + Both{" alanı (", " ("} + CellTitle(f.cell) +
+                       Both{") eksik.", ") is missing."},
+                   missing.front());
   }
   if (!missing.empty()) {
     std::string list;
     for (const std::size_t f : missing) list += (list.empty() ? "" : ", ") + Quote(Fields()[f].name);
-    return Problem(0, "Eksik alanlar: " + list + ".", missing.front());
+    return Problem(0, Both{"Eksik alanlar: ", "missing fields: "} + list + ".", missing.front());
   }
 
   SizingFile file;
@@ -354,9 +405,12 @@ std::variant<SizingFile, FileProblem> SheetInputs(const Sheet& sheet) {
     const int selected = sheet.Selected(list);
     const auto items = Info(list).items;
     if (selected < 0 || items[static_cast<std::size_t>(selected)] != text)
-      return Problem(0, Quote(ListName(list)) + " kutusundaki " + Quoted(text) +
-                            " listeden seçilmiş bir öğe değil. Kaydetmek için listeden bir öğe seçin "
-                            "ya da kutuyu boşaltın.");
+      return Problem(0, Both{"", "the "} + Quote(ListName(list)) + Both{" kutusundaki ", " box holds "} +
+                            Quoted(text) +
+                            Both{" listeden seçilmiş bir öğe değil. Kaydetmek için listeden bir öğe seçin "
+                                 "ya da kutuyu boşaltın.",
+                                 ", which is not an item chosen from the list. To save, choose an item from the "
+                                 "list or empty the box."});
     file.Item(row) = static_cast<std::size_t>(selected);
   }
   for (std::size_t row = 0; row < kInputCount; ++row) {
@@ -364,8 +418,9 @@ std::variant<SizingFile, FileProblem> SheetInputs(const Sheet& sheet) {
     const std::string& text = sheet.Text(cell);
     if (kInputs[row].kind == InputKind::List) continue;
     if (FirstInvalidByte(text) != std::string_view::npos || CodePointCount(text, kMaxCellText + 1) > kMaxCellText)
-      return Problem(0, Quote(CellTitle(cell)) + " kutusundaki metin " + std::to_string(kMaxCellText) +
-                            " karakterden uzun; kaydedilemez.");
+      return Problem(0, Both{"", "the text in the "} + Quote(CellTitle(cell)) +
+                            Both{" kutusundaki metin ", " box is longer than "} + std::to_string(kMaxCellText) +
+                            Both{" karakterden uzun; kaydedilemez.", " characters; it cannot be saved."});
     file.Text(row) = text;
   }
   return file;
@@ -378,29 +433,31 @@ std::variant<SizingFile, FileProblem> LoadSizingFile(const std::string& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {
     const int error = errno;
-    if (error == ENOENT) return Problem(0, "Dosya bulunamadı.");
-    if (error == EACCES || error == EPERM) return Problem(0, "Dosyayı okuma izni yok.");
-    return Problem(0, "Dosya açılamadı: " + FileErrorText(error) + ".");
+    if (error == ENOENT) return Problem(0, {"Dosya bulunamadı.", "no such file."});
+    if (error == EACCES || error == EPERM)
+      return Problem(0, {"Dosyayı okuma izni yok.", "no permission to read the file."});
+    return Problem(0, {"Dosya açılamadı: " + FileErrorText(error) + ".",
+                       "the file could not be opened: " + FileErrorText(error, Language::English) + "."});
   }
   struct Closer {
     int fd;
     ~Closer() { ::close(fd); }
   } closer{fd};
   struct stat st {};
-  if (::fstat(fd, &st) != 0) return Problem(0, "Dosya okunamadı: " + FileErrorText(errno) + ".");
-  if (S_ISDIR(st.st_mode)) return Problem(0, "Bu bir klasör, dosya değil.");
-  if (!S_ISREG(st.st_mode)) return Problem(0, "Bu sıradan bir dosya değil (bir aygıt, boru ya da soket).");
+  if (::fstat(fd, &st) != 0) return Unreadable(errno);
+  if (S_ISDIR(st.st_mode)) return Problem(0, {"Bu bir klasör, dosya değil.", "this is a folder, not a file."});
+  if (!S_ISREG(st.st_mode))
+    return Problem(0, {"Bu sıradan bir dosya değil (bir aygıt, boru ya da soket).",
+                       "this is not a regular file (a device, a pipe or a socket)."});
   if (static_cast<std::uint64_t>(st.st_size) > kMaxSizingFileBytes)
-    return Problem(0, "Dosya çok büyük (" + std::to_string(st.st_size) +
-                          " bayt); bir boyutlandırma dosyası en çok " +
-                          std::to_string(kMaxSizingFileBytes) + " bayt olabilir.");
+    return TooLarge(static_cast<std::uint64_t>(st.st_size));
   std::string bytes;
   char buffer[1 << 14];
   // One byte past the limit shows a file that grew since fstat.
   while (bytes.size() <= kMaxSizingFileBytes) {
     const ssize_t got = ::read(fd, buffer, sizeof buffer);
     if (got < 0 && errno == EINTR) continue;
-    if (got < 0) return Problem(0, "Dosya okunamadı: " + FileErrorText(errno) + ".");
+    if (got < 0) return Unreadable(errno);
     if (got == 0) break;
     bytes.append(buffer, static_cast<std::size_t>(got));
   }

@@ -34,6 +34,7 @@
 #include <variant>
 
 #include "calc/engine.hpp"
+#include "session/file_writer.hpp"
 #include "session/inputs.hpp"
 #include "sheet/sheet.hpp"
 
@@ -73,12 +74,19 @@ struct SizingFile {
   bool operator==(const SizingFile&) const = default;
 };
 
-// Why a file cannot be opened or saved: one Turkish sentence (or two) for
-// the person, naming the line and the field where there is one.
+// Why a file cannot be opened or saved: one sentence (or two) for the
+// person, naming the line and the field where there is one, in Turkish for
+// the window and in English for the scripting tool. Field names and the
+// sheet's cell captions (ŞEHİR) stand in both as they are.
 struct FileProblem {
   std::size_t line = 0;    // 1-based line of the file; 0 for the file as a whole
   std::string field;       // the field's name, when one field is at fault
-  std::string message;     // the whole message, line and field included
+  std::string message;     // the whole message in Turkish, line and field included
+  std::string english;     // the same in English
+
+  const std::string& Text(Language language) const {
+    return language == Language::Turkish ? message : english;
+  }
 };
 
 // Reads a whole sizing file. Nothing is taken from a file with any fault:
