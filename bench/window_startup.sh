@@ -19,25 +19,9 @@ cd "$(dirname "$0")/.."
 program="$(realpath "${1:-build/src/app/gunes-hesap}")"
 runs="${2:-10}"
 
-work="$(mktemp -d)"
-xvfb=""
-wm=""
-cleanup() {
-  if [ -n "$wm" ]; then kill "$wm" 2>/dev/null || true; fi
-  if [ -n "$xvfb" ]; then kill "$xvfb" 2>/dev/null || true; fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
-gcc -shared -fPIC -O2 bench/first_frame_probe.c -o "$work/probe.so" -ldl
-
-# One X server for every run, so that its own start-up is not counted.
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-xvfb=$!
-for ((i = 0; i < 500; i++)); do
-  [ -s "$work/display" ] && break
-  sleep 0.01
-done
-display=":$(cat "$work/display")"
+# shellcheck source=bench/x_server.sh
+source bench/x_server.sh
+start_x_server
 
 median() { printf '%s\n' "$@" | sort -g | awk '{a[NR] = $1} END {print (NR % 2) ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2}'; }
 maximum() { printf '%s\n' "$@" | sort -g | tail -n 1; }
@@ -72,9 +56,7 @@ measure() {
 }
 
 if command -v openbox >/dev/null; then
-  DISPLAY="$display" openbox >/dev/null 2>&1 &
-  wm=$!
-  sleep 1
+  start_openbox
   measure "Xvfb with openbox"
   kill "$wm"
   wait "$wm" 2>/dev/null || true
