@@ -46,13 +46,14 @@ std::string Load() {
 
 }  // namespace
 
-bool WriteReportPdf(const Report& report, const std::string& path, std::string& error) {
+bool WriteReportPdf(const Report& report, const session::Quotation* quote, const std::string& path,
+                    std::string& error) {
   static const std::string problem = Load();
   if (!problem.empty()) {
     error = problem;
     return false;
   }
-  return session::RegisteredPdfWriter()(report, path, error);
+  return session::RegisteredPdfWriter()(report, quote, path, error);
 }
 
 }  // namespace gh::cli

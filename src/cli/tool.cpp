@@ -497,7 +497,7 @@ bool WriteFiles(ToolIo& io, const Invocation& call, const Sheet& sheet, const st
     try {
       Report report = MakeReport(sheet);
       report.stale = stale;  // printed marked, with a footer that says so
-      pdf = io.WritePdf(report, std::string(*call.pdf), error);
+      pdf = io.WritePdf(report, nullptr, std::string(*call.pdf), error);
     } catch (const std::bad_alloc&) {
       error = FileErrorText(ENOMEM, Language::English);  // the other outputs are still written
     }
@@ -647,7 +647,7 @@ bool ToolIo::WriteFile(const std::string& path, std::string_view bytes, std::str
   return true;
 }
 
-bool ToolIo::WritePdf(const Report&, const std::string&, std::string& error) {
+bool ToolIo::WritePdf(const Report&, const session::Quotation*, const std::string&, std::string& error) {
   error = "this gunes-hesap-cli cannot write PDF (built without the window)";
   return false;
 }

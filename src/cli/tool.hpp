@@ -16,6 +16,9 @@
 namespace gh {
 struct Report;
 }
+namespace gh::session {
+struct Quotation;
+}
 
 namespace gh::cli {
 
@@ -54,9 +57,11 @@ class ToolIo {
   // Writes a file whole or not at all (by default session::WriteWholeFile); on
   // failure returns false with the reason in `error`.
   virtual bool WriteFile(const std::string& path, std::string_view bytes, std::string& error);
-  // Writes the printed report of the sheet as a PDF; without a PDF writer
-  // (the default) it fails and says so.
-  virtual bool WritePdf(const Report& report, const std::string& path, std::string& error);
+  // Writes the printed report of the sheet as a PDF (a quote of two pages
+  // with a `quote` that names a fuel); without a PDF writer (the default) it
+  // fails and says so.
+  virtual bool WritePdf(const Report& report, const session::Quotation* quote, const std::string& path,
+                        std::string& error);
 };
 
 // Runs the tool with `args` (without the program name); returns the exit

@@ -261,7 +261,7 @@ bool WriteReportPdf(QIODevice& device, const Report& report, const QDate& date,
 }
 
 bool SaveReportPdf(const QString& path, const Report& report, const QDate& date, QString& error,
-                   const std::vector<CellId>& stale, session::Language language) {
+                   const std::vector<CellId>& stale, session::Language language, const session::Quotation*) {
   QBuffer pdf;
   pdf.open(QIODevice::WriteOnly);
   if (!WriteReportPdf(pdf, report, date, stale)) {

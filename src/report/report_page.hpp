@@ -11,6 +11,7 @@
 #include <QString>
 #include <vector>
 
+#include "session/economics.hpp"
 #include "session/file_writer.hpp"
 #include "sheet/report.hpp"
 
@@ -51,6 +52,7 @@ bool WriteReportPdf(QIODevice& device, const Report& report, const QDate& date,
 // in `stale` are marked as figures that do not follow the inputs.
 bool SaveReportPdf(const QString& path, const Report& report, const QDate& date, QString& error,
                    const std::vector<CellId>& stale = {},
-                   session::Language language = session::Language::Turkish);
+                   session::Language language = session::Language::Turkish,
+                   const session::Quotation* quote = nullptr);
 
 }  // namespace gh::report

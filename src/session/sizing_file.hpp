@@ -34,6 +34,7 @@
 #include <variant>
 
 #include "calc/engine.hpp"
+#include "session/economics.hpp"
 #include "session/file_writer.hpp"
 #include "session/inputs.hpp"
 #include "sheet/sheet.hpp"
@@ -57,6 +58,10 @@ struct SizingFile {
   std::array<std::string, kMonths> occupancy;
   std::optional<std::size_t> month;
   std::optional<std::size_t> district;
+  // The economic and quote inputs beside the sizing (fuel, prices, the
+  // customer…), as typed; optional lines of the file, written only when
+  // given, so that a file without them reads and writes as before.
+  EconomicInputs economics;
 
   // The inputs to enter when the file is opened: the chosen items and the
   // texts that differ from their box's start text (an untouched box is left
