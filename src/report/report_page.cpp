@@ -233,7 +233,7 @@ void PaintReportPage(QPainter& painter, const QRectF& area, const Report& report
 }
 
 bool PrintReport(QPagedPaintDevice& device, const Report& report, const QDate& date,
-                 const std::vector<CellId>& stale) {
+                 const std::vector<CellId>& stale, const session::Quotation*) {
   auto painter = std::make_unique<QPainter>();
   if (!painter->begin(&device)) return false;
   try {
@@ -251,7 +251,7 @@ bool PrintReport(QPagedPaintDevice& device, const Report& report, const QDate& d
 }
 
 bool WriteReportPdf(QIODevice& device, const Report& report, const QDate& date,
-                    const std::vector<CellId>& stale) {
+                    const std::vector<CellId>& stale, const session::Quotation*) {
   QPdfWriter writer(&device);
   writer.setResolution(1200);
   writer.setCreator(QStringLiteral("gunes-hesap " GH_VERSION));

@@ -36,15 +36,19 @@ void SetReportPageLayout(QPagedPaintDevice& device);
 void PaintReportPage(QPainter& painter, const QRectF& area, const Report& report, const QDate& date,
                      const std::vector<CellId>& stale = {});
 
+// A `quote` whose inputs name a fuel makes the report a quotation of two
+// pages (the customer and the installer, the yearly summary, the economics,
+// the cash flow and the assumptions); without one the report is its one page.
+
 // Draws the report on a printer or PDF writer set up beforehand: one page,
 // filling its printable area. False when the device cannot be painted on;
 // std::bad_alloc when memory runs out.
 bool PrintReport(QPagedPaintDevice& device, const Report& report, const QDate& date,
-                 const std::vector<CellId>& stale = {});
+                 const std::vector<CellId>& stale = {}, const session::Quotation* quote = nullptr);
 
 // Writes the report as a one-page A4 PDF into `device`.
 bool WriteReportPdf(QIODevice& device, const Report& report, const QDate& date,
-                    const std::vector<CellId>& stale = {});
+                    const std::vector<CellId>& stale = {}, const session::Quotation* quote = nullptr);
 
 // Writes the PDF to the file at `path` whole or not at all (the session's
 // file writer, with its refusals); on failure false, with the reason in
