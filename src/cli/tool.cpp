@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "calc/engine.hpp"
+#include "session/economics.hpp"
 #include "session/fresh_entry.hpp"
 #include "cli/options.hpp"
 #include "cli/output.hpp"
@@ -350,6 +351,7 @@ struct Invocation {
   bool modeGiven = false;
   std::optional<std::string_view> script;  // a path, or "-" for standard input
   SizingOptions sizing;
+  EconomicOptions economics;
   std::optional<std::string_view> open, save, pdf;  // sizing file, files written after the run
 
   // The sized installation is what a run with sizing options or --open shows.
@@ -373,6 +375,7 @@ std::string OptionHint(std::string_view option) {
                                          "--pdf", "--help", "--version", "--list-items", "--numbered"};
   for (const InputInfo& input : kInputs)
     if (std::find(known.begin(), known.end(), input.option) == known.end()) known.push_back(input.option);
+  for (const EconomicInputInfo& input : kEconomicInputs) known.push_back(input.option);
   return NameHint(option, known);
 }
 
@@ -383,6 +386,7 @@ std::optional<std::string> ReadArguments(std::span<const std::string_view> args,
     const std::string_view arg = args[i];
     const std::string_view name = arg.substr(0, arg.find('='));
     const auto input = optionsEnded ? std::nullopt : SizingOptionByName(name);
+    const auto economic = optionsEnded ? std::nullopt : EconomicOptionByName(name);
     std::optional<std::string_view>* file = optionsEnded ? nullptr : call.FileOption(name);
     if (!optionsEnded && arg == "--") {
       optionsEnded = true;
@@ -390,7 +394,7 @@ std::optional<std::string> ReadArguments(std::span<const std::string_view> args,
       if (call.modeGiven) return "--json, --trace and --csv exclude each other and are given once";
       call.mode = arg == "--json" ? Mode::Json : arg == "--trace" ? Mode::Trace : Mode::Csv;
       call.modeGiven = true;
-    } else if (input || file) {
+    } else if (input || economic || file) {
       std::string_view value;
       if (name.size() < arg.size()) {
         value = arg.substr(name.size() + 1);
@@ -407,6 +411,8 @@ std::optional<std::string> ReadArguments(std::span<const std::string_view> args,
       if (file) {
         if (*file) return std::string(name) + " is given twice";
         *file = value;
+      } else if (economic) {
+        if (!call.economics.Give(*economic, value)) return std::string(name) + " is given twice";
       } else if (!call.sizing.Give(*input, value)) {
         return std::string(name) + " is given twice";
       }
@@ -478,7 +484,8 @@ std::optional<int> ReadScript(ToolIo& io, const Invocation& call, std::string& s
 
 // Writes the --save and --pdf files of the sheet; false when one failed
 // (said on standard error).
-bool WriteFiles(ToolIo& io, const Invocation& call, const Sheet& sheet, const std::vector<CellId>& stale) {
+bool WriteFiles(ToolIo& io, const Invocation& call, const Sheet& sheet, const std::vector<CellId>& stale,
+                const Quotation& quote) {
   bool written = true;
   const auto failed = [&](std::string_view path, const std::string& why) {
     Say(io, std::string(kProgram) + ": " + Escaped(path) + ": " + why + "\n");
@@ -487,6 +494,7 @@ bool WriteFiles(ToolIo& io, const Invocation& call, const Sheet& sheet, const st
   std::string error;
   if (call.save) {
     auto inputs = SheetInputs(sheet);
+    if (auto* file = std::get_if<SizingFile>(&inputs)) file->economics = quote.inputs;
     if (const auto* problem = std::get_if<FileProblem>(&inputs))
       failed(*call.save, "not saved: " + problem->english);
     else if (!io.WriteFile(std::string(*call.save), FormatSizingFile(std::get<SizingFile>(inputs)), error))
@@ -497,7 +505,8 @@ bool WriteFiles(ToolIo& io, const Invocation& call, const Sheet& sheet, const st
     try {
       Report report = MakeReport(sheet);
       report.stale = stale;  // printed marked, with a footer that says so
-      pdf = io.WritePdf(report, nullptr, std::string(*call.pdf), error);
+      // With a fuel the report becomes a quote.
+      pdf = io.WritePdf(report, quote.inputs.HasFuel() ? &quote : nullptr, std::string(*call.pdf), error);
     } catch (const std::bad_alloc&) {
       error = FileErrorText(ENOMEM, Language::English);  // the other outputs are still written
     }
@@ -509,9 +518,10 @@ bool WriteFiles(ToolIo& io, const Invocation& call, const Sheet& sheet, const st
 // Runs `actions`, then those of `script` (already checked), from a fresh,
 // activated sheet, writes the files and prints the outcome; the default
 // output is the sized installation when sizing options or --open were
-// given, else the sheet.
+// given, else the sheet. With a fuel among the economic inputs the outputs
+// (but --trace) end with the economic figures of the final sheet.
 int RunActions(ToolIo& io, const Invocation& call, const std::vector<Action>& actions,
-               std::string_view script) {
+               std::string_view script, const EconomicInputs& economicInputs) {
   Output out(io);
   Host host(call.mode, out);
   Engine engine(&host);
@@ -522,23 +532,30 @@ int RunActions(ToolIo& io, const Invocation& call, const std::vector<Action>& ac
   for (Action action; reader.Next(action);) Perform(engine, action, scratch);
   // The computed cells that do not follow the inputs, for the outputs that
   // name them.
+  const bool economics = economicInputs.HasFuel();
   FreshEntry fresh;
-  if (call.mode == Mode::Json || call.mode == Mode::Trace || call.pdf) fresh.Compare(engine.sheet());
+  if (call.mode == Mode::Json || call.mode == Mode::Trace || call.pdf || economics) fresh.Compare(engine.sheet());
   // A report never carries a stale figure without a word.
   if (call.pdf && !fresh.stale().empty())
     Say(io, std::string(kProgram) + ": warning: " + std::to_string(fresh.stale().size()) +
                 " figures of the sheet do not follow its inputs (\"stale\" in --json); "
                 "they are marked in " + Escaped(*call.pdf) + "; the action recompute computes them afresh\n");
-  const bool written = WriteFiles(io, call, engine.sheet(), fresh.stale());
+  // Computed from the final sheet, none at all when it is stale.
+  Quotation quote;
+  quote.inputs = economicInputs;
+  if (economics) quote.economics = ComputeEconomics(engine.sheet(), !fresh.stale().empty(), economicInputs);
+  const bool written = WriteFiles(io, call, engine.sheet(), fresh.stale(), quote);
 
   std::string& b = out.buffer();
   switch (call.mode) {
     case Mode::Sheet:
       b += WriteAlignedText(MakeReport(engine.sheet()),
                             call.Sizes() ? TextLayout::TableFirst : TextLayout::FiguresFirst);
+      if (economics) b += EconomicsText(quote.economics);
       break;
     case Mode::Csv:
       b += WriteCsv(MakeReport(engine.sheet()));
+      if (economics) b += EconomicsCsv(quote.economics);
       break;
     case Mode::Json:
       b += R"({"cells":)";
@@ -551,6 +568,10 @@ int RunActions(ToolIo& io, const Invocation& call, const std::vector<Action>& ac
       b += host.messages();
       b += ']';
       if (host.leftOut() > 0) b += R"(,"messages_left_out":)" + std::to_string(host.leftOut());
+      if (economics) {
+        b += R"(,"economics":)";
+        AppendEconomicsJson(b, quote.economics);
+      }
       b += "}\n";
       break;
     case Mode::Trace:
@@ -622,10 +643,16 @@ int Run(std::span<const std::string_view> args, ToolIo& io) {
     const std::vector<Action> fileActions = FillActions(opened.Inputs());
     actions.insert(actions.begin(), fileActions.begin(), fileActions.end());
   }
+  // The economic options over the file's economic inputs.
+  auto economics = call.economics.Inputs(opened.economics, call.open ? Escaped(*call.open) : std::string());
+  if (const auto* refusal = std::get_if<std::string>(&economics)) {
+    Say(io, std::string(kProgram) + ": " + *refusal);
+    return kExitRefused;
+  }
   std::string script;
   if (call.ReadsScript())
     if (const auto refused = ReadScript(io, call, script)) return *refused;
-  const int status = RunActions(io, call, actions, script);
+  const int status = RunActions(io, call, actions, script, std::get<EconomicInputs>(economics));
   SayMissing(io, call);
   return status;
 }
