@@ -34,7 +34,7 @@ constexpr std::string_view kProgram = "gunes-hesap-cli";
 
 constexpr std::string_view kUsage =
     R"(Usage: gunes-hesap-cli [--json | --trace | --csv] [--open FILE] [SIZING-OPTION...]
-                       [--save FILE] [--pdf FILE] [SCRIPT]
+                       [ECONOMIC-OPTION...] [--save FILE] [--pdf FILE] [SCRIPT]
        gunes-hesap-cli --list-items CELL [--numbered]
        gunes-hesap-cli --help | -h | --version
 
@@ -94,12 +94,49 @@ them; see README):
                   monthly table, installation, monthly chart) as PDF; when
                   figures of the sheet are stale (see below), they are marked
                   on the page, its footer says so, and one warning line on
-                  standard error too
+                  standard error too. With a fuel (below) the report is a
+                  quote: customer, economic figures and payback added
 A FILE written is replaced whole; through a symbolic link the file it points
 to is. It is not written when it is no regular file (a device, a pipe), is
 read-only, or its owner cannot be kept (exit 1). No FILE written may be the
 --open file (but for --save), the SCRIPT or the other FILE written (exit 2,
 nothing runs).
+
+Economic options (each at most once, as the sizing options; they compute
+what the installation saves, and only with a fuel):
+  --fuel F                 the backup heater's fuel: dogalgaz, elektrik or lpg
+                           (any letter case, Turkish letters as they are or
+                           plain, blanks inside ignored: "Doğal gaz")
+  --fuel-price P           fuel price in TL per m3 (dogalgaz), per kWh
+                           (elektrik) or per kg (lpg)
+  --heater-efficiency E    the heater's efficiency, a ratio above 0 and at
+                           most 1 (default 0,90; 1 for elektrik)
+  --price P                installation price in TL
+  --support S              grant or discount in TL, 0 up to the price
+                           (default 0)
+  --price-rise R           yearly fuel price rise in % (default 0)
+  --discount-rate R        discount rate in % (default 0)
+  --lifetime N             lifetime in whole years, 1 to 100 (default 20)
+  --customer TEXT          for the quote: the customer's name and place, the
+  --customer-place TEXT    quote's number and date; any text, printed as it
+  --quote-number TEXT      stands
+  --quote-date TEXT
+Numbers are written with the decimal comma ("12,5"); the two rates are above
+-100 and at most 1000. The options stand over the values of the --open file,
+and --save keeps them in the file it writes. A value that cannot be used is
+refused before anything runs (exit 2), naming the option, or the file and
+its field. The figures are computed from the sheet after the run; when its
+figures are stale (see below) every economic figure is none. A month's
+demand is its GEREKLİ ENERJİ (kcal per day, none below 0), its useful solar
+heat the SİSTEMİN TOPLAM ÜRETTİĞİ ENERJİ up to that demand; a year is the sum
+of each month's figure times its days (February 28); 1 kcal = 4,1868 kJ.
+Fuel saved = useful heat in kWh / efficiency / 10,64 kWh per m3 (dogalgaz),
+1 (elektrik) or 12,78 kWh per kg (lpg); saving = fuel saved x fuel price;
+payback = (price - support) / saving; the net present value adds each year's
+saving, grown by the price rise and discounted, over the lifetime, less the
+net price; the discounted payback is the year, interpolated, in which those
+savings reach the net price; CO2 avoided = fuel kWh x 0,202 (dogalgaz),
+0,439 (elektrik) or 0,227 (lpg) kg.
 
 Script (UTF-8), one action a line; blank lines and lines starting with "#"
 are skipped:
@@ -142,6 +179,13 @@ Output:
               that is not a number and begins with =, +, -, @, a tab or a CR
               gets a leading ' (never read as a formula), control characters
               stand escaped as in the table
+  With a fuel, --json ends with "economics": {"demand_kwh", "useful_solar_kwh",
+  "solar_fraction_percent", "fuel_saved", "fuel_unit", "saving_tl",
+  "simple_payback_years", "discounted_payback_years", "npv_tl",
+  "co2_avoided_kg"}, numbers rounded to 2 decimals (null for none, "fuel_unit"
+  "m3", "kWh" or "kg"); --csv ends with an empty line and a "label;text;unit"
+  row for each figure; the default output with an EKONOMİ block of the same
+  (Turkish writing, "—" for none). --trace is as without a fuel.
   --list-items CELL [--numbered]
               the items of list cell CELL (ComboBox1, COMBOBOX2, ComboBox3,
               ComboBox5), one a line, in stored order; with --numbered each
