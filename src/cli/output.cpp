@@ -164,7 +164,7 @@ std::string EconomicsText(const session::Economics& economics) {
     out += line.caption;
     out.append(captionWidth - CodePointCount(line.caption) + kGap + textWidth - CodePointCount(line.text), ' ');
     out += line.text;
-    if (!line.unit.empty()) {
+    if (!line.unit.empty() && line.text != "—") {  // no unit beside "none"
       out += ' ';
       out += line.unit;
     }

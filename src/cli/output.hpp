@@ -34,8 +34,8 @@ void AppendEconomicsJson(std::string& out, const session::Economics& economics);
 std::string EconomicsCsv(const session::Economics& economics);
 
 // The block after the default output: an empty line, "EKONOMİ", then each
-// figure's caption, text (right-aligned) and unit, the captions indented
-// under the heading.
+// figure's caption, text (right-aligned) and unit (none beside "—"), the
+// captions indented under the heading.
 std::string EconomicsText(const session::Economics& economics);
 
 }  // namespace gh::cli
