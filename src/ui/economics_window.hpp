@@ -1,6 +1,6 @@
 // The "Ekonomi" window: what the installation saves, beside the sizing.
 // A tool window of the sizing window, not modal, opened from "HESAP" ›
-// "Ekonomi…" (Ctrl+E); nothing of the sizing window moves for it.
+// "Ekonomi…" (Ctrl+Shift+E); nothing of the sizing window moves for it.
 //
 // Above, the inputs: the backup heater's fuel (a list: none, Doğalgaz,
 // Elektrik, LPG), its price and efficiency, the installation's price, the

@@ -280,11 +280,13 @@ void SizingWindow::BuildRecomputeCommand() {
   addAction(recompute_);  // the shortcut works while the menu is closed
 }
 
-// "Ekonomi…" after "Yeniden hesapla"; Ctrl+E anywhere in the window.
+// "Ekonomi…" after "Yeniden hesapla"; Ctrl+Shift+E anywhere in the window
+// (Ctrl+E alone would not reach it from a box: on X11 a text box takes it
+// as "to the end of the line").
 void SizingWindow::BuildEconomicsCommand() {
   economics_ = new QAction(QStringLiteral("Ekonomi…"), this);
   economics_->setObjectName(QStringLiteral("Economics"));
-  economics_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+  economics_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E));
   economics_->setShortcutContext(Qt::WindowShortcut);
   connect(economics_, &QAction::triggered, this, [this] { economicsWindow()->Open(); });
   menuBar()->findChild<QMenu*>(QStringLiteral("HESAP"))->addAction(economics_);

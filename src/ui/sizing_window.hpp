@@ -75,7 +75,7 @@ class SizingWindow : public QMainWindow, public gh::SheetHost {
   QAction* k1() const { return k1_; }               // "ÇIKIŞ"
   // "Yeniden hesapla" (F5) in the menu "HESAP" between "DOSYA" and "ÇIKIŞ".
   QAction* recomputeAction() const { return recompute_; }
-  // "Ekonomi…" (Ctrl+E) in "HESAP" after "Yeniden hesapla": opens the
+  // "Ekonomi…" (Ctrl+Shift+E) in "HESAP" after "Yeniden hesapla": opens the
   // "Ekonomi" window.
   QAction* economicsAction() const { return economics_; }
   // The "Ekonomi" window, made when first asked for.

@@ -1,4 +1,4 @@
-// The "Ekonomi" window: opened from "HESAP" and with Ctrl+E, reached by
+// The "Ekonomi" window: opened from "HESAP" and with Ctrl+Shift+E, reached by
 // the keyboard, its figures following the sheet and the inputs (equal to
 // session::ComputeEconomics on the window's sheet), "—" on a stale sheet or
 // for a refused input whose message stands under its box, the inputs saved
@@ -7,6 +7,7 @@
 // build/tests/ui/economics_window.png for a person to look at.
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -92,17 +93,17 @@ class Economics : public WindowTest {
   }
 };
 
-TEST_F(Economics, MenuEntryAndCtrlEOpenIt) {
+TEST_F(Economics, MenuEntryAndCtrlShiftEOpenIt) {
   QMenu* hesap = form().menuBar()->findChild<QMenu*>(QStringLiteral("HESAP"));
   ASSERT_NE(hesap, nullptr);
   EXPECT_EQ(hesap->actions().back(), form().economicsAction());
   EXPECT_EQ(form().economicsAction()->text(), "Ekonomi…");
-  EXPECT_EQ(form().economicsAction()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_E));
+  EXPECT_EQ(form().economicsAction()->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E));
 
-  // Ctrl+E with the focus in a box of the sizing window, as the person
+  // Ctrl+Shift+E with the focus in a box of the sizing window, as the person
   // presses it: the window opens, not modal, with the keyboard in the fuel.
   Click(cell::Persons);
-  QTest::keyClick(Focus(), Qt::Key_E, Qt::ControlModifier);
+  QTest::keyClick(Focus(), Qt::Key_E, Qt::ControlModifier | Qt::ShiftModifier);
   EconomicsWindow* window = form().economicsWindow();
   ASSERT_TRUE(QTest::qWaitFor([&] { return window->isVisible(); }));
   EXPECT_FALSE(window->isModal());
@@ -277,6 +278,66 @@ TEST_F(Economics, KeyboardReachesEveryBox) {
         << session::kEconomicInputs[row].caption;
   }
   EXPECT_EQ(window.InstallerInput(EconomicsWindow::Email)->accessibleName(), "Tesisatçı e-postası");
+}
+
+// The economic and quote inputs are the sizing's: typing marks it unsaved,
+// a save and an open keep them, opening a file without them empties them.
+TEST_F(Economics, InputsAreSavedWithTheSizing) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("ekonomi.gunes");
+  FillAnkara();
+  ASSERT_TRUE(form().files()->SaveFile(path));
+  const QString plain = dir.filePath("plain.gunes");
+  ASSERT_TRUE(form().files()->SaveFile(plain));
+  EXPECT_FALSE(form().isWindowModified());
+
+  EnterGas();
+  EXPECT_TRUE(form().files()->HasUnsavedChanges());
+  EXPECT_TRUE(form().isWindowModified());
+  const char* texts[] = {nullptr, "12,5", "0,85", "30000", "5000", "8", "12,5", "25",
+                         "Ayşe Yılmaz", "Çankaya, Ankara", "T-2026/041", "15.12.2026"};
+  for (std::size_t row = 1; row < session::kEconomicInputCount; ++row) TypeIn(row, Q(texts[row]));
+  const EconomicInputs entered = form().economicInputs();
+  ASSERT_TRUE(form().files()->SaveFile(path));
+  EXPECT_FALSE(form().isWindowModified());
+
+  // A file without them empties the window; the saved one fills it again.
+  ASSERT_TRUE(form().files()->OpenFile(plain));
+  EXPECT_TRUE(form().economicInputs().Empty());
+  EXPECT_EQ(Ekonomi().fuelBox()->currentIndex(), 0);
+  EXPECT_EQ(Ekonomi().Input(econ::Customer)->text(), "");
+  ASSERT_TRUE(form().files()->OpenFile(path));
+  EXPECT_EQ(form().economicInputs(), entered);
+  EXPECT_EQ(Ekonomi().fuelBox()->currentText(), "Doğalgaz");
+  for (std::size_t row = 1; row < session::kEconomicInputCount; ++row)
+    EXPECT_EQ(Ekonomi().Input(row)->text(), Q(texts[row])) << session::kEconomicInputs[row].fileKey;
+  EXPECT_FALSE(form().files()->HasUnsavedChanges());
+  EXPECT_EQ(Shown(), Expected());
+
+  // A file written by the tool names the fuel by its key.
+  QFile tool(path);
+  ASSERT_TRUE(tool.open(QIODevice::ReadOnly));
+  QByteArray bytes = tool.readAll();
+  tool.close();
+  ASSERT_TRUE(bytes.contains("fuel = \"Doğalgaz\""));
+  bytes.replace("fuel = \"Doğalgaz\"", "fuel = \"lpg\"");
+  const QString lpg = dir.filePath("lpg.gunes");
+  QFile written(lpg);
+  ASSERT_TRUE(written.open(QIODevice::WriteOnly));
+  written.write(bytes);
+  written.close();
+  ASSERT_TRUE(form().files()->OpenFile(lpg));
+  EXPECT_EQ(Ekonomi().fuelBox()->currentText(), "LPG");
+  EXPECT_EQ(Ekonomi().UnitLabel(econ::FuelPrice)->text(), "TL/kg");
+  EXPECT_FALSE(form().isWindowModified());
+
+  // A change asks before the window closes.
+  TypeIn(econ::Customer, "Ali Veli");
+  EXPECT_TRUE(form().isWindowModified());
+  MessageWatcher cancel({}, "İptal");
+  EXPECT_FALSE(form().close());
+  ASSERT_EQ(cancel.seen().size(), 1u);
+  EXPECT_EQ(cancel.seen()[0].name, "UnsavedChangesBox");
 }
 
 // The installer's details are the person's, kept in the user's settings
