@@ -100,7 +100,7 @@ EconomicsWindow::EconomicsWindow(SizingWindow& window) : QDialog(&window, Qt::To
   staleNotice_->setMinimumHeight(staleNotice_->fontMetrics().height() + 6);
   staleNotice_->SetText(QStringLiteral("Değerler güncel değil: Yeniden hesapla (F5)"));
 
-  auto* figuresGroup = new QGroupBox(QStringLiteral("Sonuçlar (yıllık)"));
+  auto* figuresGroup = new QGroupBox(QStringLiteral("Sonuçlar"));
   auto* figuresGrid = new QGridLayout(figuresGroup);
   BuildFigures(figuresGrid);
 
