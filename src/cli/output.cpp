@@ -1,7 +1,13 @@
 #include "cli/output.hpp"
 
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
 #include <cstdio>
+#include <vector>
 
+#include "sheet/report.hpp"
 #include "sheet/text.hpp"
 
 namespace gh::cli {
@@ -81,6 +87,90 @@ void AppendCellListJson(std::string& out, std::span<const CellId> cells) {
     AppendJsonString(out, Info(cells[i]).control);
   }
   out += ']';
+}
+
+namespace {
+
+// A JSON number rounded to 2 decimals, without trailing zeros ("1234.5",
+// "-12", "0"); null when none or not finite.
+void AppendJsonNumber(std::string& out, const std::optional<double>& value) {
+  if (!value || !std::isfinite(*value)) {
+    out += "null";
+    return;
+  }
+  char buffer[400];  // the largest double in fixed notation, 2 decimals
+  const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, *value, std::chars_format::fixed, 2);
+  if (error != std::errc()) {
+    out += "null";
+    return;
+  }
+  std::string_view text(buffer, static_cast<std::size_t>(end - buffer));
+  while (text.ends_with('0')) text.remove_suffix(1);
+  if (text.ends_with('.')) text.remove_suffix(1);
+  if (text == "-0") text = "0";
+  out += text;
+}
+
+}  // namespace
+
+void AppendEconomicsJson(std::string& out, const session::Economics& economics) {
+  out += '{';
+  bool first = true;
+  for (const session::EconomicFigure& figure : session::kEconomicFigures) {
+    if (!first) out += ',';
+    first = false;
+    AppendJsonString(out, figure.jsonKey);
+    out += ':';
+    AppendJsonNumber(out, economics.*figure.value);
+    if (figure.value == &session::Economics::fuelSaved) {
+      out += R"(,"fuel_unit":)";
+      if (economics.fuel)
+        AppendJsonString(out, session::FuelInfoOf(*economics.fuel).plainUnit);
+      else
+        out += "null";
+    }
+  }
+  out += '}';
+}
+
+std::string EconomicsCsv(const session::Economics& economics) {
+  std::string out = "\r\n";
+  for (const session::EconomicFigure& figure : session::kEconomicFigures) {
+    const std::string text = session::FigureText(figure, economics);
+    const std::string unit = session::FigureUnit(figure, economics);
+    const std::array<std::string_view, 3> row{figure.caption, text, unit};
+    AppendCsvRow(out, row);
+  }
+  return out;
+}
+
+std::string EconomicsText(const session::Economics& economics) {
+  constexpr std::size_t kIndent = 2, kGap = 2;
+  struct Line {
+    std::string_view caption;
+    std::string text, unit;
+  };
+  std::vector<Line> lines;
+  std::size_t captionWidth = 0, textWidth = 0;
+  for (const session::EconomicFigure& figure : session::kEconomicFigures) {
+    Line line{figure.caption, session::FigureText(figure, economics), session::FigureUnit(figure, economics)};
+    captionWidth = std::max(captionWidth, CodePointCount(line.caption));
+    textWidth = std::max(textWidth, CodePointCount(line.text));
+    lines.push_back(std::move(line));
+  }
+  std::string out = "\nEKONOMİ\n";
+  for (const Line& line : lines) {
+    out.append(kIndent, ' ');
+    out += line.caption;
+    out.append(captionWidth - CodePointCount(line.caption) + kGap + textWidth - CodePointCount(line.text), ' ');
+    out += line.text;
+    if (!line.unit.empty() && line.text != "—") {  // no unit beside "none"
+      out += ' ';
+      out += line.unit;
+    }
+    out += '\n';
+  }
+  return out;
 }
 
 }  // namespace gh::cli

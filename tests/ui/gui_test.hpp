@@ -12,6 +12,9 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -71,6 +74,11 @@ inline int RunGuiTests(int argc, char** argv, int screenWidth = 1920, int screen
   qputenv("QT_QPA_PLATFORM", platform.isEmpty() ? QByteArray("offscreen:configfile=") + config.c_str() : platform);
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("gunes-hesap"));
+  // The user's own settings (the installer's details) are never read or
+  // written: every test program keeps its settings in a directory of its own.
+  QStandardPaths::setTestModeEnabled(true);
+  const QTemporaryDir settings;
+  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
   if (!InstallQtTurkish(app)) std::fprintf(stderr, "Qt's Turkish translation is not installed\n");
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
