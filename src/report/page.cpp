@@ -20,6 +20,10 @@ qreal Page::Width(const QString& text, qreal size, bool bold) const {
   return QFontMetricsF(pt_.Font(size, bold), p_.device()).horizontalAdvance(text) / pt_(1);
 }
 
+qreal Page::LineHeight(qreal size, bool bold) const {
+  return QFontMetricsF(pt_.Font(size, bold), p_.device()).height() / pt_(1);
+}
+
 qreal Page::Paragraph(qreal x, qreal y, qreal width, const QString& text, qreal size, bool bold,
                       const QColor& colour, int maxLines, bool draw) {
   const QFont font = pt_.Font(size, bold);

@@ -52,8 +52,9 @@ class Page {
     p_.drawText(box, align | Qt::AlignVCenter, metrics.elidedText(text, Qt::ElideRight, box.width()));
   }
 
-  // The width of `text` in points.
+  // The width of `text` in points, and the height of a line.
   qreal Width(const QString& text, qreal size, bool bold = false) const;
+  qreal LineHeight(qreal size, bool bold = false) const;
 
   // Text wrapped into lines `width` points wide from (x, y) down: at blanks,
   // or within a word longer than a line; at most `maxLines`, the last one

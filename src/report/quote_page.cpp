@@ -48,10 +48,13 @@ qreal Details(Page& page, qreal x, qreal y, qreal width, const QString& heading,
   if (details.empty()) return 0;
   qreal row = y + BlockHeading(page, x, y, width, heading);
   const qreal labelWidth = width * 0.3;
+  // The value's first line level with its label, centred in a row.
+  const qreal inset = (kRow - page.LineHeight(kText, true)) / 2;
   for (const Detail& d : details) {
     page.Text(page.Rect(x, row, labelWidth, kRow), d.label, kText, Qt::AlignLeft);
-    const qreal height =
-        std::max(kRow, page.Paragraph(x + labelWidth, row + 2, width - labelWidth, d.value, kText, true, Navy(), 3) + 4);
+    const qreal height = std::max(
+        kRow, page.Paragraph(x + labelWidth, row + inset, width - labelWidth, d.value, kText, true, Navy(), 3) +
+                  2 * inset);
     page.Rule(x, row + height, x + width, row + height, kHeadingFill, 0.5);
     row += height;
   }

@@ -178,22 +178,36 @@ TEST_F(Quote, PartsThatCannotBeWorkedOutSaySo) {
     const char* text;
     std::vector<const char*> shown;
     int pages;
+    const char* picture = nullptr;  // the second page saved under this name
   };
   const std::vector<Case> cases = {
       {"no payback", session::econ::Price, "900000", {"ömür içinde gerçekleşmiyor"}, 2},
       {"no price", session::econ::Price, "", {"Nakit akışı için", "—"}, 2},
       {"refused", session::econ::FuelPrice, "abc", {"Yakıt fiyatı: ", "abc"}, 2},
       {"no place", CustomerPlace, "", {"Ayşe Yılmaz"}, 2},
+      {"electricity", session::econ::Fuel, "ELEKTRİK", {"Elektrik", "TL/kWh", "kWh/yıl", "Isıtıcı verimi 1"}, 2},
       {"no fuel", session::econ::Fuel, "", {}, 1},
+      {"a century and a long place",
+       session::econ::Lifetime,
+       "100",
+       {"100", "Çankaya"},
+       2,
+       "quote_century"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     session::EconomicInputs inputs = GasInputs();
     inputs.texts[c.row] = c.text;
+    if (c.picture) {
+      inputs.texts[CustomerPlace] =
+          "Kavaklıdere Mahallesi, Tunalı Hilmi Caddesi No: 123/45, Uzun Apartmanı Kat 6 Daire 12, Çankaya, Ankara, "
+          "Türkiye, posta kodu 06680, kapıcıya bırakılabilir; hafta içi 09.00–18.00 arası aranabilir";
+    }
     const Quotation quote = QuoteOf(inputs);
     const QString pdf = Pdf(QString("durum.pdf"), &quote);
     ASSERT_EQ(Pages(pdf), c.pages);
     if (c.pages == 1) continue;
+    if (c.picture) Picture(pdf, c.picture);
     const QString text = PageText(pdf, 2);
     for (const char* expected : c.shown) {
       EXPECT_TRUE(text.contains(Q(expected))) << expected << "\n" << text.toStdString();
