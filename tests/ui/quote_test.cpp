@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -25,22 +24,13 @@ namespace {
 using session::econ::CustomerPlace;
 using session::Quotation;
 
-// A program's standard output; fails the test when it does not end with 0.
-QString Output(const QString& program, const QStringList& args) {
-  QProcess process;
-  process.start(program, args);
-  EXPECT_TRUE(process.waitForFinished(30000)) << program.toStdString();
-  EXPECT_EQ(process.exitCode(), 0) << program.toStdString() << ": " << process.readAllStandardError().toStdString();
-  return QString::fromUtf8(process.readAllStandardOutput());
-}
-
 int Pages(const QString& pdf) {
-  const QRegularExpressionMatch m = QRegularExpression("Pages:\\s+(\\d+)\\n").match(Output("pdfinfo", {pdf}));
+  const QRegularExpressionMatch m = QRegularExpression("Pages:\\s+(\\d+)\\n").match(RunProgram("pdfinfo", {pdf}));
   return m.hasMatch() ? m.captured(1).toInt() : -1;
 }
 
 QString PageText(const QString& pdf, int page) {
-  return Output("pdftotext", {"-raw", "-f", QString::number(page), "-l", QString::number(page), pdf, "-"});
+  return RunProgram("pdftotext", {"-raw", "-f", QString::number(page), "-l", QString::number(page), pdf, "-"});
 }
 
 const QString kPictures = QStringLiteral(GH_BINARY_DIR "/tests/ui");
@@ -114,7 +104,7 @@ class Quote : public ::testing::Test {
   // Pictures of the PDF's pages, `name`-1.png, `name`-2.png…, at 100 dpi.
   static void Picture(const QString& pdf, const QString& name) {
     QDir().mkpath(kPictures);
-    Output("pdftoppm", {"-png", "-r", "100", pdf, kPictures + "/" + name});
+    RunProgram("pdftoppm", {"-png", "-r", "100", pdf, kPictures + "/" + name});
     std::printf("quote pictures: %s/%s-*.png\n", qPrintable(kPictures), qPrintable(name));
   }
 
@@ -135,7 +125,7 @@ TEST_F(Quote, WithAFuelTheReportGainsTheQuotePage) {
   const QString quoted = Pdf("teklif.pdf", &quote);
   EXPECT_EQ(Pages(plain), 1);
   ASSERT_EQ(Pages(quoted), 2);
-  EXPECT_TRUE(Output("pdfinfo", {quoted}).contains(QRegularExpression("Page size:\\s+595(\\.\\d+)? x 84[12]")));
+  EXPECT_TRUE(RunProgram("pdfinfo", {quoted}).contains(QRegularExpression("Page size:\\s+595(\\.\\d+)? x 84[12]")));
 
   QString first = PageText(quoted, 1);
   EXPECT_TRUE(first.contains("1/2"));
