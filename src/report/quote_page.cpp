@@ -197,7 +197,7 @@ void CashFlow(Page& page, qreal x, qreal y, qreal width, qreal height, const Eco
   const double low = std::min(0.0, *std::min_element(flow.begin(), flow.end()));
   double high = std::max(0.0, *std::max_element(flow.begin(), flow.end()));
   if (high - low <= 0) high = low + 1;
-  const double step = NiceStep(high - low, 5);
+  const double step = std::max(1.0, NiceStep(high - low, 5));  // whole liras on the axis
   const double bottom = std::floor(low / step) * step;
   const double top = std::ceil(high / step) * step;
 
