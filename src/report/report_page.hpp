@@ -37,16 +37,19 @@ void PaintReportPage(QPainter& painter, const QRectF& area, const Report& report
                      const std::vector<CellId>& stale = {});
 
 // A `quote` whose inputs name a fuel makes the report a quotation of two
-// pages (the customer and the installer, the yearly summary, the economics,
-// the cash flow and the assumptions); without one the report is its one page.
+// pages: the page above (its footer numbered "1/2"), then the customer and
+// the installer, the yearly summary, the economics with the inputs used,
+// the cumulative cash flow with the payback year and the assumptions. Its
+// economics are expected from the same sheet, stale when `stale` is not
+// empty. Without one the report is its one page.
 
-// Draws the report on a printer or PDF writer set up beforehand: one page,
+// Draws the report on a printer or PDF writer set up beforehand, each page
 // filling its printable area. False when the device cannot be painted on;
 // std::bad_alloc when memory runs out.
 bool PrintReport(QPagedPaintDevice& device, const Report& report, const QDate& date,
                  const std::vector<CellId>& stale = {}, const session::Quotation* quote = nullptr);
 
-// Writes the report as a one-page A4 PDF into `device`.
+// Writes the report as an A4 PDF into `device`.
 bool WriteReportPdf(QIODevice& device, const Report& report, const QDate& date,
                     const std::vector<CellId>& stale = {}, const session::Quotation* quote = nullptr);
 
