@@ -108,6 +108,20 @@ TEST_F(Economics, FiguresAreNoneWhereTheirInputsOrTheSheetAreMissing) {
   EXPECT_FALSE(free.simplePaybackYears);
   EXPECT_FALSE(free.discountedPaybackYears);
   EXPECT_NEAR(*free.npvTl, -100, 1e-9);
+  // A discount rate near −100 % over a long lifetime takes the discounted
+  // savings past the doubles (0 / 0, or beyond the largest): none, never
+  // "nan" or "inf".
+  for (const char* price : {"0", "30"}) {
+    const auto extreme = Compute({{econ::Fuel, "lpg"}, {econ::FuelPrice, price}, {econ::Price, "100"},
+                                  {econ::DiscountRate, "-99,9999999"}, {econ::Lifetime, "100"}});
+    EXPECT_FALSE(extreme.npvTl) << price;
+    EXPECT_FALSE(extreme.discountedPaybackYears) << price;
+    EXPECT_TRUE(extreme.cumulativeTl.empty()) << price;
+    for (const EconomicFigure& f : kEconomicFigures) {
+      const std::string text = FigureText(f, extreme);
+      EXPECT_EQ(text.find_first_of("ni"), std::string::npos) << f.jsonKey << " " << text;
+    }
+  }
 
   // A month that is no number (an unfinished sizing) leaves every figure none.
   sheet_.Write(col::SystemEnergy[3], "");
