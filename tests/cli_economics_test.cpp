@@ -58,6 +58,19 @@ double CellNumber(const Json& cells, gh::CellId cell) {
   return std::stod(text);
 }
 
+// What the options `extra` add at the end of the output of `args`, which
+// stays as it is before them.
+std::string Added(const std::vector<std::string>& args, const std::vector<std::string>& extra) {
+  const InProcessRun plain = RunCli(args);
+  const InProcessRun with = RunCli(With(args, extra));
+  EXPECT_EQ(with.exit, 0) << with.err;
+  if (!with.out.starts_with(plain.out)) {
+    ADD_FAILURE() << "the output before the figures changed:\n" << with.out;
+    return {};
+  }
+  return with.out.substr(plain.out.size());
+}
+
 // A --json figure, rounded to 2 decimals there, against its value by hand.
 void ExpectFigure(const Json& economics, const char* key, double expected) {
   const Json& figure = economics[key];
@@ -120,11 +133,7 @@ TEST(CliEconomics, GasFiguresFollowTheMonthsOfTheSheet) {
 
   // The same figures in Turkish writing after the CSV rows and the default
   // output; the rest of both is as without a fuel.
-  const InProcessRun plainCsv = RunCli(With(kSizing, {"--csv"}));
-  const InProcessRun csv = RunCli(With(kSizing, {"--csv", "--fuel", "dogalgaz", "--fuel-price", "12,5"}));
-  ASSERT_EQ(csv.exit, 0) << csv.err;
-  ASSERT_TRUE(csv.out.starts_with(plainCsv.out));
-  EXPECT_EQ(csv.out.substr(plainCsv.out.size()),
+  EXPECT_EQ(Added(With(kSizing, {"--csv"}), {"--fuel", "dogalgaz", "--fuel-price", "12,5"}),
             "\r\n"
             "Yıllık sıcak su ihtiyacı;2.376;kWh\r\n"
             "Yıllık güneş katkısı;2.229;kWh\r\n"
@@ -135,13 +144,8 @@ TEST(CliEconomics, GasFiguresFollowTheMonthsOfTheSheet) {
             "İndirgenmiş geri ödeme süresi;—;yıl\r\n"
             "Net bugünkü değer;—;TL\r\n"
             "Önlenen CO₂ salımı;500;kg/yıl\r\n");
-  const InProcessRun plainText = RunCli(kSizing);
-  const InProcessRun text = RunCli(With(kSizing, {"--fuel", "dogalgaz", "--fuel-price", "12,5", "--price", "45000",
-                                               "--support", "5000", "--price-rise", "10", "--discount-rate", "20",
-                                               "--lifetime", "15"}));
-  ASSERT_EQ(text.exit, 0) << text.err;
-  ASSERT_TRUE(text.out.starts_with(plainText.out));
-  EXPECT_EQ(text.out.substr(plainText.out.size()),
+  EXPECT_EQ(Added(kSizing, {"--fuel", "dogalgaz", "--fuel-price", "12,5", "--price", "45000", "--support", "5000",
+                            "--price-rise", "10", "--discount-rate", "20", "--lifetime", "15"}),
             "\n"
             "EKONOMİ\n"
             "  Yıllık sıcak su ihtiyacı            2.376 kWh\n"
