@@ -133,16 +133,17 @@ TEST(CliEconomics, GasFiguresFollowTheMonthsOfTheSheet) {
 
   // The same figures in Turkish writing after the CSV rows and the default
   // output; the rest of both is as without a fuel.
-  EXPECT_EQ(Added(With(kSizing, {"--csv"}), {"--fuel", "dogalgaz", "--fuel-price", "12,5"}),
+  // (A negative figure stays a number for the spreadsheet: no "'" before it.)
+  EXPECT_EQ(Added(With(kSizing, {"--csv"}), {"--fuel", "dogalgaz", "--fuel-price", "12,5", "--price", "90000"}),
             "\r\n"
             "Yıllık sıcak su ihtiyacı;2.376;kWh\r\n"
             "Yıllık güneş katkısı;2.229;kWh\r\n"
             "Güneş payı;93,8;%\r\n"
             "Tasarruf edilen yakıt;232,7;m³/yıl\r\n"
             "Yıllık tasarruf (ilk yıl);2.909,33;TL\r\n"
-            "Geri ödeme süresi;—;yıl\r\n"
+            "Geri ödeme süresi;30,9;yıl\r\n"
             "İndirgenmiş geri ödeme süresi;—;yıl\r\n"
-            "Net bugünkü değer;—;TL\r\n"
+            "Net bugünkü değer;-31.813,38;TL\r\n"
             "Önlenen CO₂ salımı;500;kg/yıl\r\n");
   EXPECT_EQ(Added(kSizing, {"--fuel", "dogalgaz", "--fuel-price", "12,5", "--price", "45000", "--support", "5000",
                             "--price-rise", "10", "--discount-rate", "20", "--lifetime", "15"}),
