@@ -16,6 +16,7 @@
 #include "sheet/cells.hpp"
 #include "sheet/report.hpp"
 #include "support/json.hpp"
+#include "support/json_check.hpp"
 #include "support/string_io.hpp"
 #include "support/tool_run.hpp"
 
@@ -23,7 +24,7 @@ namespace {
 
 using gh::test::InProcessRun;
 using gh::test::Json;
-using gh::test::JsonReader;
+using gh::test::ParseJson;
 using gh::test::ReadFile;
 using gh::test::TempDir;
 
@@ -39,15 +40,6 @@ std::vector<std::string> With(std::vector<std::string> args, const std::vector<s
 
 InProcessRun RunCli(const std::vector<std::string>& args, const std::string& input = {}) {
   return gh::test::RunInProcess(args, input);
-}
-
-Json ParseJson(const std::string& text) {
-  auto v = JsonReader::Parse(text);
-  if (!v) {
-    ADD_FAILURE() << "not valid JSON: " << text.substr(0, 300);
-    return {};
-  }
-  return *v;
 }
 
 // A cell's number as the sheet writes it ("7360", "8,2").
