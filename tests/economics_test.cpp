@@ -41,8 +41,8 @@ TEST_F(Economics, NaturalGasWithTheDefaultEfficiency) {
   const auto e = Compute({{econ::Fuel, "dogalgaz"}, {econ::FuelPrice, "12"}, {econ::Price, "30000"},
                           {econ::Support, "5000"}});
   ASSERT_TRUE(e.values.problems.empty());
-  EXPECT_NEAR(*e.demandKcal, 3650000, 1e-6);
-  EXPECT_NEAR(*e.usefulSolarKcal, 2314000, 1e-6);
+  EXPECT_NEAR(*e.demandKcal, kDemandKcal, 1e-6);
+  EXPECT_NEAR(*e.usefulSolarKcal, kUsefulKcal, 1e-6);
   EXPECT_NEAR(*e.demandKwh, 4244.95, 1e-6);
   EXPECT_NEAR(*e.usefulSolarKwh, 2691.182, 1e-6);
   EXPECT_NEAR(*e.solarFractionPercent, 63.3973, 1e-4);
