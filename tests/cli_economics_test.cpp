@@ -16,6 +16,7 @@
 #include "sheet/cells.hpp"
 #include "sheet/report.hpp"
 #include "support/json.hpp"
+#include "support/json_check.hpp"
 #include "support/string_io.hpp"
 #include "support/tool_run.hpp"
 
@@ -23,7 +24,7 @@ namespace {
 
 using gh::test::InProcessRun;
 using gh::test::Json;
-using gh::test::JsonReader;
+using gh::test::ParseJson;
 using gh::test::ReadFile;
 using gh::test::TempDir;
 
@@ -41,21 +42,25 @@ InProcessRun RunCli(const std::vector<std::string>& args, const std::string& inp
   return gh::test::RunInProcess(args, input);
 }
 
-Json ParseJson(const std::string& text) {
-  auto v = JsonReader::Parse(text);
-  if (!v) {
-    ADD_FAILURE() << "not valid JSON: " << text.substr(0, 300);
-    return {};
-  }
-  return *v;
-}
-
 // A cell's number as the sheet writes it ("7360", "8,2").
 double CellNumber(const Json& cells, gh::CellId cell) {
   std::string text = cells[gh::Info(cell).control].Str();
   for (char& c : text)
     if (c == ',') c = '.';
   return std::stod(text);
+}
+
+// What the options `extra` add at the end of the output of `args`, which
+// stays as it is before them.
+std::string Added(const std::vector<std::string>& args, const std::vector<std::string>& extra) {
+  const InProcessRun plain = RunCli(args);
+  const InProcessRun with = RunCli(With(args, extra));
+  EXPECT_EQ(with.exit, 0) << with.err;
+  if (!with.out.starts_with(plain.out)) {
+    ADD_FAILURE() << "the output before the figures changed:\n" << with.out;
+    return {};
+  }
+  return with.out.substr(plain.out.size());
 }
 
 // A --json figure, rounded to 2 decimals there, against its value by hand.
@@ -120,28 +125,20 @@ TEST(CliEconomics, GasFiguresFollowTheMonthsOfTheSheet) {
 
   // The same figures in Turkish writing after the CSV rows and the default
   // output; the rest of both is as without a fuel.
-  const InProcessRun plainCsv = RunCli(With(kSizing, {"--csv"}));
-  const InProcessRun csv = RunCli(With(kSizing, {"--csv", "--fuel", "dogalgaz", "--fuel-price", "12,5"}));
-  ASSERT_EQ(csv.exit, 0) << csv.err;
-  ASSERT_TRUE(csv.out.starts_with(plainCsv.out));
-  EXPECT_EQ(csv.out.substr(plainCsv.out.size()),
+  // (A negative figure stays a number for the spreadsheet: no "'" before it.)
+  EXPECT_EQ(Added(With(kSizing, {"--csv"}), {"--fuel", "dogalgaz", "--fuel-price", "12,5", "--price", "90000"}),
             "\r\n"
             "Yıllık sıcak su ihtiyacı;2.376;kWh\r\n"
             "Yıllık güneş katkısı;2.229;kWh\r\n"
             "Güneş payı;93,8;%\r\n"
             "Tasarruf edilen yakıt;232,7;m³/yıl\r\n"
             "Yıllık tasarruf (ilk yıl);2.909,33;TL\r\n"
-            "Geri ödeme süresi;—;yıl\r\n"
+            "Geri ödeme süresi;30,9;yıl\r\n"
             "İndirgenmiş geri ödeme süresi;—;yıl\r\n"
-            "Net bugünkü değer;—;TL\r\n"
+            "Net bugünkü değer;-31.813,38;TL\r\n"
             "Önlenen CO₂ salımı;500;kg/yıl\r\n");
-  const InProcessRun plainText = RunCli(kSizing);
-  const InProcessRun text = RunCli(With(kSizing, {"--fuel", "dogalgaz", "--fuel-price", "12,5", "--price", "45000",
-                                               "--support", "5000", "--price-rise", "10", "--discount-rate", "20",
-                                               "--lifetime", "15"}));
-  ASSERT_EQ(text.exit, 0) << text.err;
-  ASSERT_TRUE(text.out.starts_with(plainText.out));
-  EXPECT_EQ(text.out.substr(plainText.out.size()),
+  EXPECT_EQ(Added(kSizing, {"--fuel", "dogalgaz", "--fuel-price", "12,5", "--price", "45000", "--support", "5000",
+                            "--price-rise", "10", "--discount-rate", "20", "--lifetime", "15"}),
             "\n"
             "EKONOMİ\n"
             "  Yıllık sıcak su ihtiyacı            2.376 kWh\n"

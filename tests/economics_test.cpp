@@ -41,8 +41,8 @@ TEST_F(Economics, NaturalGasWithTheDefaultEfficiency) {
   const auto e = Compute({{econ::Fuel, "dogalgaz"}, {econ::FuelPrice, "12"}, {econ::Price, "30000"},
                           {econ::Support, "5000"}});
   ASSERT_TRUE(e.values.problems.empty());
-  EXPECT_NEAR(*e.demandKcal, 3650000, 1e-6);
-  EXPECT_NEAR(*e.usefulSolarKcal, 2314000, 1e-6);
+  EXPECT_NEAR(*e.demandKcal, kDemandKcal, 1e-6);
+  EXPECT_NEAR(*e.usefulSolarKcal, kUsefulKcal, 1e-6);
   EXPECT_NEAR(*e.demandKwh, 4244.95, 1e-6);
   EXPECT_NEAR(*e.usefulSolarKwh, 2691.182, 1e-6);
   EXPECT_NEAR(*e.solarFractionPercent, 63.3973, 1e-4);
@@ -108,6 +108,20 @@ TEST_F(Economics, FiguresAreNoneWhereTheirInputsOrTheSheetAreMissing) {
   EXPECT_FALSE(free.simplePaybackYears);
   EXPECT_FALSE(free.discountedPaybackYears);
   EXPECT_NEAR(*free.npvTl, -100, 1e-9);
+  // A discount rate near −100 % over a long lifetime takes the discounted
+  // savings past the doubles (0 / 0, or beyond the largest): none, never
+  // "nan" or "inf".
+  for (const char* price : {"0", "30"}) {
+    const auto extreme = Compute({{econ::Fuel, "lpg"}, {econ::FuelPrice, price}, {econ::Price, "100"},
+                                  {econ::DiscountRate, "-99,9999999"}, {econ::Lifetime, "100"}});
+    EXPECT_FALSE(extreme.npvTl) << price;
+    EXPECT_FALSE(extreme.discountedPaybackYears) << price;
+    EXPECT_TRUE(extreme.cumulativeTl.empty()) << price;
+    for (const EconomicFigure& f : kEconomicFigures) {
+      const std::string text = FigureText(f, extreme);
+      EXPECT_EQ(text.find_first_of("ni"), std::string::npos) << f.jsonKey << " " << text;
+    }
+  }
 
   // A month that is no number (an unfinished sizing) leaves every figure none.
   sheet_.Write(col::SystemEnergy[3], "");

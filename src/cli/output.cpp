@@ -1,13 +1,11 @@
 #include "cli/output.hpp"
 
 #include <algorithm>
-#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <vector>
 
-#include "sheet/report.hpp"
 #include "sheet/text.hpp"
 
 namespace gh::cli {
@@ -133,13 +131,34 @@ void AppendEconomicsJson(std::string& out, const session::Economics& economics) 
   out += '}';
 }
 
+namespace {
+
+// Neither a caption nor a unit needs quoting in CSV, and none begins like a
+// formula; the texts are numbers or "—". So the rows are written as they
+// are: a negative figure stays a number for the spreadsheet.
+constexpr bool PlainCsv(std::string_view text) {
+  return text.find_first_of(";\"\r\n\t") == std::string_view::npos &&
+         (text.empty() || std::string_view("=+-@ ").find(text.front()) == std::string_view::npos);
+}
+static_assert([] {
+  for (const session::EconomicFigure& figure : session::kEconomicFigures)
+    if (!PlainCsv(figure.caption) || !PlainCsv(figure.unit)) return false;
+  for (const session::FuelInfo& fuel : session::kFuels)
+    if (!PlainCsv(fuel.unit)) return false;
+  return true;
+}());
+
+}  // namespace
+
 std::string EconomicsCsv(const session::Economics& economics) {
   std::string out = "\r\n";
   for (const session::EconomicFigure& figure : session::kEconomicFigures) {
-    const std::string text = session::FigureText(figure, economics);
-    const std::string unit = session::FigureUnit(figure, economics);
-    const std::array<std::string_view, 3> row{figure.caption, text, unit};
-    AppendCsvRow(out, row);
+    out += figure.caption;
+    out += ';';
+    out += session::FigureText(figure, economics);
+    out += ';';
+    out += session::FigureUnit(figure, economics);
+    out += "\r\n";
   }
   return out;
 }

@@ -127,7 +127,7 @@ and --save keeps them in the file it writes. A value that cannot be used is
 refused before anything runs (exit 2), naming the option, or the file and
 its field. The figures are computed from the sheet after the run; when its
 figures are stale (see below) every economic figure is none. A month's
-demand is its GEREKLİ ENERJİ (kcal per day, none below 0), its useful solar
+demand is its GEREKLİ ENERJİ (kcal per day, 0 when below 0), its useful solar
 heat the SİSTEMİN TOPLAM ÜRETTİĞİ ENERJİ up to that demand; a year is the sum
 of each month's figure times its days (February 28); 1 kcal = 4,1868 kJ.
 Fuel saved = useful heat in kWh / efficiency / 10,64 kWh per m3 (dogalgaz),
@@ -179,17 +179,17 @@ Output:
               that is not a number and begins with =, +, -, @, a tab or a CR
               gets a leading ' (never read as a formula), control characters
               stand escaped as in the table
-  With a fuel, --json ends with "economics": {"demand_kwh", "useful_solar_kwh",
-  "solar_fraction_percent", "fuel_saved", "fuel_unit", "saving_tl",
-  "simple_payback_years", "discounted_payback_years", "npv_tl",
-  "co2_avoided_kg"}, numbers rounded to 2 decimals (null for none, "fuel_unit"
-  "m3", "kWh" or "kg"); --csv ends with an empty line and a "label;text;unit"
-  row for each figure; the default output with an EKONOMİ block of the same
-  (Turkish writing, "—" for none). --trace is as without a fuel.
   --list-items CELL [--numbered]
               the items of list cell CELL (ComboBox1, COMBOBOX2, ComboBox3,
               ComboBox5), one a line, in stored order; with --numbered each
               line is the item's 0-based index, a tab, then its text
+With a fuel, --json ends with "economics": {"demand_kwh", "useful_solar_kwh",
+"solar_fraction_percent", "fuel_saved", "fuel_unit", "saving_tl",
+"simple_payback_years", "discounted_payback_years", "npv_tl",
+"co2_avoided_kg"}, numbers rounded to 2 decimals (null for none, "fuel_unit"
+"m3", "kWh" or "kg"); --csv ends with an empty line and a "label;text;unit"
+row for each figure; the default output with an EKONOMİ block of the same
+(Turkish writing, "—" for none). --trace is as without a fuel.
 Messages go to standard error as "KIND: TEXT" with the default output and
 --csv; --json lists them under "messages", --trace shows them as events.
 

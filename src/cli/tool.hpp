@@ -3,7 +3,7 @@
 // process of its own (main.cpp).
 //
 //   gunes-hesap-cli [--json | --trace | --csv] [--open FILE] [SIZING-OPTION...]
-//                   [--save FILE] [--pdf FILE] [SCRIPT]
+//                   [ECONOMIC-OPTION...] [--save FILE] [--pdf FILE] [SCRIPT]
 //   gunes-hesap-cli --list-items CELL
 //   gunes-hesap-cli --help | --version
 #pragma once

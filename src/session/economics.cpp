@@ -133,7 +133,9 @@ EconomicValues ReadEconomicInputs(const EconomicInputs& inputs) {
   return values;
 }
 
-Economics ComputeEconomics(const Sheet& sheet, bool stale, const EconomicInputs& inputs) {
+namespace {
+
+Economics Compute(const Sheet& sheet, bool stale, const EconomicInputs& inputs) {
   Economics e;
   e.values = ReadEconomicInputs(inputs);
   const EconomicValues& v = e.values;
@@ -195,6 +197,26 @@ Economics ComputeEconomics(const Sheet& sheet, bool stale, const EconomicInputs&
   }
   if (net <= 0) e.discountedPaybackYears = 0.0;
   e.npvTl = cumulative - net;
+  return e;
+}
+
+}  // namespace
+
+Economics ComputeEconomics(const Sheet& sheet, bool stale, const EconomicInputs& inputs) {
+  Economics e = Compute(sheet, stale, inputs);
+  // Extreme inputs (a discount rate near −100 % over a long lifetime) can
+  // take a figure past the doubles: then it is none, not "inf" or "nan".
+  const auto finite = [](std::optional<double>& value) {
+    if (value && !std::isfinite(*value)) value.reset();
+  };
+  for (auto* value : {&e.demandKcal, &e.usefulSolarKcal}) finite(*value);
+  for (const EconomicFigure& figure : kEconomicFigures) finite(e.*figure.value);
+  finite(e.fuelEnergySavedKwh);
+  if (!e.npvTl || std::any_of(e.cumulativeTl.begin(), e.cumulativeTl.end(), [](double v) { return !std::isfinite(v); })) {
+    e.npvTl.reset();
+    e.discountedPaybackYears.reset();
+    e.cumulativeTl.clear();
+  }
   return e;
 }
 

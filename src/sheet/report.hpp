@@ -89,7 +89,4 @@ std::string WriteAlignedText(const Report& report, TextLayout layout);
 // field), an empty line, then one "title;text" row per figure.
 std::string WriteCsv(const Report& report);
 
-// One row of such a CSV file: the fields written as above, CR LF after.
-void AppendCsvRow(std::string& out, std::span<const std::string_view> fields);
-
 }  // namespace gh
