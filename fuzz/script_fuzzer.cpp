@@ -98,8 +98,9 @@ class FuzzIo final : public gh::cli::ToolIo {
     if (!written) failedFiles.push_back(path);
     return written;
   }
-  bool WritePdf(const gh::Report& report, const std::string& path, std::string& error) override {
-    const bool written = ToolIo::WritePdf(report, path, error);  // writes nothing here
+  bool WritePdf(const gh::Report& report, const gh::session::Quotation* quote, const std::string& path,
+                std::string& error) override {
+    const bool written = ToolIo::WritePdf(report, quote, path, error);  // writes nothing here
     if (!written) failedFiles.push_back(path);
     return written;
   }

@@ -22,6 +22,7 @@
 #include "cli/tool.hpp"
 #include "sheet/cells.hpp"
 #include "support/json.hpp"
+#include "support/json_check.hpp"
 #include "support/string_io.hpp"
 #include "support/tool_run.hpp"
 
@@ -29,8 +30,8 @@ namespace {
 
 using gh::test::InProcessRun;
 using gh::test::Json;
-using gh::test::JsonReader;
 using gh::test::Lines;
+using gh::test::ParseJson;
 
 // ---------------------------------------------------------------------------
 // Running the tool
@@ -40,15 +41,6 @@ InProcessRun RunTool(const std::vector<std::string>& args) { return gh::test::Ru
 InProcessRun RunScript(const std::string& script, const std::string& mode = {}) {
   return gh::test::RunInProcess(mode.empty() ? std::vector<std::string>{} : std::vector<std::string>{mode},
                                 script);
-}
-
-Json ParseJson(const std::string& text) {
-  auto v = JsonReader::Parse(text);
-  if (!v) {
-    ADD_FAILURE() << "not valid JSON: " << text.substr(0, 300);
-    return {};
-  }
-  return *v;
 }
 
 // The trace as short readable lines: "user Edit4 4", "write Edit42 12",

@@ -249,11 +249,50 @@ TEST(SizingFile, AnyTextsSurviveWritingAndReading) {
     f.litres = texts[Pick(rng, texts.size())];
     f.temp = texts[Pick(rng, texts.size())];
     for (auto& ratio : f.occupancy) ratio = texts[Pick(rng, texts.size())];
+    for (std::size_t row = 0; row < kEconomicInputCount; ++row) {
+      std::string& text = f.economics.texts[row];
+      if (row == econ::Fuel)
+        text = Chance(rng, 0.3) ? "" : From(rng, std::array<const char*, 4>{"dogalgaz", " Doğal Gaz", "ELEKTRİK", "lpg"});
+      else if (Chance(rng, 0.7))
+        text = texts[Pick(rng, texts.size())];
+    }
     const std::string written = FormatSizingFile(f);
     EXPECT_EQ(FirstInvalidByte(written), std::string_view::npos);
     EXPECT_EQ(Parsed(written), f) << written;
     EXPECT_EQ(FormatSizingFile(Parsed(written)), written);
   }
+}
+
+// The economic and quote inputs stand after the sizing, as typed, each only
+// when given: a file without them is written as it always was.
+TEST(SizingFile, KeepsTheEconomicInputsAfterTheSizing) {
+  const SizingFile old = Parsed(kReadmeFile);
+  EXPECT_TRUE(old.economics.Empty());
+  EXPECT_EQ(FormatSizingFile(old), kReadmeFile);
+
+  SizingFile f = old;
+  f.economics.texts = {" Doğal gaz ", "12,50", "0,9", "45.000", "\"5\" bin", "-2,5",
+                       "1e3",         "20 ",   "Ayşe \"Yılmaz\"\\", "Gölbaşı\nANKARA", "#= 7\t", ""};
+  const std::string written = FormatSizingFile(f);
+  EXPECT_TRUE(written.starts_with(kReadmeFile)) << written;
+  EXPECT_EQ(written.substr(std::string_view(kReadmeFile).size()),
+            "fuel = \" Doğal gaz \"\n"
+            "fuel-price = \"12,50\"\n"
+            "heater-efficiency = \"0,9\"\n"
+            "price = \"45.000\"\n"
+            "support = \"\\\"5\\\" bin\"\n"
+            "price-rise = \"-2,5\"\n"
+            "discount-rate = \"1e3\"\n"
+            "lifetime = \"20 \"\n"
+            "customer = \"Ayşe \\\"Yılmaz\\\"\\\\\"\n"
+            "customer-place = \"Gölbaşı\\nANKARA\"\n"
+            "quote-number = \"#= 7\\t\"\n");
+  EXPECT_EQ(Parsed(written), f);
+
+  // Any order, among the sizing's own fields.
+  const std::string mixed = Replace(kReadmeFile, "city = ", "quote-date = \"1 Mart\"\nfuel = \"LPG\"\ncity = ");
+  EXPECT_EQ(Parsed(mixed).economics.texts[econ::QuoteDate], "1 Mart");
+  EXPECT_EQ(Parsed(mixed).economics.texts[econ::Fuel], "LPG");
 }
 
 // A hand-written file: comments, blank lines, CR LF, blanks around the
@@ -379,6 +418,10 @@ TEST(SizingFile, FaultyFilesAreRefusedNamingTheLineOrField) {
       {"district in several provinces", Replace(kReadmeFile, "province = \"ANKARA\"", "province = \"\""), {},
        {"Satır 22", "birden çok", "\"district-province\""}},
       {"field twice", std::string(kReadmeFile) + "city = \"ADANA\"\n", {}, {"Satır 23", "\"city\"", "ilki satır 4"}},
+      {"economic field twice", std::string(kReadmeFile) + "price = \"1\"\nfuel = \"lpg\"\nprice = \"\"\n", {},
+       {"Satır 25", "\"price\"", "Tesisat fiyatı", "ilki satır 23"}},
+      {"economic text too long", std::string(kReadmeFile) + "customer = \"" + longText + "\"\n", {},
+       {"Satır 23", "\"customer\"", "1000 karakterden uzun"}},
       {"missing field", Replace(kReadmeFile, "month = \"ŞUBAT\"\n", ""), {}, {"\"month\"", "eksik"}},
       {"missing fields", "gunes-hesap-sizing 1\nmodel = \"\"\n", {}, {"Eksik alanlar", "\"city\"", "\"district\""}},
       {"unknown field", Replace(kReadmeFile, "litres", "liters"), {}, {"Satır 6", "bilinmeyen alan", "\"liters\""}},
@@ -455,6 +498,12 @@ TEST(SizingFile, ToolSaysTheFaultInEnglishTheWindowInTurkish) {
       {"missing field", Replace(kReadmeFile, "temp = \"45\"\n", ""), {},
        "\"temp\" alanı (İSTENİLEN SU SICAKLIĞI (°C)) eksik.",
        "field \"temp\" (İSTENİLEN SU SICAKLIĞI (°C)) is missing."},
+      {"unknown fuel", std::string(kReadmeFile) + "fuel = \"kömür\"\n", {},
+       "Satır 23, \"fuel\" alanı (Yedek ısıtıcı): \"kömür\" bilinmiyor; Doğalgaz, Elektrik ya da LPG olmalı.",
+       "line 23, field \"fuel\" (backup heater fuel): \"kömür\" is unknown; it is dogalgaz, elektrik or lpg."},
+      {"economic field twice", std::string(kReadmeFile) + "fuel-price = \"1\"\nfuel-price = \"2\"\n", {},
+       "Satır 24, \"fuel-price\" alanı (Yakıt fiyatı): alan ikinci kez verilmiş (ilki satır 23).",
+       "line 24, field \"fuel-price\" (fuel price): the field is given twice (first on line 23)."},
       {"unknown version", Replace(kReadmeFile, "sizing 1", "sizing 2"), {},
        "Satır 1: dosya biçiminin sürümü 2; bu program yalnız sürüm 1 dosyalarını açabilir.",
        "line 1: the file format's version is 2; this program opens only version 1 files."},

@@ -117,11 +117,7 @@ std::size_t RowsOf(std::size_t row) {
 // Every value is UTF-8 and fits in a box; a typed number is a number.
 std::optional<std::string> CheckText(SizingInput input, std::string_view value) {
   const std::string option(SizingOptionName(input));
-  if (const std::size_t bad = FirstInvalidByte(value); bad != std::string_view::npos)
-    return option + ": invalid UTF-8 (byte " + std::to_string(bad + 1) + " of the value)\n";
-  if (CodePointCount(value, kMaxCellText + 1) > kMaxCellText)
-    return option + ": the value is longer than " + std::to_string(kMaxCellText) +
-           " characters, more than a box takes\n";
+  if (auto bad = CheckOptionText(option, value)) return bad;
   if (kInputs[input].kind != InputKind::List && RowsOf(input) == 1) return CheckNumber(option, value);
   return std::nullopt;
 }
@@ -141,6 +137,15 @@ std::variant<std::size_t, std::string> FindMonth(std::string_view value) {
 }
 
 }  // namespace
+
+std::optional<std::string> CheckOptionText(std::string_view option, std::string_view value) {
+  if (const std::size_t bad = FirstInvalidByte(value); bad != std::string_view::npos)
+    return std::string(option) + ": invalid UTF-8 (byte " + std::to_string(bad + 1) + " of the value)\n";
+  if (CodePointCount(value, kMaxCellText + 1) > kMaxCellText)
+    return std::string(option) + ": the value is longer than " + std::to_string(kMaxCellText) +
+           " characters, more than a box takes\n";
+  return std::nullopt;
+}
 
 std::optional<SizingInput> SizingOptionByName(std::string_view option) {
   for (std::size_t row = 0; row < kInputs.size(); ++row)
@@ -203,6 +208,40 @@ std::variant<std::vector<Action>, std::string> SizingOptions::Actions() const {
     for (std::size_t k = 0; k < rows; ++k) inputs.texts[row + k] = ratios.size() == 1 ? ratios.front() : ratios[k];
   }
   return FillActions(inputs);
+}
+
+std::optional<std::size_t> EconomicOptionByName(std::string_view option) {
+  for (std::size_t row = 0; row < kEconomicInputs.size(); ++row)
+    if (kEconomicInputs[row].option == option) return row;
+  return std::nullopt;
+}
+
+bool EconomicOptions::Give(std::size_t row, std::string_view value) {
+  auto& slot = values_[row];
+  if (slot) return false;
+  slot = value;
+  return true;
+}
+
+std::variant<EconomicInputs, std::string> EconomicOptions::Inputs(const EconomicInputs& base,
+                                                                  std::string_view file) const {
+  EconomicInputs inputs = base;
+  for (std::size_t row = 0; row < kEconomicInputCount; ++row) {
+    if (!values_[row]) continue;
+    if (auto bad = CheckOptionText(kEconomicInputs[row].option, *values_[row])) return *bad;
+    inputs.texts[row] = *values_[row];
+  }
+  const EconomicValues values = ReadEconomicInputs(inputs);
+  if (values.problems.empty()) return inputs;
+  // The first refusal; its English text begins with the option's name.
+  const EconomicProblem& problem = values.problems.front();
+  const EconomicInputInfo& info = kEconomicInputs[problem.row];
+  if (values_[problem.row]) return problem.english + "\n";
+  std::string_view reason = problem.english;
+  if (reason.starts_with(info.option)) reason.remove_prefix(info.option.size());
+  if (reason.starts_with(": ")) reason.remove_prefix(2);
+  return std::string(file) + ": field \"" + std::string(info.fileKey) + "\" (" + std::string(info.english) +
+         "): " + std::string(reason) + "\n";
 }
 
 }  // namespace gh::cli

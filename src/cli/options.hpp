@@ -1,6 +1,9 @@
 // Sizing options: the common inputs of a sizing given on the command line
 // (--model, --city, --persons, --litres, --temp, --occupancy, --month,
 // --district), turned into the user actions a person makes in the window.
+// Economic options: the inputs beside the sizing (--fuel, --fuel-price, …,
+// one for each row of session::kEconomicInputs), over those of an opened
+// sizing file.
 #pragma once
 
 #include <array>
@@ -11,6 +14,7 @@
 #include <vector>
 
 #include "cli/script.hpp"
+#include "session/economics.hpp"
 #include "session/inputs.hpp"
 
 namespace gh::cli {
@@ -45,6 +49,31 @@ class SizingOptions {
 
  private:
   std::array<std::optional<std::string_view>, session::kInputCount> values_;
+};
+
+// Why an option's value cannot be taken as text, or nothing: it must be
+// UTF-8 of at most kMaxCellText code points (the refusal ends in '\n').
+std::optional<std::string> CheckOptionText(std::string_view option, std::string_view value);
+
+// The row of session::kEconomicInputs an option sets ("--fuel-price" →
+// econ::FuelPrice), or nothing.
+std::optional<std::size_t> EconomicOptionByName(std::string_view option);
+
+class EconomicOptions {
+ public:
+  // Keeps the value of an option; false when the option was given already.
+  bool Give(std::size_t row, std::string_view value);
+
+  // The economic inputs: those of `base` (an opened file's, or none) with
+  // the given options over them. Refused (one line ending in '\n') when a
+  // value is not UTF-8 or too long, or when session::ReadEconomicInputs
+  // refuses one: the option named, or for a value the file gave, `file`
+  // and its field.
+  std::variant<session::EconomicInputs, std::string> Inputs(const session::EconomicInputs& base,
+                                                            std::string_view file) const;
+
+ private:
+  std::array<std::optional<std::string_view>, session::kEconomicInputCount> values_;
 };
 
 }  // namespace gh::cli

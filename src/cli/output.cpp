@@ -1,6 +1,10 @@
 #include "cli/output.hpp"
 
+#include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <cstdio>
+#include <vector>
 
 #include "sheet/text.hpp"
 
@@ -81,6 +85,111 @@ void AppendCellListJson(std::string& out, std::span<const CellId> cells) {
     AppendJsonString(out, Info(cells[i]).control);
   }
   out += ']';
+}
+
+namespace {
+
+// A JSON number rounded to 2 decimals, without trailing zeros ("1234.5",
+// "-12", "0"); null when none or not finite.
+void AppendJsonNumber(std::string& out, const std::optional<double>& value) {
+  if (!value || !std::isfinite(*value)) {
+    out += "null";
+    return;
+  }
+  char buffer[400];  // the largest double in fixed notation, 2 decimals
+  const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, *value, std::chars_format::fixed, 2);
+  if (error != std::errc()) {
+    out += "null";
+    return;
+  }
+  std::string_view text(buffer, static_cast<std::size_t>(end - buffer));
+  while (text.ends_with('0')) text.remove_suffix(1);
+  if (text.ends_with('.')) text.remove_suffix(1);
+  if (text == "-0") text = "0";
+  out += text;
+}
+
+}  // namespace
+
+void AppendEconomicsJson(std::string& out, const session::Economics& economics) {
+  out += '{';
+  bool first = true;
+  for (const session::EconomicFigure& figure : session::kEconomicFigures) {
+    if (!first) out += ',';
+    first = false;
+    AppendJsonString(out, figure.jsonKey);
+    out += ':';
+    AppendJsonNumber(out, economics.*figure.value);
+    if (figure.value == &session::Economics::fuelSaved) {
+      out += R"(,"fuel_unit":)";
+      if (economics.fuel)
+        AppendJsonString(out, session::FuelInfoOf(*economics.fuel).plainUnit);
+      else
+        out += "null";
+    }
+  }
+  out += '}';
+}
+
+namespace {
+
+// Neither a caption nor a unit needs quoting in CSV, and none begins like a
+// formula; the texts are numbers or "—". So the rows are written as they
+// are: a negative figure stays a number for the spreadsheet.
+constexpr bool PlainCsv(std::string_view text) {
+  return text.find_first_of(";\"\r\n\t") == std::string_view::npos &&
+         (text.empty() || std::string_view("=+-@ ").find(text.front()) == std::string_view::npos);
+}
+static_assert([] {
+  for (const session::EconomicFigure& figure : session::kEconomicFigures)
+    if (!PlainCsv(figure.caption) || !PlainCsv(figure.unit)) return false;
+  for (const session::FuelInfo& fuel : session::kFuels)
+    if (!PlainCsv(fuel.unit)) return false;
+  return true;
+}());
+
+}  // namespace
+
+std::string EconomicsCsv(const session::Economics& economics) {
+  std::string out = "\r\n";
+  for (const session::EconomicFigure& figure : session::kEconomicFigures) {
+    out += figure.caption;
+    out += ';';
+    out += session::FigureText(figure, economics);
+    out += ';';
+    out += session::FigureUnit(figure, economics);
+    out += "\r\n";
+  }
+  return out;
+}
+
+std::string EconomicsText(const session::Economics& economics) {
+  constexpr std::size_t kIndent = 2, kGap = 2;
+  struct Line {
+    std::string_view caption;
+    std::string text, unit;
+  };
+  std::vector<Line> lines;
+  std::size_t captionWidth = 0, textWidth = 0;
+  for (const session::EconomicFigure& figure : session::kEconomicFigures) {
+    Line line{figure.caption, session::FigureText(figure, economics), session::FigureUnit(figure, economics)};
+    captionWidth = std::max(captionWidth, CodePointCount(line.caption));
+    textWidth = std::max(textWidth, CodePointCount(line.text));
+    lines.push_back(std::move(line));
+  }
+  std::string out = "\nEKONOMİ\n";
+  for (const Line& line : lines) {
+    out.append(kIndent, ' ');
+    out += line.caption;
+    out.append(captionWidth - CodePointCount(line.caption) + kGap + textWidth - CodePointCount(line.text), ' ');
+    out += line.text;
+    if (!line.unit.empty() && line.text != "—") {  // no unit beside "none"
+      out += ' ';
+      out += line.unit;
+    }
+    out += '\n';
+  }
+  return out;
 }
 
 }  // namespace gh::cli

@@ -1,4 +1,4 @@
-// The scripting tool's JSON texts.
+// The scripting tool's JSON texts, and the economic figures in its outputs.
 #pragma once
 
 #include <span>
@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "calc/engine.hpp"
+#include "session/economics.hpp"
 
 namespace gh::cli {
 
@@ -20,5 +21,21 @@ void AppendCellsJson(std::string& out, const Engine& engine);
 void AppendSelectedJson(std::string& out, const Engine& engine);
 // ["Edit117", …] the cells' control names in the given order; [] when none
 void AppendCellListJson(std::string& out, std::span<const CellId> cells);
+
+// {"demand_kwh":N, …} the figures of session::kEconomicFigures under their
+// JSON keys, in their order, "fuel_unit" ("m3", "kWh", "kg") after
+// "fuel_saved"; each a JSON number rounded to 2 decimals, or null when it
+// is none (or too large to be a number).
+void AppendEconomicsJson(std::string& out, const session::Economics& economics);
+
+// The CSV rows after the sized installation's: an empty line, then
+// "caption;text;unit" for each figure, the text in Turkish writing ("—"
+// when none).
+std::string EconomicsCsv(const session::Economics& economics);
+
+// The block after the default output: an empty line, "EKONOMİ", then each
+// figure's caption, text (right-aligned) and unit (none beside "—"), the
+// captions indented under the heading.
+std::string EconomicsText(const session::Economics& economics);
 
 }  // namespace gh::cli

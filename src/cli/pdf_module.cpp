@@ -6,11 +6,17 @@
 
 #include <cstdlib>
 
+#include "session/economics.hpp"
 #include "session/pdf_writer.hpp"
 
 namespace gh::cli {
 
 namespace {
+
+// The module draws a quote's figures with the session's economics
+// (session/economics.cpp); this keeps them in the tool, which exports them
+// to the module, even where the tool itself shows no figure.
+[[gnu::used]] constexpr auto kEconomicsForTheModule = &session::FigureText;
 
 // The folder of the running program: the file the system was asked to run
 // (links resolved), not argv[0].
@@ -46,13 +52,14 @@ std::string Load() {
 
 }  // namespace
 
-bool WriteReportPdf(const Report& report, const std::string& path, std::string& error) {
+bool WriteReportPdf(const Report& report, const session::Quotation* quote, const std::string& path,
+                    std::string& error) {
   static const std::string problem = Load();
   if (!problem.empty()) {
     error = problem;
     return false;
   }
-  return session::RegisteredPdfWriter()(report, path, error);
+  return session::RegisteredPdfWriter()(report, quote, path, error);
 }
 
 }  // namespace gh::cli

@@ -75,8 +75,9 @@ std::string StdIo::WriteFailure() {
   return std::strerror(errno_);
 }
 
-bool StdIo::WritePdf(const Report& report, const std::string& path, std::string& error) {
-  return WriteReportPdf(report, path, error);
+bool StdIo::WritePdf(const Report& report, const session::Quotation* quote, const std::string& path,
+                     std::string& error) {
+  return WriteReportPdf(report, quote, path, error);
 }
 
 int RunProcess(int argc, char** argv, StdIo& io) {

@@ -21,7 +21,8 @@ class StdIo : public ToolIo {
   bool WriteError(std::string_view bytes) override;
   std::string WriteFailure() override;
   // With the PDF module (cli/pdf_module.hpp).
-  bool WritePdf(const Report& report, const std::string& path, std::string& error) override;
+  bool WritePdf(const Report& report, const session::Quotation* quote, const std::string& path,
+                std::string& error) override;
 
  private:
   bool Put(std::FILE* stream, std::string_view bytes);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "calc/engine.hpp"
+#include "session/economics.hpp"
 #include "session/fresh_entry.hpp"
 #include "cli/options.hpp"
 #include "cli/output.hpp"
@@ -33,7 +34,7 @@ constexpr std::string_view kProgram = "gunes-hesap-cli";
 
 constexpr std::string_view kUsage =
     R"(Usage: gunes-hesap-cli [--json | --trace | --csv] [--open FILE] [SIZING-OPTION...]
-                       [--save FILE] [--pdf FILE] [SCRIPT]
+                       [ECONOMIC-OPTION...] [--save FILE] [--pdf FILE] [SCRIPT]
        gunes-hesap-cli --list-items CELL [--numbered]
        gunes-hesap-cli --help | -h | --version
 
@@ -93,12 +94,49 @@ them; see README):
                   monthly table, installation, monthly chart) as PDF; when
                   figures of the sheet are stale (see below), they are marked
                   on the page, its footer says so, and one warning line on
-                  standard error too
+                  standard error too. With a fuel (below) the report is a
+                  quote: customer, economic figures and payback added
 A FILE written is replaced whole; through a symbolic link the file it points
 to is. It is not written when it is no regular file (a device, a pipe), is
 read-only, or its owner cannot be kept (exit 1). No FILE written may be the
 --open file (but for --save), the SCRIPT or the other FILE written (exit 2,
 nothing runs).
+
+Economic options (each at most once, as the sizing options; they compute
+what the installation saves, and only with a fuel):
+  --fuel F                 the backup heater's fuel: dogalgaz, elektrik or lpg
+                           (any letter case, Turkish letters as they are or
+                           plain, blanks inside ignored: "Doğal gaz")
+  --fuel-price P           fuel price in TL per m3 (dogalgaz), per kWh
+                           (elektrik) or per kg (lpg)
+  --heater-efficiency E    the heater's efficiency, a ratio above 0 and at
+                           most 1 (default 0,90; 1 for elektrik)
+  --price P                installation price in TL
+  --support S              grant or discount in TL, 0 up to the price
+                           (default 0)
+  --price-rise R           yearly fuel price rise in % (default 0)
+  --discount-rate R        discount rate in % (default 0)
+  --lifetime N             lifetime in whole years, 1 to 100 (default 20)
+  --customer TEXT          for the quote: the customer's name and place, the
+  --customer-place TEXT    quote's number and date; any text, printed as it
+  --quote-number TEXT      stands
+  --quote-date TEXT
+Numbers are written with the decimal comma ("12,5"); the two rates are above
+-100 and at most 1000. The options stand over the values of the --open file,
+and --save keeps them in the file it writes. A value that cannot be used is
+refused before anything runs (exit 2), naming the option, or the file and
+its field. The figures are computed from the sheet after the run; when its
+figures are stale (see below) every economic figure is none. A month's
+demand is its GEREKLİ ENERJİ (kcal per day, 0 when below 0), its useful solar
+heat the SİSTEMİN TOPLAM ÜRETTİĞİ ENERJİ up to that demand; a year is the sum
+of each month's figure times its days (February 28); 1 kcal = 4,1868 kJ.
+Fuel saved = useful heat in kWh / efficiency / 10,64 kWh per m3 (dogalgaz),
+1 (elektrik) or 12,78 kWh per kg (lpg); saving = fuel saved x fuel price;
+payback = (price - support) / saving; the net present value adds each year's
+saving, grown by the price rise and discounted, over the lifetime, less the
+net price; the discounted payback is the year, interpolated, in which those
+savings reach the net price; CO2 avoided = fuel kWh x 0,202 (dogalgaz),
+0,439 (elektrik) or 0,227 (lpg) kg.
 
 Script (UTF-8), one action a line; blank lines and lines starting with "#"
 are skipped:
@@ -145,6 +183,13 @@ Output:
               the items of list cell CELL (ComboBox1, COMBOBOX2, ComboBox3,
               ComboBox5), one a line, in stored order; with --numbered each
               line is the item's 0-based index, a tab, then its text
+With a fuel, --json ends with "economics": {"demand_kwh", "useful_solar_kwh",
+"solar_fraction_percent", "fuel_saved", "fuel_unit", "saving_tl",
+"simple_payback_years", "discounted_payback_years", "npv_tl",
+"co2_avoided_kg"}, numbers rounded to 2 decimals (null for none, "fuel_unit"
+"m3", "kWh" or "kg"); --csv ends with an empty line and a "label;text;unit"
+row for each figure; the default output with an EKONOMİ block of the same
+(Turkish writing, "—" for none). --trace is as without a fuel.
 Messages go to standard error as "KIND: TEXT" with the default output and
 --csv; --json lists them under "messages", --trace shows them as events.
 
@@ -350,6 +395,7 @@ struct Invocation {
   bool modeGiven = false;
   std::optional<std::string_view> script;  // a path, or "-" for standard input
   SizingOptions sizing;
+  EconomicOptions economics;
   std::optional<std::string_view> open, save, pdf;  // sizing file, files written after the run
 
   // The sized installation is what a run with sizing options or --open shows.
@@ -373,6 +419,7 @@ std::string OptionHint(std::string_view option) {
                                          "--pdf", "--help", "--version", "--list-items", "--numbered"};
   for (const InputInfo& input : kInputs)
     if (std::find(known.begin(), known.end(), input.option) == known.end()) known.push_back(input.option);
+  for (const EconomicInputInfo& input : kEconomicInputs) known.push_back(input.option);
   return NameHint(option, known);
 }
 
@@ -383,6 +430,7 @@ std::optional<std::string> ReadArguments(std::span<const std::string_view> args,
     const std::string_view arg = args[i];
     const std::string_view name = arg.substr(0, arg.find('='));
     const auto input = optionsEnded ? std::nullopt : SizingOptionByName(name);
+    const auto economic = optionsEnded ? std::nullopt : EconomicOptionByName(name);
     std::optional<std::string_view>* file = optionsEnded ? nullptr : call.FileOption(name);
     if (!optionsEnded && arg == "--") {
       optionsEnded = true;
@@ -390,7 +438,7 @@ std::optional<std::string> ReadArguments(std::span<const std::string_view> args,
       if (call.modeGiven) return "--json, --trace and --csv exclude each other and are given once";
       call.mode = arg == "--json" ? Mode::Json : arg == "--trace" ? Mode::Trace : Mode::Csv;
       call.modeGiven = true;
-    } else if (input || file) {
+    } else if (input || economic || file) {
       std::string_view value;
       if (name.size() < arg.size()) {
         value = arg.substr(name.size() + 1);
@@ -407,6 +455,8 @@ std::optional<std::string> ReadArguments(std::span<const std::string_view> args,
       if (file) {
         if (*file) return std::string(name) + " is given twice";
         *file = value;
+      } else if (economic) {
+        if (!call.economics.Give(*economic, value)) return std::string(name) + " is given twice";
       } else if (!call.sizing.Give(*input, value)) {
         return std::string(name) + " is given twice";
       }
@@ -478,7 +528,8 @@ std::optional<int> ReadScript(ToolIo& io, const Invocation& call, std::string& s
 
 // Writes the --save and --pdf files of the sheet; false when one failed
 // (said on standard error).
-bool WriteFiles(ToolIo& io, const Invocation& call, const Sheet& sheet, const std::vector<CellId>& stale) {
+bool WriteFiles(ToolIo& io, const Invocation& call, const Sheet& sheet, const std::vector<CellId>& stale,
+                const Quotation& quote) {
   bool written = true;
   const auto failed = [&](std::string_view path, const std::string& why) {
     Say(io, std::string(kProgram) + ": " + Escaped(path) + ": " + why + "\n");
@@ -487,6 +538,7 @@ bool WriteFiles(ToolIo& io, const Invocation& call, const Sheet& sheet, const st
   std::string error;
   if (call.save) {
     auto inputs = SheetInputs(sheet);
+    if (auto* file = std::get_if<SizingFile>(&inputs)) file->economics = quote.inputs;
     if (const auto* problem = std::get_if<FileProblem>(&inputs))
       failed(*call.save, "not saved: " + problem->english);
     else if (!io.WriteFile(std::string(*call.save), FormatSizingFile(std::get<SizingFile>(inputs)), error))
@@ -497,7 +549,8 @@ bool WriteFiles(ToolIo& io, const Invocation& call, const Sheet& sheet, const st
     try {
       Report report = MakeReport(sheet);
       report.stale = stale;  // printed marked, with a footer that says so
-      pdf = io.WritePdf(report, std::string(*call.pdf), error);
+      // With a fuel the report becomes a quote.
+      pdf = io.WritePdf(report, quote.inputs.HasFuel() ? &quote : nullptr, std::string(*call.pdf), error);
     } catch (const std::bad_alloc&) {
       error = FileErrorText(ENOMEM, Language::English);  // the other outputs are still written
     }
@@ -509,9 +562,10 @@ bool WriteFiles(ToolIo& io, const Invocation& call, const Sheet& sheet, const st
 // Runs `actions`, then those of `script` (already checked), from a fresh,
 // activated sheet, writes the files and prints the outcome; the default
 // output is the sized installation when sizing options or --open were
-// given, else the sheet.
+// given, else the sheet. With a fuel among the economic inputs the outputs
+// (but --trace) end with the economic figures of the final sheet.
 int RunActions(ToolIo& io, const Invocation& call, const std::vector<Action>& actions,
-               std::string_view script) {
+               std::string_view script, const EconomicInputs& economicInputs) {
   Output out(io);
   Host host(call.mode, out);
   Engine engine(&host);
@@ -522,23 +576,30 @@ int RunActions(ToolIo& io, const Invocation& call, const std::vector<Action>& ac
   for (Action action; reader.Next(action);) Perform(engine, action, scratch);
   // The computed cells that do not follow the inputs, for the outputs that
   // name them.
+  const bool economics = economicInputs.HasFuel();
   FreshEntry fresh;
-  if (call.mode == Mode::Json || call.mode == Mode::Trace || call.pdf) fresh.Compare(engine.sheet());
+  if (call.mode == Mode::Json || call.mode == Mode::Trace || call.pdf || economics) fresh.Compare(engine.sheet());
   // A report never carries a stale figure without a word.
   if (call.pdf && !fresh.stale().empty())
     Say(io, std::string(kProgram) + ": warning: " + std::to_string(fresh.stale().size()) +
                 " figures of the sheet do not follow its inputs (\"stale\" in --json); "
                 "they are marked in " + Escaped(*call.pdf) + "; the action recompute computes them afresh\n");
-  const bool written = WriteFiles(io, call, engine.sheet(), fresh.stale());
+  // Computed from the final sheet, none at all when it is stale.
+  Quotation quote;
+  quote.inputs = economicInputs;
+  if (economics) quote.economics = ComputeEconomics(engine.sheet(), !fresh.stale().empty(), economicInputs);
+  const bool written = WriteFiles(io, call, engine.sheet(), fresh.stale(), quote);
 
   std::string& b = out.buffer();
   switch (call.mode) {
     case Mode::Sheet:
       b += WriteAlignedText(MakeReport(engine.sheet()),
                             call.Sizes() ? TextLayout::TableFirst : TextLayout::FiguresFirst);
+      if (economics) b += EconomicsText(quote.economics);
       break;
     case Mode::Csv:
       b += WriteCsv(MakeReport(engine.sheet()));
+      if (economics) b += EconomicsCsv(quote.economics);
       break;
     case Mode::Json:
       b += R"({"cells":)";
@@ -551,6 +612,10 @@ int RunActions(ToolIo& io, const Invocation& call, const std::vector<Action>& ac
       b += host.messages();
       b += ']';
       if (host.leftOut() > 0) b += R"(,"messages_left_out":)" + std::to_string(host.leftOut());
+      if (economics) {
+        b += R"(,"economics":)";
+        AppendEconomicsJson(b, quote.economics);
+      }
       b += "}\n";
       break;
     case Mode::Trace:
@@ -622,10 +687,16 @@ int Run(std::span<const std::string_view> args, ToolIo& io) {
     const std::vector<Action> fileActions = FillActions(opened.Inputs());
     actions.insert(actions.begin(), fileActions.begin(), fileActions.end());
   }
+  // The economic options over the file's economic inputs.
+  auto economics = call.economics.Inputs(opened.economics, call.open ? Escaped(*call.open) : std::string());
+  if (const auto* refusal = std::get_if<std::string>(&economics)) {
+    Say(io, std::string(kProgram) + ": " + *refusal);
+    return kExitRefused;
+  }
   std::string script;
   if (call.ReadsScript())
     if (const auto refused = ReadScript(io, call, script)) return *refused;
-  const int status = RunActions(io, call, actions, script);
+  const int status = RunActions(io, call, actions, script, std::get<EconomicInputs>(economics));
   SayMissing(io, call);
   return status;
 }
@@ -647,7 +718,7 @@ bool ToolIo::WriteFile(const std::string& path, std::string_view bytes, std::str
   return true;
 }
 
-bool ToolIo::WritePdf(const Report&, const std::string&, std::string& error) {
+bool ToolIo::WritePdf(const Report&, const session::Quotation*, const std::string&, std::string& error) {
   error = "this gunes-hesap-cli cannot write PDF (built without the window)";
   return false;
 }

@@ -3,7 +3,7 @@
 // process of its own (main.cpp).
 //
 //   gunes-hesap-cli [--json | --trace | --csv] [--open FILE] [SIZING-OPTION...]
-//                   [--save FILE] [--pdf FILE] [SCRIPT]
+//                   [ECONOMIC-OPTION...] [--save FILE] [--pdf FILE] [SCRIPT]
 //   gunes-hesap-cli --list-items CELL
 //   gunes-hesap-cli --help | --version
 #pragma once
@@ -15,6 +15,9 @@
 
 namespace gh {
 struct Report;
+}
+namespace gh::session {
+struct Quotation;
 }
 
 namespace gh::cli {
@@ -54,9 +57,11 @@ class ToolIo {
   // Writes a file whole or not at all (by default session::WriteWholeFile); on
   // failure returns false with the reason in `error`.
   virtual bool WriteFile(const std::string& path, std::string_view bytes, std::string& error);
-  // Writes the printed report of the sheet as a PDF; without a PDF writer
-  // (the default) it fails and says so.
-  virtual bool WritePdf(const Report& report, const std::string& path, std::string& error);
+  // Writes the printed report of the sheet as a PDF (a quote of two pages
+  // with a `quote` that names a fuel); without a PDF writer (the default) it
+  // fails and says so.
+  virtual bool WritePdf(const Report& report, const session::Quotation* quote, const std::string& path,
+                        std::string& error);
 };
 
 // Runs the tool with `args` (without the program name); returns the exit

@@ -22,7 +22,8 @@ void OnlyQtErrors(QtMsgType type, const QMessageLogContext&, const QString& mess
     std::fprintf(stderr, "gunes-hesap-cli: %s\n", message.toLocal8Bit().constData());
 }
 
-bool WritePdf(const gh::Report& report, const std::string& path, std::string& error) {
+bool WritePdf(const gh::Report& report, const gh::session::Quotation* quote, const std::string& path,
+              std::string& error) {
   std::unique_ptr<QGuiApplication> app;
   if (QGuiApplication::instance() == nullptr) {
     // Headless whatever the environment says: no display is needed.
@@ -36,7 +37,7 @@ bool WritePdf(const gh::Report& report, const std::string& path, std::string& er
   QString why;
   try {
     if (gh::report::SaveReportPdf(QString::fromLocal8Bit(path.c_str()), report, QDate::currentDate(), why,
-                                  report.stale, gh::session::Language::English))
+                                  report.stale, gh::session::Language::English, quote))
       return true;
   } catch (const std::bad_alloc&) {
     error = gh::session::FileErrorText(ENOMEM, gh::session::Language::English);

@@ -1,4 +1,3 @@
-#include <array>
 #include "report/report_page.hpp"
 
 #include <QFontMetricsF>
@@ -9,6 +8,7 @@
 #include <QPdfWriter>
 #include <QFile>
 #include <algorithm>
+#include <array>
 #include <memory>
 #include <new>
 #include <vector>
@@ -16,77 +16,20 @@
 #include "session/file_writer.hpp"
 #include "sheet/text.hpp"
 #include "report/look.hpp"
-#include "report/maker.hpp"
 #include "report/monthly_chart.hpp"
+#include "report/page.hpp"
 #include "report/utf8.hpp"
 
 namespace gh::report {
 
 namespace {
 
-// The printable part of A4 with 15 mm margins, in points.
-constexpr qreal kPageWidth = (210.0 - 30.0) / 25.4 * 72.0;
-constexpr qreal kPageHeight = (297.0 - 30.0) / 25.4 * 72.0;
-constexpr qreal kMarginMm = 15.0;
-
-const QColor kRuleColour(150, 150, 150);
-const QColor kHeadingFill(232, 232, 232);
-
 // A cell text as one line: control characters escaped, as the terminal
 // output shows them.
 QString Shown(std::string_view text) { return QString::fromStdString(Escaped(text)); }
 
-class Page {
- public:
-  Page(QPainter& painter, const QRectF& area, const PointScale& pt) : p_(painter), area_(area), pt_(pt) {}
-
-  qreal X(qreal points) const { return area_.left() + pt_(points); }
-  qreal Y(qreal points) const { return area_.top() + pt_(points); }
-  QRectF Rect(qreal x, qreal y, qreal w, qreal h) const { return QRectF(X(x), Y(y), pt_(w), pt_(h)); }
-
-  // One line of text in a box, cut with "…" when it is too long.
-  void Text(const QRectF& box, const QString& text, qreal size, Qt::Alignment align, bool bold = false,
-            const QColor& colour = Qt::black) {
-    const QFont font = pt_.Font(size, bold);
-    p_.setFont(font);
-    p_.setPen(colour);
-    const QFontMetricsF metrics(font, p_.device());
-    p_.drawText(box, align | Qt::AlignVCenter, metrics.elidedText(text, Qt::ElideRight, box.width()));
-  }
-
-  // A heading in a box: wrapped at blanks, the size lowered until it fits.
-  void Heading(const QRectF& box, const QString& text) {
-    for (qreal size = 6; size >= 4; size -= 0.25) {
-      const QFont font = pt_.Font(size, true);
-      const QFontMetricsF metrics(font, p_.device());
-      const QRectF needed =
-          metrics.boundingRect(box.adjusted(pt_(1), 0, -pt_(1), 0), Qt::AlignCenter | Qt::TextWordWrap, text);
-      if (needed.width() <= box.width() - pt_(2) && needed.height() <= box.height()) {
-        p_.setFont(font);
-        break;
-      }
-    }
-    p_.setPen(Qt::black);
-    p_.drawText(box.adjusted(pt_(1), 0, -pt_(1), 0), Qt::AlignCenter | Qt::TextWordWrap, text);
-  }
-
-  void Rule(qreal x1, qreal y1, qreal x2, qreal y2, const QColor& colour, qreal width) {
-    p_.setPen(QPen(colour, pt_(width)));
-    p_.drawLine(QPointF(X(x1), Y(y1)), QPointF(X(x2), Y(y2)));
-  }
-
-  QPainter& painter() { return p_; }
-  const PointScale& pt() const { return pt_; }
-
- private:
-  QPainter& p_;
-  QRectF area_;
-  PointScale pt_;
-};
-
 // The cells printed with a mark: figures that do not follow the inputs.
 using Marked = std::array<bool, kCellSlots>;
-const QColor kStaleFill(255, 214, 120);
 
 // A block of labelled figures under a heading; returns its height.
 qreal Figures(Page& page, qreal x, qreal y, qreal width, const QString& heading,
@@ -181,25 +124,19 @@ void SetReportPageLayout(QPagedPaintDevice& device) {
 
 void PaintReportPage(QPainter& painter, const QRectF& area, const Report& report, const QDate& date,
                      const std::vector<CellId>& stale) {
+  PaintSheetPage(painter, area, report, date, stale, 1);
+}
+
+void PaintSheetPage(QPainter& painter, const QRectF& area, const Report& report, const QDate& date,
+                    const std::vector<CellId>& stale, int pages) {
   Marked marked{};
   for (const CellId cell : stale) marked[cell] = true;
-  const qreal perPoint = painter.device()->logicalDpiY() / 72.0;
-  const qreal shrink = std::min({1.0, area.width() / (kPageWidth * perPoint), area.height() / (kPageHeight * perPoint)});
-  const PointScale pt = PointScale::Of(*painter.device(), shrink);
+  const PointScale pt = Page::ScaleFor(painter, area);
   Page page(painter, QRectF(area.topLeft(), QSizeF(pt(kPageWidth), pt(kPageHeight))), pt);
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing);
 
-  // The maker's banner and the date.
-  page.Text(page.Rect(0, 0, kPageWidth * 0.7, 20), QString::fromUtf8(maker::kName), 15, Qt::AlignLeft, true, Navy());
-  page.Text(page.Rect(kPageWidth * 0.7, 0, kPageWidth * 0.3, 20),
-            QStringLiteral("Tarih: ") + date.toString(QStringLiteral("dd.MM.yyyy")), 8, Qt::AlignRight);
-  page.Text(page.Rect(0, 21, kPageWidth, 11), QString::fromUtf8(maker::kAddress), 8, Qt::AlignLeft, false, Navy());
-  page.Text(page.Rect(0, 32, kPageWidth, 11),
-            QStringLiteral("Tel: ") + QString::fromUtf8(maker::kPhone) + QStringLiteral("    Faks: ") +
-                QString::fromUtf8(maker::kFax) + QStringLiteral("    ") + QString::fromUtf8(maker::kEmail),
-            8, Qt::AlignLeft, false, Navy());
-  page.Rule(0, 47, kPageWidth, 47, Navy(), 1.2);
+  DrawBanner(page, date);
   page.Text(page.Rect(0, 54, kPageWidth, 16), QString::fromUtf8(kReportTitle), 11, Qt::AlignLeft, true);
 
   // Inputs at the left, the installation at the right.
@@ -218,27 +155,34 @@ void PaintReportPage(QPainter& painter, const QRectF& area, const Report& report
   const qreal tableTop = top + blocks + 16;
   const qreal tableHeight = Table(page, tableTop, report, marked);
   const qreal chartTop = tableTop + tableHeight + 14;
-  constexpr qreal kFooter = 12;
   DrawMonthlyChart(painter, page.Rect(0, chartTop, kPageWidth, kPageHeight - kFooter - 4 - chartTop),
                    MonthlyFiguresOf(report), pt);
-  page.Text(page.Rect(0, kPageHeight - kFooter, kPageWidth, kFooter),
-            stale.empty()
-                ? QStringLiteral("gunes-hesap " GH_VERSION " ile hazırlanmıştır. Değerler girişlerden hesaplanmıştır.")
-                : QStringLiteral("gunes-hesap " GH_VERSION " ile hazırlanmıştır. Turuncu zeminli %1 değer şimdiki "
-                                 "girişlerden hesaplanmamıştır; rapor yeniden hesaplanmadan, olduğu gibi yazıldı.")
-                      .arg(stale.size()),
-            6.5,
-            Qt::AlignLeft, false, QColor(110, 110, 110));
+  DrawFooter(page,
+             stale.empty()
+                 ? QStringLiteral("gunes-hesap " GH_VERSION " ile hazırlanmıştır. Değerler girişlerden hesaplanmıştır.")
+                 : QStringLiteral("gunes-hesap " GH_VERSION " ile hazırlanmıştır. Turuncu zeminli %1 değer şimdiki "
+                                  "girişlerden hesaplanmamıştır; rapor yeniden hesaplanmadan, olduğu gibi yazıldı.")
+                       .arg(stale.size()),
+             1, pages);
   painter.restore();
 }
 
 bool PrintReport(QPagedPaintDevice& device, const Report& report, const QDate& date,
-                 const std::vector<CellId>& stale) {
+                 const std::vector<CellId>& stale, const session::Quotation* quote) {
+  const bool quoted = quote != nullptr && quote->inputs.HasFuel();
   auto painter = std::make_unique<QPainter>();
   if (!painter->begin(&device)) return false;
   try {
     const QRect paint = device.pageLayout().paintRectPixels(device.logicalDpiX());
-    PaintReportPage(*painter, QRectF(0, 0, paint.width(), paint.height()), report, date, stale);
+    const QRectF area(0, 0, paint.width(), paint.height());
+    PaintSheetPage(*painter, area, report, date, stale, quoted ? 2 : 1);
+    if (quoted) {
+      if (!device.newPage()) {
+        painter->end();
+        return false;
+      }
+      PaintQuotePage(*painter, area, date, *quote, !stale.empty());
+    }
     return painter->end();
   } catch (const std::bad_alloc&) {
     // A painter that failed to finish its page (a PDF's end() compresses
@@ -251,20 +195,20 @@ bool PrintReport(QPagedPaintDevice& device, const Report& report, const QDate& d
 }
 
 bool WriteReportPdf(QIODevice& device, const Report& report, const QDate& date,
-                    const std::vector<CellId>& stale) {
+                    const std::vector<CellId>& stale, const session::Quotation* quote) {
   QPdfWriter writer(&device);
   writer.setResolution(1200);
   writer.setCreator(QStringLiteral("gunes-hesap " GH_VERSION));
   writer.setTitle(QString::fromUtf8(kReportTitle));
   SetReportPageLayout(writer);
-  return PrintReport(writer, report, date, stale);
+  return PrintReport(writer, report, date, stale, quote);
 }
 
 bool SaveReportPdf(const QString& path, const Report& report, const QDate& date, QString& error,
-                   const std::vector<CellId>& stale, session::Language language) {
+                   const std::vector<CellId>& stale, session::Language language, const session::Quotation* quote) {
   QBuffer pdf;
   pdf.open(QIODevice::WriteOnly);
-  if (!WriteReportPdf(pdf, report, date, stale)) {
+  if (!WriteReportPdf(pdf, report, date, stale, quote)) {
     error = language == session::Language::Turkish ? QStringLiteral("rapor çizilemedi")
                                                    : QStringLiteral("the report could not be drawn");
     return false;

@@ -11,6 +11,7 @@
 #include <QString>
 #include <vector>
 
+#include "session/economics.hpp"
 #include "session/file_writer.hpp"
 #include "sheet/report.hpp"
 
@@ -35,15 +36,22 @@ void SetReportPageLayout(QPagedPaintDevice& device);
 void PaintReportPage(QPainter& painter, const QRectF& area, const Report& report, const QDate& date,
                      const std::vector<CellId>& stale = {});
 
-// Draws the report on a printer or PDF writer set up beforehand: one page,
+// A `quote` whose inputs name a fuel makes the report a quotation of two
+// pages: the page above (its footer numbered "1/2"), then the customer and
+// the installer, the yearly summary, the economics with the inputs used,
+// the cumulative cash flow with the payback year and the assumptions. Its
+// economics are expected from the same sheet, stale when `stale` is not
+// empty. Without one the report is its one page.
+
+// Draws the report on a printer or PDF writer set up beforehand, each page
 // filling its printable area. False when the device cannot be painted on;
 // std::bad_alloc when memory runs out.
 bool PrintReport(QPagedPaintDevice& device, const Report& report, const QDate& date,
-                 const std::vector<CellId>& stale = {});
+                 const std::vector<CellId>& stale = {}, const session::Quotation* quote = nullptr);
 
-// Writes the report as a one-page A4 PDF into `device`.
+// Writes the report as an A4 PDF into `device`.
 bool WriteReportPdf(QIODevice& device, const Report& report, const QDate& date,
-                    const std::vector<CellId>& stale = {});
+                    const std::vector<CellId>& stale = {}, const session::Quotation* quote = nullptr);
 
 // Writes the PDF to the file at `path` whole or not at all (the session's
 // file writer, with its refusals); on failure false, with the reason in
@@ -51,6 +59,7 @@ bool WriteReportPdf(QIODevice& device, const Report& report, const QDate& date,
 // in `stale` are marked as figures that do not follow the inputs.
 bool SaveReportPdf(const QString& path, const Report& report, const QDate& date, QString& error,
                    const std::vector<CellId>& stale = {},
-                   session::Language language = session::Language::Turkish);
+                   session::Language language = session::Language::Turkish,
+                   const session::Quotation* quote = nullptr);
 
 }  // namespace gh::report

@@ -16,11 +16,15 @@ struct Report;
 
 namespace gh::session {
 
+struct Quotation;
+
 inline constexpr std::string_view kPdfModuleFile = "gunes-hesap-pdf.so";
 
-// Writes `report` as a one-page PDF at `path` (through WriteWholeFile); false
+// Writes `report` as a PDF at `path` (through WriteWholeFile): one page, or
+// with a `quote` whose inputs name a fuel the two pages of a quote; false
 // with the reason in `error` when it cannot.
-using PdfWriter = bool (*)(const Report& report, const std::string& path, std::string& error);
+using PdfWriter = bool (*)(const Report& report, const Quotation* quote, const std::string& path,
+                           std::string& error);
 
 void RegisterPdfWriter(PdfWriter writer);
 // The registered writer, or nullptr.

@@ -21,11 +21,16 @@ namespace gh::session {
 namespace {
 
 // The fields, in the order the file is written: the inputs, and before the
-// district the province under whose header it stands.
+// district the province under whose header it stands; then the optional
+// economic and quote inputs (kEconomicInputs).
 constexpr std::size_t kDistrictRow = kInputCount - 1;
 constexpr std::size_t kDistrictProvince = kDistrictRow, kDistrict = kDistrictRow + 1,
                       kFieldCount = kInputCount + 1;
+constexpr std::size_t kAllFieldCount = kFieldCount + kEconomicInputCount;
 static_assert(kInputs[kDistrictRow].cell == cell::District);
+
+// The field of row `row` of kEconomicInputs.
+constexpr std::size_t EconomicField(std::size_t row) { return kFieldCount + row; }
 
 struct Field {
   std::string_view name;
@@ -74,18 +79,31 @@ Both operator+(Both a, std::string_view same) {
   return a;
 }
 
-// "Satır 3, "city" alanı (ŞEHİR): " / "line 3, field "city" (ŞEHİR): "
-Both Where(std::size_t line, std::size_t field) {
-  const Field& f = Fields()[field];
-  Both where;
-  if (line > 0) where = Both{"Satır ", "line "} + std::to_string(line) + ", ";
-  return where + Both{"", "field "} + Quote(f.name) + Both{" alanı (", " ("} + CellTitle(f.cell) + "): ";
+// The name of any field, the economic ones included.
+std::string_view FieldName(std::size_t field) {
+  return field < kFieldCount ? Fields()[field].name : kEconomicInputs[field - kFieldCount].fileKey;
 }
 
-FileProblem Problem(std::size_t line, Both message, std::size_t field = kFieldCount) {
+// "ŞEHİR" (the cell's caption, in both languages), or for an economic
+// field its caption and its English name: "Yakıt fiyatı" / "fuel price".
+Both FieldTitle(std::size_t field) {
+  if (field < kFieldCount) return Both{} + CellTitle(Fields()[field].cell);
+  const EconomicInputInfo& info = kEconomicInputs[field - kFieldCount];
+  return {std::string(info.caption), std::string(info.english)};
+}
+
+// "Satır 3, "city" alanı (ŞEHİR): " / "line 3, field "city" (ŞEHİR): "
+Both Where(std::size_t line, std::size_t field) {
+  Both where;
+  if (line > 0) where = Both{"Satır ", "line "} + std::to_string(line) + ", ";
+  return where + Both{"", "field "} + Quote(FieldName(field)) + Both{" alanı (", " ("} + FieldTitle(field) +
+         "): ";
+}
+
+FileProblem Problem(std::size_t line, Both message, std::size_t field = kAllFieldCount) {
   FileProblem p;
   p.line = line;
-  if (field < kFieldCount) p.field = Fields()[field].name;
+  if (field < kAllFieldCount) p.field = FieldName(field);
   p.message = std::move(message.tr);
   p.english = std::move(message.en);
   return p;
@@ -274,8 +292,8 @@ std::variant<SizingFile, FileProblem> ParseSizingFile(std::string_view bytes) {
   if (bytes.size() > kMaxSizingFileBytes) return TooLarge(bytes.size());
   if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);  // a byte order mark
 
-  std::array<std::optional<std::string>, kFieldCount> values;
-  std::array<std::size_t, kFieldCount> lines{};
+  std::array<std::optional<std::string>, kAllFieldCount> values;
+  std::array<std::size_t, kAllFieldCount> lines{};
   std::size_t line = 0;
   std::string_view rest = bytes;
   bool sawVersion = false;
@@ -318,8 +336,8 @@ std::variant<SizingFile, FileProblem> ParseSizingFile(std::string_view bytes) {
                            "this line is not a field; a field is written as NAME = \"TEXT\"."});
     const std::string_view name = TrimBlanks(text.substr(0, equals));
     std::size_t field = 0;
-    while (field < kFieldCount && Fields()[field].name != name) ++field;
-    if (field == kFieldCount) return AtLine(line, Both{"bilinmeyen alan ", "unknown field "} + Quoted(name) + ".");
+    while (field < kAllFieldCount && FieldName(field) != name) ++field;
+    if (field == kAllFieldCount) return AtLine(line, Both{"bilinmeyen alan ", "unknown field "} + Quoted(name) + ".");
     if (values[field])
       return Problem(line,
                      Where(line, field) +
@@ -334,6 +352,14 @@ std::variant<SizingFile, FileProblem> ParseSizingFile(std::string_view bytes) {
       return Problem(line,
                      Where(line, field) + Both{"metin ", "the text is longer than "} +
                          std::to_string(kMaxCellText) + Both{" karakterden uzun.", " characters."},
+                     field);
+    // The fuel must name one; the economic numbers are kept as typed and
+    // judged where they are used.
+    if (field == EconomicField(econ::Fuel) && !value.empty() && !FuelNamed(value))
+      return Problem(line,
+                     Where(line, field) + Quoted(value) +
+                         Both{" bilinmiyor; Doğalgaz, Elektrik ya da LPG olmalı.",
+                              " is unknown; it is dogalgaz, elektrik or lpg."},
                      field);
     values[field] = std::move(value);
     lines[field] = line;
@@ -369,6 +395,8 @@ std::variant<SizingFile, FileProblem> ParseSizingFile(std::string_view bytes) {
     if (auto* problem = std::get_if<FileProblem>(&found)) return std::move(*problem);
     file.Item(row) = std::get<std::size_t>(found);
   }
+  for (std::size_t row = 0; row < kEconomicInputCount; ++row)
+    if (auto& value = values[EconomicField(row)]) file.economics.texts[row] = std::move(*value);
   return file;
 }
 
@@ -391,6 +419,14 @@ std::string FormatSizingFile(const SizingFile& file) {
     out += Fields()[f].name;
     out += " = ";
     AppendFileText(out, texts[f]);
+    out += '\n';
+  }
+  for (std::size_t row = 0; row < kEconomicInputCount; ++row) {
+    const std::string& text = file.economics.texts[row];
+    if (text.empty()) continue;  // a file without them stays as it was
+    out += kEconomicInputs[row].fileKey;
+    out += " = ";
+    AppendFileText(out, text);
     out += '\n';
   }
   return out;

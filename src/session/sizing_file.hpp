@@ -14,6 +14,10 @@
 //   month = "MART"
 //   district-province = "ANKARA"
 //   district = " Gölbaşı "
+//   fuel = "dogalgaz"
+//   fuel-price = "12,5"
+//   price = "45000"
+//   customer = "Ayşe Yılmaz"
 //
 // The first line names the format and its version. Every field stands once,
 // in any order, as NAME = "TEXT": the text of the input box exactly as the
@@ -24,6 +28,15 @@
 // some district names occur in several provinces. Only inputs are kept:
 // opening a file enters them as a person would, and every result is
 // computed again.
+//
+// The economic and quote inputs (fuel, fuel-price, heater-efficiency,
+// price, support, price-rise, discount-rate, lifetime, customer,
+// customer-place, quote-number, quote-date: the file keys of
+// kEconomicInputs) are optional fields of the same form, written after the
+// others and only when not empty, so a file without them is the file it
+// always was. Their texts are kept as typed; a fuel must name one
+// (FuelNamed), while the numbers are judged where they are used (the
+// window shows their problems, the tool refuses them).
 #pragma once
 
 #include <array>
@@ -34,6 +47,7 @@
 #include <variant>
 
 #include "calc/engine.hpp"
+#include "session/economics.hpp"
 #include "session/file_writer.hpp"
 #include "session/inputs.hpp"
 #include "sheet/sheet.hpp"
@@ -57,6 +71,10 @@ struct SizingFile {
   std::array<std::string, kMonths> occupancy;
   std::optional<std::size_t> month;
   std::optional<std::size_t> district;
+  // The economic and quote inputs beside the sizing (fuel, prices, the
+  // customer…), as typed; optional lines of the file, written only when
+  // given, so that a file without them reads and writes as before.
+  EconomicInputs economics;
 
   // The inputs to enter when the file is opened: the chosen items and the
   // texts that differ from their box's start text (an untouched box is left
@@ -92,8 +110,8 @@ struct FileProblem {
 // Reads a whole sizing file. Nothing is taken from a file with any fault:
 // larger than kMaxSizingFileBytes, not UTF-8, another format or version, a
 // line that is no field, an unknown field, a field given twice, a missing
-// field, a text longer than kMaxCellText code points, an item that is not
-// in its list. An item is named by its text exactly; failing that, by the
+// field (the economic ones may be missing), a text longer than kMaxCellText
+// code points, an item that is not in its list, a fuel that names none. An item is named by its text exactly; failing that, by the
 // one item whose text agrees when blanks at the ends and letter case are
 // ignored, and for the month, failing that too, when its Turkish letters
 // are written plain (as the tool's --city, --month and the like take them;

@@ -92,15 +92,19 @@ SizingFiles::SizingFiles(SizingWindow& window) : QObject(&window), window_(windo
   empty.Activate();
   saved_ = session::InputsNow(empty);
   connect(&window, &SizingWindow::actionEnded, this, &SizingFiles::ShowTitle);
+  connect(&window, &SizingWindow::economicInputsChanged, this, &SizingFiles::ShowTitle);
 }
 
 void SizingFiles::Remember(const QString& path) {
   current_ = path;
   saved_ = session::InputsNow(window_.engine());
+  savedEconomics_ = window_.economicInputs();
   ShowTitle();
 }
 
-bool SizingFiles::HasUnsavedChanges() const { return session::InputsNow(window_.engine()) != saved_; }
+bool SizingFiles::HasUnsavedChanges() const {
+  return session::InputsNow(window_.engine()) != saved_ || window_.economicInputs() != savedEconomics_;
+}
 
 // The title bar names the open file, with "*" while the sheet holds input
 // the file does not; without a file it stays empty.
@@ -167,6 +171,7 @@ bool SizingFiles::OpenFile(const QString& path) {
   const session::SizingFile& file = std::get<session::SizingFile>(loaded);
   window_.DriveEngine([&] { session::EnterSizing(window_.engine(), file); });
   window_.ShowChosenItems();
+  window_.SetEconomicInputs(file.economics);
   Remember(path);
   return true;
 }
@@ -184,7 +189,9 @@ bool SizingFiles::SaveFile(const QString& path) {
     ShowFailure(QStringLiteral("Boyutlandırma kaydedilmedi.\n\n") + QString::fromStdString(problem->message));
     return false;
   }
-  const std::string bytes = session::FormatSizingFile(std::get<session::SizingFile>(inputs));
+  session::SizingFile& file = std::get<session::SizingFile>(inputs);
+  file.economics = window_.economicInputs();
+  const std::string bytes = session::FormatSizingFile(file);
   const bool existed = QFileInfo::exists(path);
   if (const auto failure = session::WriteWholeFile(QFile::encodeName(path).toStdString(), bytes)) {
     QString text = Shown(path) + QStringLiteral(" kaydedilemedi: ") + QString::fromStdString(*failure) + '.';
@@ -208,7 +215,9 @@ void SizingFiles::Print() {
 }
 
 bool SizingFiles::PrintOn(QPrinter& printer) {
-  if (report::PrintReport(printer, MakeReport(window_.engine().sheet()), ReportDate(), window_.staleCells()))
+  const std::optional<session::Quotation> quote = window_.Quotation();
+  if (report::PrintReport(printer, MakeReport(window_.engine().sheet()), ReportDate(), window_.staleCells(),
+                          quote ? &*quote : nullptr))
     return true;
   ShowFailure(QStringLiteral("Rapor yazdırılamadı."));
   return false;
@@ -228,7 +237,9 @@ bool SizingFiles::SavePdfFile(const QString& path) {
   }
   QString why;
   try {
-    if (report::SaveReportPdf(path, MakeReport(window_.engine().sheet()), ReportDate(), why, window_.staleCells()))
+    const std::optional<session::Quotation> quote = window_.Quotation();
+    if (report::SaveReportPdf(path, MakeReport(window_.engine().sheet()), ReportDate(), why, window_.staleCells(),
+                              session::Language::Turkish, quote ? &*quote : nullptr))
       return true;
   } catch (const std::bad_alloc&) {
     why = QString::fromStdString(session::FileErrorText(ENOMEM));

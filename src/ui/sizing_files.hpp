@@ -10,7 +10,8 @@
 // Opening checks the whole file first: a faulty one is refused with a
 // message and the sheet stays as it was. Otherwise the sheet starts afresh
 // and the file's inputs are entered as a person enters them, so every
-// result is computed again. Saving writes a temporary file and renames it
+// result is computed again; the "Ekonomi" window takes the file's economic
+// and quote inputs (none, when it has none). Saving writes a temporary file and renames it
 // over the old one (session::WriteWholeFile). Whenever the sheet holds input
 // that no file holds, "ÇIKIŞ", closing the window and "Aç…" ask before it is
 // lost; a sheet with no input, or just saved or opened, closes at once. The
@@ -25,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "session/economics.hpp"
 #include "session/inputs.hpp"
 
 class QAction;
@@ -75,9 +77,9 @@ class SizingFiles : public QObject {
 
   // The file last saved or opened; empty before the first.
   const QString& currentPath() const { return current_; }
-  // True when the sheet holds input that no file holds: the inputs differ
-  // from the file last saved or opened, or, before the first, from a sheet
-  // with no input.
+  // True when the sheet holds input that no file holds: the inputs (the
+  // economic and quote inputs too) differ from the file last saved or
+  // opened, or, before the first, from a sheet with no input.
   bool HasUnsavedChanges() const;
   // With unsaved changes, asks "Kaydet" / "Kaydetme" / "İptal"; true when
   // the caller may go on (saved, or the changes are to be dropped).
@@ -104,6 +106,7 @@ class SizingFiles : public QObject {
   QDate date_;
   QString current_;
   session::InputsState saved_;
+  session::EconomicInputs savedEconomics_;  // the economic inputs of the file, or none
 };
 
 }  // namespace gh::ui

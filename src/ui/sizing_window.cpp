@@ -25,6 +25,7 @@
 #include "session/names.hpp"
 #include "sheet/report.hpp"
 #include "ui/chart_view.hpp"
+#include "ui/economics_window.hpp"
 #include "ui/layout.hpp"
 #include "report/maker.hpp"
 #include "ui/message_box.hpp"
@@ -103,6 +104,7 @@ SizingWindow::SizingWindow(QWidget* parent) : QMainWindow(parent) {
   });
   files_ = new SizingFiles(*this);
   BuildRecomputeCommand();
+  BuildEconomicsCommand();
   BuildStaleNotice();
   chart_ = new MonthlyChartView(*this);
 
@@ -276,6 +278,37 @@ void SizingWindow::BuildRecomputeCommand() {
   menu->addAction(recompute_);
   menuBar()->insertMenu(k1_, menu);
   addAction(recompute_);  // the shortcut works while the menu is closed
+}
+
+// "Ekonomi…" after "Yeniden hesapla"; Ctrl+Shift+E anywhere in the window
+// (Ctrl+E alone would not reach it from a box: on X11 a text box takes it
+// as "to the end of the line").
+void SizingWindow::BuildEconomicsCommand() {
+  economics_ = new QAction(QStringLiteral("Ekonomi…"), this);
+  economics_->setObjectName(QStringLiteral("Economics"));
+  economics_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E));
+  economics_->setShortcutContext(Qt::WindowShortcut);
+  connect(economics_, &QAction::triggered, this, [this] { economicsWindow()->Open(); });
+  menuBar()->findChild<QMenu*>(QStringLiteral("HESAP"))->addAction(economics_);
+  addAction(economics_);
+}
+
+EconomicsWindow* SizingWindow::economicsWindow() {
+  if (!economicsWindow_) economicsWindow_ = new EconomicsWindow(*this);
+  return economicsWindow_;
+}
+
+void SizingWindow::SetEconomicInputs(const session::EconomicInputs& inputs) {
+  if (inputs == economicInputs_) return;
+  economicInputs_ = inputs;
+  emit economicInputsChanged();
+}
+
+std::optional<session::Quotation> SizingWindow::Quotation() const {
+  if (!economicInputs_.HasFuel()) return std::nullopt;
+  return session::Quotation{economicInputs_,
+                            session::ComputeEconomics(engine_.sheet(), !stale_.empty(), economicInputs_),
+                            LoadInstaller()};
 }
 
 // The line that counts the stale figures: in the header group under the

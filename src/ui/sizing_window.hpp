@@ -12,6 +12,7 @@
 #include <QString>
 #include <array>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -19,6 +20,7 @@
 #include <vector>
 
 #include "calc/engine.hpp"
+#include "session/economics.hpp"
 #include "session/fresh_entry.hpp"
 #include "ui/cell_widgets.hpp"
 
@@ -29,6 +31,7 @@ class QScrollArea;
 
 namespace gh::ui {
 
+class EconomicsWindow;
 class MonthlyChartView;
 class SizingFiles;
 
@@ -72,6 +75,11 @@ class SizingWindow : public QMainWindow, public gh::SheetHost {
   QAction* k1() const { return k1_; }               // "ÇIKIŞ"
   // "Yeniden hesapla" (F5) in the menu "HESAP" between "DOSYA" and "ÇIKIŞ".
   QAction* recomputeAction() const { return recompute_; }
+  // "Ekonomi…" (Ctrl+Shift+E) in "HESAP" after "Yeniden hesapla": opens the
+  // "Ekonomi" window.
+  QAction* economicsAction() const { return economics_; }
+  // The "Ekonomi" window, made when first asked for.
+  EconomicsWindow* economicsWindow();
   // "Tabloyu kopyala": Ctrl+Shift+C anywhere in the window, and the context
   // menu of the window's background.
   QAction* copySheetAction() const { return copySheet_; }
@@ -114,6 +122,15 @@ class SizingWindow : public QMainWindow, public gh::SheetHost {
   // The words of a stale cell's tooltip and accessible description.
   static QString StaleWords();
 
+  // The economic and quote inputs of the sizing (fuel, prices, customer…),
+  // as typed into the "Ekonomi" window or opened from a file.
+  const session::EconomicInputs& economicInputs() const { return economicInputs_; }
+  void SetEconomicInputs(const session::EconomicInputs& inputs);
+  // What makes the report a quotation: the economic inputs, their figures on
+  // the sheet as it stands and the installer from the user's settings; none
+  // when no fuel is given.
+  std::optional<session::Quotation> Quotation() const;
+
   // The lists show their chosen items as chosen (after an opened file or a
   // recompute, which the person did not pick).
   void ShowChosenItems();
@@ -127,6 +144,8 @@ class SizingWindow : public QMainWindow, public gh::SheetHost {
   // A user action (or an opened file, a recompute) has ended: its cascade,
   // the stale marks and its message box.
   void actionEnded();
+  // The economic or quote inputs have changed (typed, or a file opened).
+  void economicInputsChanged();
 
  protected:
   bool event(QEvent* event) override;
@@ -141,6 +160,7 @@ class SizingWindow : public QMainWindow, public gh::SheetHost {
   void BuildTabOrder();
   void BuildCopyCommand();
   void BuildRecomputeCommand();
+  void BuildEconomicsCommand();
   void BuildStaleNotice();
   void UpdateStaleMarks();
   void ShowCollectedMessages();
@@ -181,6 +201,9 @@ class SizingWindow : public QMainWindow, public gh::SheetHost {
   QAction* k1_ = nullptr;
   QAction* copySheet_ = nullptr;
   QAction* recompute_ = nullptr;
+  QAction* economics_ = nullptr;
+  EconomicsWindow* economicsWindow_ = nullptr;
+  session::EconomicInputs economicInputs_;
   NoticeLine* staleNotice_ = nullptr;
   gh::session::FreshEntry fresh_;
   std::vector<gh::CellId> stale_;

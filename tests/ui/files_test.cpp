@@ -67,16 +67,6 @@ void WriteBytes(const QString& path, const QByteArray& bytes) {
   f.write(bytes);
 }
 
-// Runs a program and returns its standard output; fails the test when it
-// does not end with code 0.
-QString RunProgram(const QString& program, const QStringList& args) {
-  QProcess process;
-  process.start(program, args);
-  EXPECT_TRUE(process.waitForFinished(30000)) << program.toStdString();
-  EXPECT_EQ(process.exitCode(), 0) << program.toStdString() << ": " << process.readAllStandardError().toStdString();
-  return QString::fromUtf8(process.readAllStandardOutput());
-}
-
 int IndexOf(CellId list, std::string_view item, int from = 0) {
   const auto items = Info(list).items;
   for (std::size_t i = static_cast<std::size_t>(from); i < items.size(); ++i)

@@ -11,7 +11,11 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QPointer>
+#include <QProcess>
 #include <QPushButton>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -71,6 +75,11 @@ inline int RunGuiTests(int argc, char** argv, int screenWidth = 1920, int screen
   qputenv("QT_QPA_PLATFORM", platform.isEmpty() ? QByteArray("offscreen:configfile=") + config.c_str() : platform);
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("gunes-hesap"));
+  // The user's own settings (the installer's details) are never read or
+  // written: every test program keeps its settings in a directory of its own.
+  QStandardPaths::setTestModeEnabled(true);
+  const QTemporaryDir settings;
+  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
   if (!InstallQtTurkish(app)) std::fprintf(stderr, "Qt's Turkish translation is not installed\n");
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
@@ -78,6 +87,16 @@ inline int RunGuiTests(int argc, char** argv, int screenWidth = 1920, int screen
 
 inline QString Q(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// Runs a program and returns its standard output; fails the test when it
+// does not end with code 0.
+inline QString RunProgram(const QString& program, const QStringList& args) {
+  QProcess process;
+  process.start(program, args);
+  EXPECT_TRUE(process.waitForFinished(30000)) << program.toStdString();
+  EXPECT_EQ(process.exitCode(), 0) << program.toStdString() << ": " << process.readAllStandardError().toStdString();
+  return QString::fromUtf8(process.readAllStandardOutput());
 }
 
 // What a message box showed.

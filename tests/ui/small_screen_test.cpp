@@ -16,6 +16,10 @@ namespace {
 using SmallScreen = WindowTest;
 
 TEST_F(SmallScreen, TheChartStaysInViewAndNothingMoves) {
+  // On an X server (GH_UI_TEST_PLATFORM) the screen is the server's: the
+  // test needs one of 1366 × 768, e.g. xvfb-run -s "-screen 0 1366x768x24".
+  if (!qEnvironmentVariableIsEmpty("GH_UI_TEST_PLATFORM") && form().screen()->geometry() != QRect(0, 0, 1366, 768))
+    GTEST_SKIP() << "the X server's screen is not 1366 × 768";
   ASSERT_EQ(form().screen()->geometry(), QRect(0, 0, 1366, 768));
   FillAnkara();
   QApplication::processEvents();

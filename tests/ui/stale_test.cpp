@@ -135,14 +135,15 @@ TEST_F(Stale, ReportsOfAStaleSheetAskFirst) {
   }
 }
 
-// "Yeniden hesapla" stands alone in "HESAP", between "DOSYA" and "ÇIKIŞ".
+// "Yeniden hesapla" stands first in "HESAP", between "DOSYA" and "ÇIKIŞ",
+// followed only by "Ekonomi…".
 TEST_F(Stale, RecomputeHasAMenuOfItsOwn) {
   const QList<QAction*> bar = form().menuBar()->actions();
   ASSERT_EQ(bar.size(), 3);
   EXPECT_EQ(bar[0]->text(), "DOSYA");
   ASSERT_NE(bar[1]->menu(), nullptr);
   EXPECT_EQ(bar[1]->text(), "HESAP");
-  EXPECT_EQ(bar[1]->menu()->actions(), QList<QAction*>{form().recomputeAction()});
+  EXPECT_EQ(bar[1]->menu()->actions(), (QList<QAction*>{form().recomputeAction(), form().economicsAction()}));
   EXPECT_EQ(form().recomputeAction()->text(), "Yeniden hesapla");
   EXPECT_EQ(form().recomputeAction()->shortcut(), QKeySequence(Qt::Key_F5));
   EXPECT_EQ(bar[2], form().k1());

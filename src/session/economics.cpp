@@ -1,0 +1,257 @@
+#include "session/economics.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "session/names.hpp"
+#include "sheet/cells.hpp"
+#include "sheet/text.hpp"
+#include "sheet/value_text.hpp"
+
+namespace gh::session {
+
+const FuelInfo& FuelInfoOf(Fuel fuel) { return kFuels[static_cast<std::size_t>(fuel)]; }
+
+std::optional<Fuel> FuelNamed(std::string_view text) {
+  if (FirstInvalidByte(text) != std::string_view::npos) return std::nullopt;
+  // Blanks inside do not count either: "doğal gaz" is "doğalgaz".
+  std::u32string key;
+  for (const char32_t c : PlainKey(NameKey(text)))
+    if (c != U' ') key += c;
+  for (const FuelInfo& info : kFuels) {
+    if (key == PlainKey(NameKey(info.key)) || key == PlainKey(NameKey(info.name))) return info.fuel;
+  }
+  return std::nullopt;
+}
+
+std::string EconomicUnit(std::size_t row, std::optional<Fuel> fuel) {
+  switch (row) {
+    case econ::FuelPrice:
+      return fuel ? "TL/" + std::string(FuelInfoOf(*fuel).unit) : std::string("TL/birim");
+    case econ::Price:
+    case econ::Support:
+      return "TL";
+    case econ::PriceRise:
+    case econ::DiscountRate:
+      return "%";
+    case econ::Lifetime:
+      return "yıl";
+    default:
+      return {};
+  }
+}
+
+bool EconomicInputs::Empty() const {
+  for (const std::string& text : texts)
+    if (!text.empty()) return false;
+  return true;
+}
+
+namespace {
+
+struct Reader {
+  const EconomicInputs& inputs;
+  EconomicValues& values;
+
+  void Refuse(std::size_t row, std::string_view turkish, std::string_view english) {
+    const EconomicInputInfo& info = kEconomicInputs[row];
+    values.problems.push_back({row, std::string(info.caption) + ": " + std::string(turkish),
+                               std::string(info.option) + ": " + std::string(english)});
+  }
+
+  // The number of `row`, or `fallback` for an empty text; none (with the
+  // problem recorded) when it is no number or outside [low, high] (`low`
+  // itself excluded when `openLow`).
+  std::optional<double> Number(std::size_t row, std::optional<double> fallback, double low, bool openLow,
+                               double high, std::string_view turkishRange, std::string_view englishRange) {
+    const std::string& text = inputs.texts[row];
+    if (text.empty()) return fallback;
+    Real read{};
+    if (!TryParseNumber(text, read)) {
+      Refuse(row, FailureMessage(FailureKind::Conversion, text) + ".",
+             Quoted(text) + " is not a number (the decimal separator is a comma).");
+      return std::nullopt;
+    }
+    const double value = static_cast<double>(read);
+    if (!std::isfinite(value) || value < low || (openLow && value == low) || value > high) {
+      Refuse(row, std::string(turkishRange), std::string(englishRange));
+      return std::nullopt;
+    }
+    return value;
+  }
+};
+
+}  // namespace
+
+EconomicValues ReadEconomicInputs(const EconomicInputs& inputs) {
+  EconomicValues values;
+  Reader read{inputs, values};
+
+  if (const std::string& text = inputs.texts[econ::Fuel]; !text.empty()) {
+    values.fuel = FuelNamed(text);
+    if (!values.fuel)
+      read.Refuse(econ::Fuel, Quoted(text) + " bilinmiyor; Doğalgaz, Elektrik ya da LPG olmalı.",
+                  Quoted(text) + " is unknown; it is dogalgaz, elektrik or lpg.");
+  }
+  values.fuelPrice = read.Number(econ::FuelPrice, std::nullopt, 0, false, 1e9, "0 ya da daha büyük olmalı.",
+                                 "must be 0 or more.");
+  std::optional<double> efficiencyDefault;
+  if (values.fuel) {
+    Real d{};
+    if (TryParseNumber(FuelInfoOf(*values.fuel).defaultEfficiency, d)) efficiencyDefault = static_cast<double>(d);
+  }
+  values.efficiency = read.Number(econ::HeaterEfficiency, efficiencyDefault, 0, true, 1,
+                                  "0'dan büyük, 1'den büyük olmayan bir oran olmalı (örneğin 0,90).",
+                                  "must be a ratio above 0 and at most 1 (for example 0,90).");
+  values.price = read.Number(econ::Price, std::nullopt, 0, false, 1e12, "0 ya da daha büyük olmalı.",
+                             "must be 0 or more.");
+  values.support = read.Number(econ::Support, 0.0, 0, false, values.price.value_or(1e12),
+                               "0 ile tesisat fiyatı arasında olmalı.",
+                               "must be between 0 and the installation price.");
+  const auto percent = [&](std::size_t row) -> std::optional<double> {
+    const std::optional<double> p = read.Number(row, 0.0, -100, true, 1000, "-100'den büyük, 1000'den büyük olmayan bir yüzde olmalı.",
+                                                "must be a percentage above -100 and at most 1000.");
+    if (!p) return std::nullopt;
+    return *p / 100;
+  };
+  values.priceRise = percent(econ::PriceRise);
+  values.discountRate = percent(econ::DiscountRate);
+
+  if (const std::string& text = inputs.texts[econ::Lifetime]; text.empty()) {
+    values.lifetime = 20;
+  } else {
+    std::int32_t years = 0;
+    if (!TryReadWholeNumber(text, years))
+      read.Refuse(econ::Lifetime, FailureMessage(FailureKind::Integer, text) + ".",
+                  Quoted(text) + " is not a whole number.");
+    else if (years < 1 || years > 100)
+      read.Refuse(econ::Lifetime, "1 ile 100 yıl arasında olmalı.", "must be 1 to 100 years.");
+    else
+      values.lifetime = years;
+  }
+  return values;
+}
+
+namespace {
+
+Economics Compute(const Sheet& sheet, bool stale, const EconomicInputs& inputs) {
+  Economics e;
+  e.values = ReadEconomicInputs(inputs);
+  const EconomicValues& v = e.values;
+  e.fuel = v.fuel;
+  if (stale) return e;
+
+  // The yearly heat from the twelve months.
+  double demand = 0;
+  double useful = 0;
+  for (int m = 1; m <= kMonths; ++m) {
+    Real required{};
+    Real system{};
+    if (!TryParseNumber(sheet.Text(col::RequiredEnergy[m]), required) ||
+        !TryParseNumber(sheet.Text(col::SystemEnergy[m]), system))
+      return e;
+    const double r = static_cast<double>(required);
+    const double s = static_cast<double>(system);
+    if (!std::isfinite(r) || !std::isfinite(s)) return e;
+    const int days = kDaysInMonth[static_cast<std::size_t>(m - 1)];
+    demand += std::max(0.0, r) * days;
+    useful += std::max(0.0, std::min(s, r)) * days;
+  }
+  e.demandKcal = demand;
+  e.usefulSolarKcal = useful;
+  e.demandKwh = demand * kKwhPerKcal;
+  e.usefulSolarKwh = useful * kKwhPerKcal;
+  if (demand > 0) e.solarFractionPercent = 100 * useful / demand;
+
+  if (!v.fuel || !v.efficiency) return e;
+  const FuelInfo& fuel = FuelInfoOf(*v.fuel);
+  e.fuelEnergySavedKwh = *e.usefulSolarKwh / *v.efficiency;
+  e.fuelSaved = *e.fuelEnergySavedKwh / fuel.kwhPerUnit;
+  e.co2AvoidedKg = *e.fuelEnergySavedKwh * fuel.co2KgPerKwh;
+
+  if (!v.fuelPrice) return e;
+  const double saving = *e.fuelSaved * *v.fuelPrice;
+  e.savingTl = saving;
+
+  if (!v.price || !v.support) return e;
+  const double net = *v.price - *v.support;
+  if (saving > 0) e.simplePaybackYears = net / saving;
+  if (!v.priceRise || !v.discountRate || !v.lifetime) return e;
+
+  // Year by year: the saving grows with the price rise and is discounted.
+  e.cumulativeTl.reserve(static_cast<std::size_t>(*v.lifetime) + 1);
+  e.cumulativeTl.push_back(-net);
+  double rise = 1;      // (1 + e)^(t−1)
+  double discount = 1;  // (1 + d)^t
+  double cumulative = 0;
+  for (int t = 1; t <= *v.lifetime; ++t) {
+    discount *= 1 + *v.discountRate;
+    const double year = saving * rise / discount;
+    const double before = cumulative;
+    cumulative += year;
+    if (!e.discountedPaybackYears && cumulative >= net && year > 0)
+      e.discountedPaybackYears = (t - 1) + (net - before) / year;
+    e.cumulativeTl.push_back(cumulative - net);
+    rise *= 1 + *v.priceRise;
+  }
+  if (net <= 0) e.discountedPaybackYears = 0.0;
+  e.npvTl = cumulative - net;
+  return e;
+}
+
+}  // namespace
+
+Economics ComputeEconomics(const Sheet& sheet, bool stale, const EconomicInputs& inputs) {
+  Economics e = Compute(sheet, stale, inputs);
+  // Extreme inputs (a discount rate near −100 % over a long lifetime) can
+  // take a figure past the doubles: then it is none, not "inf" or "nan".
+  const auto finite = [](std::optional<double>& value) {
+    if (value && !std::isfinite(*value)) value.reset();
+  };
+  for (auto* value : {&e.demandKcal, &e.usefulSolarKcal}) finite(*value);
+  for (const EconomicFigure& figure : kEconomicFigures) finite(e.*figure.value);
+  finite(e.fuelEnergySavedKwh);
+  if (!e.npvTl || std::any_of(e.cumulativeTl.begin(), e.cumulativeTl.end(), [](double v) { return !std::isfinite(v); })) {
+    e.npvTl.reset();
+    e.discountedPaybackYears.reset();
+    e.cumulativeTl.clear();
+  }
+  return e;
+}
+
+std::string FigureUnit(const EconomicFigure& figure, const Economics& economics) {
+  if (!figure.unit.empty()) return std::string(figure.unit);
+  if (!economics.fuel) return {};
+  return std::string(FuelInfoOf(*economics.fuel).unit) + "/yıl";
+}
+
+std::string FormatTurkish(double value, int decimals) {
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%.*f", decimals, std::fabs(value));
+  // Rounded as printf rounds: to the nearest, from the binary value.
+  std::string_view digits(buffer);
+  const std::size_t point = digits.find('.');
+  const std::string_view whole = digits.substr(0, point);
+  std::string out;
+  bool nonZero = false;
+  for (const char c : digits)
+    if (c >= '1' && c <= '9') nonZero = true;
+  if (value < 0 && nonZero) out += '-';
+  for (std::size_t i = 0; i < whole.size(); ++i) {
+    if (i > 0 && (whole.size() - i) % 3 == 0) out += '.';
+    out += whole[i];
+  }
+  if (point != std::string_view::npos) {
+    out += ',';
+    out += digits.substr(point + 1);
+  }
+  return out;
+}
+
+std::string FigureText(const EconomicFigure& figure, const Economics& economics) {
+  const std::optional<double>& value = economics.*figure.value;
+  return value ? FormatTurkish(*value, figure.decimals) : std::string("—");
+}
+
+}  // namespace gh::session

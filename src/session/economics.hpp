@@ -1,0 +1,261 @@
+// What an installation saves: the yearly heat the sun gives towards the
+// hot-water demand, the fuel and money the backup heater no longer uses,
+// the payback, the net present value and the CO₂ avoided. Computed from a
+// sheet whose figures follow its inputs, and from the economic inputs (the
+// backup heater's fuel and price, the installation's price…) that a person
+// gives beside the sizing. Qt-free: the window, the report and the scripting
+// tool all take their figures from here.
+//
+// Conventions:
+// - days per month 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31;
+//   1 kcal = 4,1868 kJ, so kWh = kcal × 4,1868 / 3600;
+// - month m: demand = max(0, RequiredEnergy[m]); useful solar heat =
+//   max(0, min(SystemEnergy[m], RequiredEnergy[m])) (kcal per day; heat
+//   beyond the demand is not counted); a yearly figure is the sum of the
+//   daily figures × the month's days;
+// - solar fraction = 100 × useful / demand;
+// - fuel energy saved (kWh) = useful (kWh) / heater efficiency; fuel saved =
+//   that / 10,64 kWh per m³ (natural gas, the billing value 9155 kcal/m³),
+//   / 1 (electricity, kWh), / 12,78 kWh per kg (LPG);
+// - first-year saving (TL) = fuel saved × fuel price; simple payback (years)
+//   = (price − support) / saving, none when the saving is not positive;
+// - net present value over the lifetime N with the yearly price rise e and
+//   the discount rate d: Σₜ₌₁..N saving × (1 + e)^(t−1) / (1 + d)^t −
+//   (price − support); discounted payback = the first year in which the
+//   cumulative discounted saving reaches the net price, interpolated within
+//   that year (none when it is not reached within the lifetime);
+// - CO₂ avoided (kg per year) = fuel energy saved × 0,202 (natural gas),
+//   0,227 (LPG), 0,439 (electricity, Türkiye's grid) kg per kWh.
+//
+// The figures are computed in double precision (they are no cell of the
+// sheet, and so come out alike on every platform).
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "sheet/sheet.hpp"
+
+namespace gh::session {
+
+inline constexpr std::array<int, 12> kDaysInMonth{31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+inline constexpr double kKjPerKcal = 4.1868;
+inline constexpr double kKwhPerKcal = kKjPerKcal / 3600.0;
+
+// ---------------------------------------------------------------- fuels
+
+enum class Fuel : std::uint8_t { NaturalGas, Electricity, Lpg };
+
+struct FuelInfo {
+  Fuel fuel;
+  std::string_view key;        // as the tool and the sizing file write it: "dogalgaz"
+  std::string_view name;       // as the window shows it: "Doğalgaz"
+  std::string_view unit;       // the unit it is bought in: "m³", "kWh", "kg"
+  std::string_view plainUnit;  // the same in ASCII, for JSON and CSV: "m3", "kWh", "kg"
+  double kwhPerUnit;           // 10,64 / 1 / 12,78
+  double co2KgPerKwh;          // 0,202 / 0,439 / 0,227
+  std::string_view defaultEfficiency;  // "0,90" / "1" / "0,90"
+};
+
+inline constexpr std::array<FuelInfo, 3> kFuels{{
+    {Fuel::NaturalGas, "dogalgaz", "Doğalgaz", "m³", "m3", 10.64, 0.202, "0,90"},
+    {Fuel::Electricity, "elektrik", "Elektrik", "kWh", "kWh", 1.0, 0.439, "1"},
+    {Fuel::Lpg, "lpg", "LPG", "kg", "kg", 12.78, 0.227, "0,90"},
+}};
+
+const FuelInfo& FuelInfoOf(Fuel fuel);
+
+// The fuel a person names: its key or its window name in any letter case,
+// with or without the Turkish letters ("dogalgaz", "Doğalgaz", "DOĞALGAZ",
+// "doğal gaz", "elektrik", "ELEKTRİK", "lpg"); blanks at the ends ignored.
+std::optional<Fuel> FuelNamed(std::string_view text);
+
+// ---------------------------------------------------------------- inputs
+
+enum class EconomicKind : std::uint8_t {
+  Fuel,    // a fuel, named as FuelNamed takes it
+  Number,  // a number with the decimal comma, as the sheet reads numbers
+  Whole,   // a whole number
+  Text,    // any text (quote details)
+};
+
+struct EconomicInputInfo {
+  std::string_view fileKey;  // the sizing file's field: "fuel-price"
+  std::string_view option;   // the tool's option: "--fuel-price"
+  std::string_view caption;  // the window's and the report's label: "Yakıt fiyatı"
+  std::string_view english;  // the tool's name for it in messages: "fuel price"
+  EconomicKind kind;
+};
+
+// The rows of kEconomicInputs, by name.
+namespace econ {
+inline constexpr std::size_t Fuel = 0;
+inline constexpr std::size_t FuelPrice = 1;
+inline constexpr std::size_t HeaterEfficiency = 2;
+inline constexpr std::size_t Price = 3;
+inline constexpr std::size_t Support = 4;
+inline constexpr std::size_t PriceRise = 5;
+inline constexpr std::size_t DiscountRate = 6;
+inline constexpr std::size_t Lifetime = 7;
+inline constexpr std::size_t Customer = 8;
+inline constexpr std::size_t CustomerPlace = 9;
+inline constexpr std::size_t QuoteNumber = 10;
+inline constexpr std::size_t QuoteDate = 11;
+}  // namespace econ
+
+inline constexpr std::size_t kEconomicInputCount = 12;
+// Rows before this one are the economic inputs proper; the rest describe
+// the quote (customer, number, date) and enter no figure.
+inline constexpr std::size_t kQuoteInputsFrom = econ::Customer;
+
+inline constexpr std::array<EconomicInputInfo, kEconomicInputCount> kEconomicInputs{{
+    {"fuel", "--fuel", "Yedek ısıtıcı", "backup heater fuel", EconomicKind::Fuel},
+    {"fuel-price", "--fuel-price", "Yakıt fiyatı", "fuel price", EconomicKind::Number},
+    {"heater-efficiency", "--heater-efficiency", "Isıtıcı verimi", "heater efficiency", EconomicKind::Number},
+    {"price", "--price", "Tesisat fiyatı", "installation price", EconomicKind::Number},
+    {"support", "--support", "Destek / indirim", "support", EconomicKind::Number},
+    {"price-rise", "--price-rise", "Yıllık yakıt fiyatı artışı", "price rise", EconomicKind::Number},
+    {"discount-rate", "--discount-rate", "İskonto oranı", "discount rate", EconomicKind::Number},
+    {"lifetime", "--lifetime", "Ömür", "lifetime", EconomicKind::Whole},
+    {"customer", "--customer", "Müşteri", "customer", EconomicKind::Text},
+    {"customer-place", "--customer-place", "Müşteri adresi", "customer place", EconomicKind::Text},
+    {"quote-number", "--quote-number", "Teklif no", "quote number", EconomicKind::Text},
+    {"quote-date", "--quote-date", "Teklif tarihi", "quote date", EconomicKind::Text},
+}};
+
+// The unit a row's number is given in, for labels: "TL/m³" for the fuel
+// price of natural gas (per kWh for electricity, per kg for LPG; "TL/birim"
+// without a fuel), "TL", "%", "yıl"; "" for a ratio or a text.
+std::string EconomicUnit(std::size_t row, std::optional<Fuel> fuel);
+
+// The economic and quote inputs as typed, one text a row of
+// kEconomicInputs; "" when not given. Defaults apply to an empty text:
+// heater efficiency the fuel's default, support 0, price rise 0, discount
+// rate 0, lifetime 20.
+struct EconomicInputs {
+  std::array<std::string, kEconomicInputCount> texts;
+
+  // True when a fuel is given: the report then becomes a quote of two pages.
+  bool HasFuel() const { return !texts[econ::Fuel].empty(); }
+  bool Empty() const;  // no text at all
+  bool operator==(const EconomicInputs&) const = default;
+};
+
+// An input that cannot be used, naming its field.
+struct EconomicProblem {
+  std::size_t row = 0;   // in kEconomicInputs
+  std::string message;   // Turkish, the field's caption first: "Yakıt fiyatı: “abc” bir sayı değil."
+  std::string english;   // English, the field's option first: "--fuel-price: \"abc\" is not a number."
+};
+
+// The inputs read, each none when its text is empty and there is no
+// default, or when it is refused (then `problems` names it). Limits: fuel
+// price ≥ 0; 0 < efficiency ≤ 1; price ≥ 0; 0 ≤ support ≤ price;
+// −100 < price rise ≤ 1000 (%); −100 < discount rate ≤ 1000 (%); lifetime a
+// whole number 1 … 100. Quote texts are not read here.
+struct EconomicValues {
+  std::optional<Fuel> fuel;
+  std::optional<double> fuelPrice;
+  std::optional<double> efficiency;    // a ratio
+  std::optional<double> price;         // TL
+  std::optional<double> support;       // TL
+  std::optional<double> priceRise;     // a ratio: 5 % is 0,05
+  std::optional<double> discountRate;  // a ratio
+  std::optional<int> lifetime;         // years
+  std::vector<EconomicProblem> problems;  // in row order
+};
+
+EconomicValues ReadEconomicInputs(const EconomicInputs& inputs);
+
+// ---------------------------------------------------------------- figures
+
+struct Economics {
+  // Yearly heat, from the sheet's twelve months.
+  std::optional<double> demandKcal;
+  std::optional<double> usefulSolarKcal;
+  std::optional<double> demandKwh;
+  std::optional<double> usefulSolarKwh;
+  std::optional<double> solarFractionPercent;  // none when the demand is 0
+  // With a fuel and its efficiency.
+  std::optional<Fuel> fuel;
+  std::optional<double> fuelEnergySavedKwh;
+  std::optional<double> fuelSaved;  // in the fuel's unit
+  std::optional<double> co2AvoidedKg;
+  // With a fuel price too.
+  std::optional<double> savingTl;  // the first year's
+  // With the installation's price too.
+  std::optional<double> simplePaybackYears;      // none when the saving is not positive
+  std::optional<double> npvTl;
+  std::optional<double> discountedPaybackYears;  // none when not reached within the lifetime
+  // The cumulative discounted cash flow at the end of years 0 … N (year 0 is
+  // −(price − support)), for the cash-flow chart; empty without an NPV.
+  std::vector<double> cumulativeTl;
+
+  EconomicValues values;  // the inputs as read, with their problems
+};
+
+// The figures for `sheet` and `inputs`. `stale` tells that the sheet's
+// figures do not follow its inputs (the fresh entry differs): then every
+// figure is none. A figure is also none when a monthly text it needs is not
+// a number, or an input it needs is missing or refused.
+Economics ComputeEconomics(const Sheet& sheet, bool stale, const EconomicInputs& inputs);
+
+// A result of Economics as a labelled figure, in the order the window, the
+// report and the tool show them.
+struct EconomicFigure {
+  std::string_view jsonKey;  // "saving_tl"
+  std::string_view caption;  // "Yıllık tasarruf (ilk yıl)"
+  std::string_view unit;     // "kWh", "TL", "%", "yıl", "kg/yıl"; "" for the fuel's unit
+  int decimals;              // shown with this many decimals
+  std::optional<double> Economics::*value;
+};
+
+// The tool's --json "economics" object holds them under their jsonKey, with
+// "fuel_unit" (FuelInfo::plainUnit) after "fuel_saved".
+inline constexpr std::array<EconomicFigure, 9> kEconomicFigures{{
+    {"demand_kwh", "Yıllık sıcak su ihtiyacı", "kWh", 0, &Economics::demandKwh},
+    {"useful_solar_kwh", "Yıllık güneş katkısı", "kWh", 0, &Economics::usefulSolarKwh},
+    {"solar_fraction_percent", "Güneş payı", "%", 1, &Economics::solarFractionPercent},
+    {"fuel_saved", "Tasarruf edilen yakıt", "", 1, &Economics::fuelSaved},
+    {"saving_tl", "Yıllık tasarruf (ilk yıl)", "TL", 2, &Economics::savingTl},
+    {"simple_payback_years", "Geri ödeme süresi", "yıl", 1, &Economics::simplePaybackYears},
+    {"discounted_payback_years", "İndirgenmiş geri ödeme süresi", "yıl", 1,
+     &Economics::discountedPaybackYears},
+    {"npv_tl", "Net bugünkü değer", "TL", 2, &Economics::npvTl},
+    {"co2_avoided_kg", "Önlenen CO₂ salımı", "kg/yıl", 0, &Economics::co2AvoidedKg},
+}};
+
+// The unit of a figure as shown: the figure's own, or for the fuel saved
+// the fuel's unit per year ("m³/yıl"); "" without a fuel.
+std::string FigureUnit(const EconomicFigure& figure, const Economics& economics);
+
+// A number in Turkish writing: digits grouped by "." in threes, the decimal
+// comma, `decimals` decimals (rounded to the nearest), a leading "-"
+// for a negative value that does not round to zero: 12345.678 with 2 →
+// "12.345,68".
+std::string FormatTurkish(double value, int decimals);
+
+// A figure's text as the window and the report show it: FormatTurkish with
+// the figure's decimals, or "—" when it is none.
+std::string FigureText(const EconomicFigure& figure, const Economics& economics);
+
+// The installer's details, which the window keeps in the user's settings and
+// copies into the quote.
+struct Installer {
+  std::string name, address, phone, email;
+  bool Empty() const { return name.empty() && address.empty() && phone.empty() && email.empty(); }
+};
+
+// What the report needs beyond the sheet to become a quote.
+struct Quotation {
+  EconomicInputs inputs;
+  Economics economics;
+  Installer installer;
+};
+
+}  // namespace gh::session

@@ -1,0 +1,340 @@
+#include "ui/economics_window.hpp"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QSettings>
+#include <QVBoxLayout>
+
+#include "sheet/cells.hpp"
+#include "ui/cell_widgets.hpp"
+#include "ui/sizing_files.hpp"
+#include "ui/sizing_window.hpp"
+#include "ui/style.hpp"
+
+namespace gh::ui {
+
+namespace {
+
+QString Q(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+// Where the user's settings keep the installer: the program's own file
+// (~/.config/gunes-hesap/gunes-hesap.conf on Linux), group "installer".
+constexpr std::array<const char*, 4> kInstallerKeys{"installer/name", "installer/address", "installer/phone",
+                                                     "installer/email"};
+constexpr std::array<const char*, 4> kInstallerCaptions{"Adı", "Adresi", "Telefonu", "E-postası"};
+
+QSettings UserSettings() { return QSettings(QStringLiteral("gunes-hesap"), QStringLiteral("gunes-hesap")); }
+
+std::array<std::string*, 4> Parts(session::Installer& installer) {
+  return {&installer.name, &installer.address, &installer.phone, &installer.email};
+}
+
+QLabel* Caption(const QString& text, QWidget* buddy) {
+  auto* label = new QLabel(text);
+  label->setTextFormat(Qt::PlainText);
+  label->setBuddy(buddy);
+  return label;
+}
+
+QLineEdit* TextBox(const QString& name) {
+  auto* box = new QLineEdit;
+  box->setAccessibleName(name);
+  box->setMaxLength(static_cast<int>(gh::kMaxCellText));
+  return box;
+}
+
+// The combo box's row of each fuel: row 0 is the empty choice (no fuel).
+int FuelRow(const std::string& text) {
+  if (text.empty()) return 0;
+  const std::optional<session::Fuel> fuel = session::FuelNamed(text);
+  return fuel ? static_cast<int>(*fuel) + 1 : -1;
+}
+
+}  // namespace
+
+session::Installer LoadInstaller() {
+  session::Installer installer;
+  const QSettings settings = UserSettings();
+  const auto parts = Parts(installer);
+  for (std::size_t i = 0; i < parts.size(); ++i)
+    *parts[i] = settings.value(QString::fromLatin1(kInstallerKeys[i])).toString().toStdString();
+  return installer;
+}
+
+void SaveInstaller(const session::Installer& installer) {
+  QSettings settings = UserSettings();
+  session::Installer copy = installer;
+  const auto parts = Parts(copy);
+  for (std::size_t i = 0; i < parts.size(); ++i)
+    settings.setValue(QString::fromLatin1(kInstallerKeys[i]), QString::fromStdString(*parts[i]));
+}
+
+EconomicsWindow::EconomicsWindow(SizingWindow& window) : QDialog(&window, Qt::Tool), window_(window) {
+  setObjectName(QStringLiteral("EconomicsWindow"));
+  setWindowTitle(QStringLiteral("Ekonomi"));
+  setModal(false);
+  setFont(FaceFont(9));
+
+  auto* inputsGroup = new QGroupBox(QStringLiteral("Yakıt ve fiyatlar"));
+  auto* inputsGrid = new QGridLayout(inputsGroup);
+  BuildInputs(inputsGrid);
+
+  auto* quoteGroup = new QGroupBox(QStringLiteral("Teklif"));
+  auto* quoteGrid = new QGridLayout(quoteGroup);
+  BuildQuote(quoteGrid);
+
+  auto* installerGroup = new QGroupBox(QStringLiteral("Tesisatçı"));
+  auto* installerGrid = new QGridLayout(installerGroup);
+  BuildInstaller(installerGrid);
+
+  staleNotice_ = new NoticeLine;
+  staleNotice_->setObjectName(QStringLiteral("EconomicsStaleNotice"));
+  staleNotice_->setFont(FaceFont(9, true));
+  staleNotice_->setMinimumHeight(staleNotice_->fontMetrics().height() + 6);
+  staleNotice_->SetText(QStringLiteral("Değerler güncel değil: Yeniden hesapla (F5)"));
+
+  auto* figuresGroup = new QGroupBox(QStringLiteral("Sonuçlar"));
+  auto* figuresGrid = new QGridLayout(figuresGroup);
+  BuildFigures(figuresGrid);
+
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close);
+  QPushButton* close = buttons->button(QDialogButtonBox::Close);
+  close->setText(QStringLiteral("Kapat"));
+  close->setAutoDefault(false);  // Return in a box closes nothing
+  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+  auto* right = new QVBoxLayout;
+  right->addWidget(quoteGroup);
+  right->addWidget(installerGroup);
+  right->addStretch(1);
+  auto* above = new QHBoxLayout;
+  above->addWidget(inputsGroup, 1);
+  above->addLayout(right, 1);
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(above);
+  layout->addWidget(staleNotice_);
+  layout->addWidget(figuresGroup);
+  layout->addWidget(buttons);
+  layout->setSizeConstraint(QLayout::SetMinimumSize);
+
+  BuildTabOrder();
+
+  // F5, saving and printing work here as in the sizing window.
+  addActions({window.recomputeAction(), window.files()->saveAction(), window.files()->saveAsAction(),
+              window.files()->printAction()});
+
+  ShowInputs();
+  Refresh();
+  connect(&window, &SizingWindow::actionEnded, this, &EconomicsWindow::Refresh);
+  connect(&window, &SizingWindow::economicInputsChanged, this, [this] {
+    ShowInputs();
+    Refresh();
+  });
+}
+
+void EconomicsWindow::BuildInputs(QGridLayout* grid) {
+  using session::kEconomicInputs;
+  fuel_ = new QComboBox;
+  fuel_->setObjectName(QStringLiteral("EconomicFuel"));
+  fuel_->setAccessibleName(Q(kEconomicInputs[session::econ::Fuel].caption));
+  fuel_->addItem(QString());
+  for (const session::FuelInfo& info : session::kFuels) fuel_->addItem(Q(info.name));
+  connect(fuel_, &QComboBox::currentIndexChanged, this, &EconomicsWindow::FuelPicked);
+
+  for (std::size_t row = 0; row < session::kQuoteInputsFrom; ++row) {
+    const session::EconomicInputInfo& info = kEconomicInputs[row];
+    QWidget* box = fuel_;
+    if (row != session::econ::Fuel) {
+      inputs_[row] = TextBox(Q(info.caption));
+      inputs_[row]->setObjectName(QStringLiteral("Economic:") + Q(info.fileKey));
+      inputs_[row]->setAlignment(Qt::AlignRight);
+      connect(inputs_[row], &QLineEdit::textEdited, this, [this, row](const QString& text) { InputEdited(row, text); });
+      box = inputs_[row];
+    }
+    const int line = static_cast<int>(2 * row);
+    grid->addWidget(Caption(Q(info.caption), box), line, 0);
+    grid->addWidget(box, line, 1);
+    units_[row] = new QLabel;
+    units_[row]->setMinimumWidth(units_[row]->fontMetrics().horizontalAdvance(QStringLiteral("TL/kWh")));
+    grid->addWidget(units_[row], line, 2);
+    problems_[row] = new QLabel;
+    problems_[row]->setObjectName(QStringLiteral("EconomicProblem:") + Q(info.fileKey));
+    problems_[row]->setWordWrap(true);
+    QPalette palette = problems_[row]->palette();
+    palette.setColor(QPalette::WindowText, QColor(160, 0, 0));
+    problems_[row]->setPalette(palette);
+    problems_[row]->hide();
+    grid->addWidget(problems_[row], line + 1, 0, 1, 3);
+  }
+  // The defaults an empty box stands for.
+  inputs_[session::econ::Support]->setPlaceholderText(QStringLiteral("0"));
+  inputs_[session::econ::PriceRise]->setPlaceholderText(QStringLiteral("0"));
+  inputs_[session::econ::DiscountRate]->setPlaceholderText(QStringLiteral("0"));
+  inputs_[session::econ::Lifetime]->setPlaceholderText(QStringLiteral("20"));
+  grid->setColumnStretch(1, 1);
+  grid->setRowStretch(static_cast<int>(2 * session::kQuoteInputsFrom), 1);
+}
+
+QLineEdit* EconomicsWindow::AddTextRow(QGridLayout* grid, int line, const QString& caption) {
+  QLineEdit* box = TextBox(caption);
+  // An address of some forty letters shows whole.
+  box->setMinimumWidth(box->fontMetrics().averageCharWidth() * 40);
+  grid->addWidget(Caption(caption, box), line, 0);
+  grid->addWidget(box, line, 1);
+  return box;
+}
+
+void EconomicsWindow::BuildQuote(QGridLayout* grid) {
+  for (std::size_t row = session::kQuoteInputsFrom; row < session::kEconomicInputCount; ++row) {
+    const session::EconomicInputInfo& info = session::kEconomicInputs[row];
+    inputs_[row] = AddTextRow(grid, static_cast<int>(row - session::kQuoteInputsFrom), Q(info.caption));
+    inputs_[row]->setObjectName(QStringLiteral("Economic:") + Q(info.fileKey));
+    connect(inputs_[row], &QLineEdit::textEdited, this, [this, row](const QString& text) { InputEdited(row, text); });
+  }
+  inputs_[session::econ::QuoteDate]->setPlaceholderText(QStringLiteral("gg.aa.yyyy"));
+  grid->setColumnStretch(1, 1);
+}
+
+void EconomicsWindow::BuildInstaller(QGridLayout* grid) {
+  const session::Installer kept = LoadInstaller();
+  const std::array<const std::string*, 4> texts{&kept.name, &kept.address, &kept.phone, &kept.email};
+  for (std::size_t i = 0; i < installer_.size(); ++i) {
+    const QString caption = QStringLiteral("Tesisatçı ") + QString::fromUtf8(kInstallerCaptions[i]).toLower();
+    installer_[i] = AddTextRow(grid, static_cast<int>(i), QString::fromUtf8(kInstallerCaptions[i]));
+    installer_[i]->setAccessibleName(caption);
+    installer_[i]->setObjectName(QStringLiteral("Installer:") + QString::fromLatin1(kInstallerKeys[i]).section('/', 1));
+    installer_[i]->setText(QString::fromStdString(*texts[i]));
+    installer_[i]->setCursorPosition(0);
+    connect(installer_[i], &QLineEdit::textEdited, this, &EconomicsWindow::InstallerEdited);
+  }
+  grid->setColumnStretch(1, 1);
+}
+
+void EconomicsWindow::BuildFigures(QGridLayout* grid) {
+  for (std::size_t i = 0; i < session::kEconomicFigures.size(); ++i) {
+    const int line = static_cast<int>(i);
+    auto* caption = new QLabel(Q(session::kEconomicFigures[i].caption));
+    values_[i] = new QLabel;
+    values_[i]->setObjectName(QStringLiteral("EconomicFigure:") + Q(session::kEconomicFigures[i].jsonKey));
+    values_[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    values_[i]->setFont(FaceFont(9, true));
+    // Reached with Tab and read by name and figure; its text can be copied.
+    values_[i]->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    values_[i]->setFocusPolicy(Qt::StrongFocus);
+    values_[i]->setMinimumWidth(values_[i]->fontMetrics().horizontalAdvance(QStringLiteral("-9.999.999.999,99")));
+    caption->setBuddy(values_[i]);
+    figureUnits_[i] = new QLabel;
+    grid->addWidget(caption, line, 0);
+    grid->addWidget(values_[i], line, 1);
+    grid->addWidget(figureUnits_[i], line, 2);
+  }
+  grid->setColumnStretch(0, 1);
+  grid->setColumnMinimumWidth(2, figureUnits_[0]->fontMetrics().horizontalAdvance(QStringLiteral("kg/yıl  ")));
+}
+
+// Down the inputs, the quote and the installer, then the figures and
+// "Kapat": the order the window is read in.
+void EconomicsWindow::BuildTabOrder() {
+  std::vector<QWidget*> order{fuel_};
+  for (std::size_t row = 1; row < session::kEconomicInputCount; ++row) order.push_back(inputs_[row]);
+  for (QLineEdit* box : installer_) order.push_back(box);
+  for (QLabel* value : values_) order.push_back(value);
+  for (std::size_t i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
+}
+
+void EconomicsWindow::Open() {
+  const bool first = !placed_;
+  if (first) {
+    placed_ = true;
+    adjustSize();
+    if (QScreen* screen = window_.screen()) {
+      const QRect area = screen->availableGeometry();
+      move(area.right() - width() - 8, area.top() + 40);
+    }
+  }
+  show();
+  raise();
+  activateWindow();
+  if (first) fuel_->setFocus();
+}
+
+void EconomicsWindow::ShowInputs() {
+  const session::EconomicInputs& inputs = window_.economicInputs();
+  showing_ = true;
+  const int row = FuelRow(inputs.texts[session::econ::Fuel]);
+  if (fuel_->currentIndex() != row) fuel_->setCurrentIndex(row);
+  for (std::size_t i = 0; i < session::kEconomicInputCount; ++i) {
+    if (!inputs_[i]) continue;
+    const QString text = QString::fromStdString(inputs.texts[i]);
+    if (inputs_[i]->text() != text) {
+      inputs_[i]->setText(text);
+      inputs_[i]->setCursorPosition(0);
+    }
+  }
+  showing_ = false;
+}
+
+void EconomicsWindow::InputEdited(std::size_t row, const QString& text) {
+  if (showing_) return;
+  session::EconomicInputs inputs = window_.economicInputs();
+  inputs.texts[row] = text.toStdString();
+  window_.SetEconomicInputs(inputs);
+}
+
+// The list's item text stands for the fuel, as a list's chosen item does in
+// a sizing file; the empty choice is no fuel.
+void EconomicsWindow::FuelPicked(int index) {
+  if (showing_ || index < 0) return;
+  session::EconomicInputs inputs = window_.economicInputs();
+  inputs.texts[session::econ::Fuel] = index == 0 ? std::string() : std::string(session::kFuels[static_cast<std::size_t>(index - 1)].name);
+  window_.SetEconomicInputs(inputs);
+}
+
+void EconomicsWindow::InstallerEdited() {
+  session::Installer installer;
+  const auto parts = Parts(installer);
+  for (std::size_t i = 0; i < parts.size(); ++i) *parts[i] = installer_[i]->text().toStdString();
+  SaveInstaller(installer);
+}
+
+void EconomicsWindow::Refresh() {
+  const session::EconomicInputs& inputs = window_.economicInputs();
+  const bool stale = !window_.staleCells().empty();
+  const session::Economics economics = session::ComputeEconomics(window_.engine().sheet(), stale, inputs);
+
+  const std::optional<session::Fuel> fuel = economics.values.fuel;
+  for (std::size_t row = 0; row < session::kQuoteInputsFrom; ++row)
+    units_[row]->setText(QString::fromStdString(session::EconomicUnit(row, fuel)));
+  inputs_[session::econ::HeaterEfficiency]->setPlaceholderText(
+      fuel ? Q(session::FuelInfoOf(*fuel).defaultEfficiency) : QString());
+
+  std::array<QString, session::kEconomicInputCount> problems;
+  for (const session::EconomicProblem& problem : economics.values.problems)
+    problems[problem.row] = QString::fromStdString(problem.message);
+  for (std::size_t row = 0; row < session::kQuoteInputsFrom; ++row) {
+    problems_[row]->setText(problems[row]);
+    problems_[row]->setVisible(!problems[row].isEmpty());
+    QWidget* box = row == session::econ::Fuel ? static_cast<QWidget*>(fuel_) : inputs_[row];
+    SetBoxStateText(box, problems[row]);
+  }
+
+  staleNotice_->setVisible(stale);
+  for (std::size_t i = 0; i < session::kEconomicFigures.size(); ++i) {
+    const session::EconomicFigure& figure = session::kEconomicFigures[i];
+    const QString value = QString::fromStdString(session::FigureText(figure, economics));
+    const QString unit = QString::fromStdString(session::FigureUnit(figure, economics));
+    values_[i]->setText(value);
+    figureUnits_[i]->setText(unit);
+    values_[i]->setAccessibleName(Q(figure.caption) + QStringLiteral(": ") + value +
+                                  (unit.isEmpty() ? QString() : QStringLiteral(" ") + unit));
+  }
+}
+
+}  // namespace gh::ui

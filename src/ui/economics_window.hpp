@@ -1,0 +1,100 @@
+// The "Ekonomi" window: what the installation saves, beside the sizing.
+// A tool window of the sizing window, not modal, opened from "HESAP" ›
+// "Ekonomi…" (Ctrl+Shift+E); nothing of the sizing window moves for it.
+//
+// Above, the inputs: the backup heater's fuel (a list: none, Doğalgaz,
+// Elektrik, LPG), its price and efficiency, the installation's price, the
+// support, the yearly price rise, the discount rate and the lifetime, each
+// with its unit; the quote's customer, place, number and date ("Teklif");
+// the installer's name, address, phone and e-mail ("Tesisatçı"). Below, the
+// nine figures (session::kEconomicFigures), computed again after every
+// action on the sheet and every change of an input.
+//
+// The economic and quote inputs belong to the sizing: the sizing window
+// keeps them (SizingWindow::economicInputs), its files save and open them.
+// The installer's details belong to the person: they are kept in the user's
+// settings (LoadInstaller / SaveInstaller), read when the window is made and
+// written on every change.
+//
+// A refused input shows its message under its box (and in the box's
+// accessible description); the figures that need it show "—". On a sheet
+// with stale figures every figure shows "—" and a line says why.
+#pragma once
+
+#include <QDialog>
+#include <array>
+#include <cstddef>
+
+#include "session/economics.hpp"
+
+class QComboBox;
+class QGridLayout;
+class QLabel;
+class QLineEdit;
+
+namespace gh::ui {
+
+class NoticeLine;
+class SizingWindow;
+
+// The installer's details as the user's settings keep them (empty texts
+// when none are kept).
+session::Installer LoadInstaller();
+void SaveInstaller(const session::Installer& installer);
+
+class EconomicsWindow : public QDialog {
+  Q_OBJECT
+ public:
+  explicit EconomicsWindow(SizingWindow& window);
+
+  // Shows the window (beside the sizing window's right edge the first
+  // time), raises it and gives it the keyboard.
+  void Open();
+
+  // The box of row `row` of session::kEconomicInputs: the fuel's list for
+  // econ::Fuel (Input returns nullptr there), a text box for the others.
+  QComboBox* fuelBox() const { return fuel_; }
+  QLineEdit* Input(std::size_t row) const { return inputs_[row]; }
+  QLabel* UnitLabel(std::size_t row) const { return units_[row]; }
+  // The message of a refused input under its box; hidden when none.
+  QLabel* ProblemLabel(std::size_t row) const { return problems_[row]; }
+
+  enum InstallerField : std::size_t { Name, Address, Phone, Email };
+  QLineEdit* InstallerInput(InstallerField field) const { return installer_[field]; }
+
+  // The figures, in the order of session::kEconomicFigures.
+  QLabel* FigureValue(std::size_t figure) const { return values_[figure]; }
+  QLabel* FigureUnitLabel(std::size_t figure) const { return figureUnits_[figure]; }
+  NoticeLine* staleNotice() const { return staleNotice_; }
+
+ private:
+  void BuildInputs(QGridLayout* grid);
+  QLineEdit* AddTextRow(QGridLayout* grid, int line, const QString& caption);
+  void BuildQuote(QGridLayout* grid);
+  void BuildInstaller(QGridLayout* grid);
+  void BuildFigures(QGridLayout* grid);
+  void BuildTabOrder();
+
+  // The boxes take the window's inputs (after a file was opened); a box
+  // whose text is already the input's is left alone.
+  void ShowInputs();
+  void InputEdited(std::size_t row, const QString& text);
+  void FuelPicked(int index);
+  void InstallerEdited();
+  // The figures, units and problems for the sheet and inputs as they stand.
+  void Refresh();
+
+  SizingWindow& window_;
+  QComboBox* fuel_ = nullptr;
+  std::array<QLineEdit*, session::kEconomicInputCount> inputs_{};
+  std::array<QLabel*, session::kEconomicInputCount> units_{};
+  std::array<QLabel*, session::kEconomicInputCount> problems_{};
+  std::array<QLineEdit*, 4> installer_{};
+  std::array<QLabel*, session::kEconomicFigures.size()> values_{};
+  std::array<QLabel*, session::kEconomicFigures.size()> figureUnits_{};
+  NoticeLine* staleNotice_ = nullptr;
+  bool placed_ = false;   // moved beside the sizing window once
+  bool showing_ = false;  // the program sets the boxes: no edit of the person's
+};
+
+}  // namespace gh::ui

@@ -1,0 +1,186 @@
+// What an installation saves, against figures worked out by hand: a sheet
+// whose every month needs 10 000 kcal a day and gets 6 000 from the system,
+// except July, which gets 12 000 (only the 10 000 it needs count).
+#include "session/economics.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "sheet/cells.hpp"
+
+namespace gh::session {
+namespace {
+
+// The yearly heat of the sheet below, by hand.
+constexpr double kKwh = 4.1868 / 3600;                          // per kcal
+constexpr double kDemandKcal = 10000.0 * 365;                    // 3 650 000
+constexpr double kUsefulKcal = 6000.0 * (365 - 31) + 10000.0 * 31;  // 2 314 000
+constexpr double kUsefulKwh = kUsefulKcal * kKwh;                // 2 691,182
+
+class Economics : public ::testing::Test {
+ protected:
+  Economics() {
+    for (int m = 1; m <= kMonths; ++m) {
+      sheet_.Write(col::RequiredEnergy[m], "10000");
+      sheet_.Write(col::SystemEnergy[m], m == 7 ? "12000" : "6000");
+    }
+  }
+
+  session::Economics Compute(std::initializer_list<std::pair<std::size_t, const char*>> given,
+                             bool stale = false) const {
+    EconomicInputs inputs;
+    for (const auto& [row, text] : given) inputs.texts[row] = text;
+    return ComputeEconomics(sheet_, stale, inputs);
+  }
+
+  Sheet sheet_;
+};
+
+TEST_F(Economics, NaturalGasWithTheDefaultEfficiency) {
+  const auto e = Compute({{econ::Fuel, "dogalgaz"}, {econ::FuelPrice, "12"}, {econ::Price, "30000"},
+                          {econ::Support, "5000"}});
+  ASSERT_TRUE(e.values.problems.empty());
+  EXPECT_NEAR(*e.demandKcal, kDemandKcal, 1e-6);
+  EXPECT_NEAR(*e.usefulSolarKcal, kUsefulKcal, 1e-6);
+  EXPECT_NEAR(*e.demandKwh, 4244.95, 1e-6);
+  EXPECT_NEAR(*e.usefulSolarKwh, 2691.182, 1e-6);
+  EXPECT_NEAR(*e.solarFractionPercent, 63.3973, 1e-4);
+  const double gasKwh = kUsefulKwh / 0.90;  // 2 990,20 kWh of gas
+  EXPECT_NEAR(*e.fuelEnergySavedKwh, gasKwh, 1e-9);
+  EXPECT_NEAR(*e.fuelSaved, 281.0340, 1e-4);  // m³: / 10,64
+  EXPECT_NEAR(*e.savingTl, 3372.408, 1e-3);  // × 12 TL
+  EXPECT_NEAR(*e.simplePaybackYears, 25000 / 3372.408, 1e-5);  // 7,41
+  EXPECT_NEAR(*e.co2AvoidedKg, 604.0209, 1e-4);  // × 0,202
+  // No rise, no discount, 20 years: 20 savings less the net price.
+  EXPECT_NEAR(*e.npvTl, 20 * 3372.408 - 25000, 0.02);
+  EXPECT_NEAR(*e.discountedPaybackYears, *e.simplePaybackYears, 1e-9);
+  ASSERT_EQ(e.cumulativeTl.size(), 21u);
+  EXPECT_EQ(e.cumulativeTl.front(), -25000);
+  EXPECT_NEAR(e.cumulativeTl.back(), *e.npvTl, 1e-6);
+}
+
+TEST_F(Economics, ElectricityWithPriceRiseAndDiscount) {
+  const auto e = Compute({{econ::Fuel, "Elektrik"}, {econ::FuelPrice, "2,5"}, {econ::Price, "20000"},
+                          {econ::PriceRise, "10"}, {econ::DiscountRate, "15"}, {econ::Lifetime, "10"}});
+  ASSERT_TRUE(e.values.problems.empty());
+  EXPECT_NEAR(*e.fuelSaved, kUsefulKwh, 1e-9);  // kWh at an efficiency of 1
+  const double saving = kUsefulKwh * 2.5;       // 6 727,955 TL
+  EXPECT_NEAR(*e.savingTl, 6727.955, 1e-3);
+  EXPECT_NEAR(*e.co2AvoidedKg, kUsefulKwh * 0.439, 1e-9);
+  // Year t brings saving × 1,1^(t−1) / 1,15^t:
+  //   5 850,40   5 596,03   5 352,72   5 120,00 …
+  // the first three make 16 799,15, the fourth passes 20 000.
+  EXPECT_NEAR(*e.discountedPaybackYears, 3 + (20000 - 16799.15) / 5120.00, 1e-3);  // 3,625
+  double npv = -20000;
+  for (int t = 1; t <= 10; ++t) npv += saving * std::pow(1.1, t - 1) / std::pow(1.15, t);
+  EXPECT_NEAR(*e.npvTl, npv, 1e-6);
+  EXPECT_NEAR(*e.npvTl, 28288.76, 0.01);
+  EXPECT_EQ(e.cumulativeTl.size(), 11u);
+}
+
+TEST_F(Economics, LpgWithItsOwnEfficiency) {
+  const auto e = Compute({{econ::Fuel, "LPG"}, {econ::FuelPrice, "30"}, {econ::HeaterEfficiency, "0,85"},
+                          {econ::Price, "40000"}, {econ::Support, "0"}, {econ::Lifetime, "15"}});
+  ASSERT_TRUE(e.values.problems.empty());
+  EXPECT_NEAR(*e.fuelEnergySavedKwh, 3166.096, 1e-3);  // 2 691,182 / 0,85
+  EXPECT_NEAR(*e.fuelSaved, 247.7383, 1e-4);           // kg: / 12,78
+  EXPECT_NEAR(*e.savingTl, 7432.151, 1e-3);
+  EXPECT_NEAR(*e.co2AvoidedKg, 718.7038, 1e-4);        // × 0,227
+  EXPECT_NEAR(*e.simplePaybackYears, 40000 / 7432.151, 1e-5);  // 5,38
+  EXPECT_NEAR(*e.npvTl, 15 * 7432.151 - 40000, 0.02);
+}
+
+TEST_F(Economics, FiguresAreNoneWhereTheirInputsOrTheSheetAreMissing) {
+  // A stale sheet gives nothing at all.
+  const auto stale = Compute({{econ::Fuel, "lpg"}, {econ::FuelPrice, "30"}, {econ::Price, "1"}}, true);
+  for (const EconomicFigure& f : kEconomicFigures) EXPECT_EQ(FigureText(f, stale), "—") << f.jsonKey;
+  EXPECT_TRUE(stale.cumulativeTl.empty());
+
+  // Without a price: heat, fuel and saving, but no payback.
+  const auto noPrice = Compute({{econ::Fuel, "lpg"}, {econ::FuelPrice, "30"}});
+  EXPECT_TRUE(noPrice.savingTl && !noPrice.simplePaybackYears && !noPrice.npvTl);
+  // Without a fuel: the heat alone.
+  const auto noFuel = Compute({});
+  EXPECT_TRUE(noFuel.usefulSolarKwh && !noFuel.fuelSaved && !noFuel.co2AvoidedKg);
+  // A saving of nothing never pays back.
+  const auto free = Compute({{econ::Fuel, "lpg"}, {econ::FuelPrice, "0"}, {econ::Price, "100"}});
+  EXPECT_FALSE(free.simplePaybackYears);
+  EXPECT_FALSE(free.discountedPaybackYears);
+  EXPECT_NEAR(*free.npvTl, -100, 1e-9);
+  // A discount rate near −100 % over a long lifetime takes the discounted
+  // savings past the doubles (0 / 0, or beyond the largest): none, never
+  // "nan" or "inf".
+  for (const char* price : {"0", "30"}) {
+    const auto extreme = Compute({{econ::Fuel, "lpg"}, {econ::FuelPrice, price}, {econ::Price, "100"},
+                                  {econ::DiscountRate, "-99,9999999"}, {econ::Lifetime, "100"}});
+    EXPECT_FALSE(extreme.npvTl) << price;
+    EXPECT_FALSE(extreme.discountedPaybackYears) << price;
+    EXPECT_TRUE(extreme.cumulativeTl.empty()) << price;
+    for (const EconomicFigure& f : kEconomicFigures) {
+      const std::string text = FigureText(f, extreme);
+      EXPECT_EQ(text.find_first_of("ni"), std::string::npos) << f.jsonKey << " " << text;
+    }
+  }
+
+  // A month that is no number (an unfinished sizing) leaves every figure none.
+  sheet_.Write(col::SystemEnergy[3], "");
+  const auto blank = Compute({{econ::Fuel, "lpg"}, {econ::FuelPrice, "30"}});
+  EXPECT_FALSE(blank.demandKwh);
+  EXPECT_FALSE(blank.savingTl);
+}
+
+TEST(EconomicInputs, BadInputsAreRefusedNamingTheirField) {
+  struct Case {
+    std::size_t row;
+    const char* text;
+    const char* turkish;  // the message begins so
+    const char* english;
+  };
+  const Case cases[] = {
+      {econ::Fuel, "kömür", "Yedek ısıtıcı: ", "--fuel: "},
+      {econ::FuelPrice, "abc", "Yakıt fiyatı: ", "--fuel-price: "},
+      {econ::FuelPrice, "1.5", "Yakıt fiyatı: ", "--fuel-price: "},
+      {econ::FuelPrice, "-1", "Yakıt fiyatı: ", "--fuel-price: "},
+      {econ::HeaterEfficiency, "0", "Isıtıcı verimi: ", "--heater-efficiency: "},
+      {econ::HeaterEfficiency, "1,2", "Isıtıcı verimi: ", "--heater-efficiency: "},
+      {econ::Price, "on bin", "Tesisat fiyatı: ", "--price: "},
+      {econ::Support, "50000", "Destek / indirim: ", "--support: "},  // above the price
+      {econ::PriceRise, "-100", "Yıllık yakıt fiyatı artışı: ", "--price-rise: "},
+      {econ::DiscountRate, "%5", "İskonto oranı: ", "--discount-rate: "},
+      {econ::Lifetime, "20,5", "Ömür: ", "--lifetime: "},
+      {econ::Lifetime, "0", "Ömür: ", "--lifetime: "},
+  };
+  for (const Case& c : cases) {
+    EconomicInputs inputs;
+    inputs.texts[econ::Fuel] = "dogalgaz";
+    inputs.texts[econ::Price] = "30000";
+    inputs.texts[c.row] = c.text;
+    const EconomicValues v = ReadEconomicInputs(inputs);
+    ASSERT_EQ(v.problems.size(), 1u) << c.text;
+    EXPECT_EQ(v.problems[0].row, c.row) << c.text;
+    EXPECT_EQ(v.problems[0].message.rfind(c.turkish, 0), 0u) << v.problems[0].message;
+    EXPECT_EQ(v.problems[0].english.rfind(c.english, 0), 0u) << v.problems[0].english;
+  }
+}
+
+TEST(EconomicInputs, FuelsAreNamedInEitherSpelling) {
+  const std::pair<const char*, std::optional<Fuel>> cases[] = {
+      {"dogalgaz", Fuel::NaturalGas}, {"Doğalgaz", Fuel::NaturalGas}, {"DOĞALGAZ", Fuel::NaturalGas},
+      {" doğal gaz ", Fuel::NaturalGas}, {"elektrik", Fuel::Electricity}, {"ELEKTRİK", Fuel::Electricity},
+      {"lpg", Fuel::Lpg}, {"LPG", Fuel::Lpg}, {"gaz", std::nullopt}, {"", std::nullopt},
+      {"\xff", std::nullopt},
+  };
+  for (const auto& [text, fuel] : cases) EXPECT_EQ(FuelNamed(text), fuel) << text;
+}
+
+TEST(EconomicInputs, NumbersAreWrittenTheTurkishWay) {
+  const std::tuple<double, int, const char*> cases[] = {
+      {12345.678, 2, "12.345,68"}, {0, 0, "0"}, {999.5, 0, "1.000"}, {-1234567.0, 0, "-1.234.567"},
+      {-0.004, 2, "0,00"}, {63.3973, 1, "63,4"}, {100, 1, "100,0"},
+  };
+  for (const auto& [value, decimals, text] : cases) EXPECT_EQ(FormatTurkish(value, decimals), text) << value;
+}
+
+}  // namespace
+}  // namespace gh::session
