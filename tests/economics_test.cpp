@@ -180,6 +180,11 @@ TEST(EconomicInputs, NumbersAreWrittenTheTurkishWay) {
       {-0.004, 2, "0,00"}, {63.3973, 1, "63,4"}, {100, 1, "100,0"},
   };
   for (const auto& [value, decimals, text] : cases) EXPECT_EQ(FormatTurkish(value, decimals), text) << value;
+  // A figure far beyond a real one (a yearly price rise of 1000 % over a
+  // long lifetime) keeps every digit: 1e100 is 101 digits in 34 groups.
+  const std::string huge = FormatTurkish(1e100, 2);
+  EXPECT_EQ(huge.size(), 101u + 33 + 3) << huge;
+  EXPECT_TRUE(huge.starts_with("10.000.000.000.") && huge.ends_with(",00")) << huge;
 }
 
 }  // namespace

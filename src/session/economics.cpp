@@ -227,7 +227,7 @@ std::string FigureUnit(const EconomicFigure& figure, const Economics& economics)
 }
 
 std::string FormatTurkish(double value, int decimals) {
-  char buffer[64];
+  char buffer[400];  // the largest double, all its digits and the decimals
   std::snprintf(buffer, sizeof buffer, "%.*f", decimals, std::fabs(value));
   // Rounded as printf rounds: to the nearest, from the binary value.
   std::string_view digits(buffer);
