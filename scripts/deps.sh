@@ -16,7 +16,7 @@ test=(
   qt6-base-private-dev
   xvfb xauth xdotool
   dbus-daemon at-spi2-core python3-pyatspi
-  poppler-utils
+  poppler-utils locales
   clang libclang-rt-14-dev
   python3
   lintian man-db

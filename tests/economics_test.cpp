@@ -5,7 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 
 #include "sheet/cells.hpp"
 
@@ -185,6 +189,25 @@ TEST(EconomicInputs, NumbersAreWrittenTheTurkishWay) {
   const std::string huge = FormatTurkish(1e100, 2);
   EXPECT_EQ(huge.size(), 101u + 33 + 3) << huge;
   EXPECT_TRUE(huge.starts_with("10.000.000.000.") && huge.ends_with(",00")) << huge;
+}
+
+// A window program runs in the user's locale, where printf's decimal point
+// is a comma (tr_TR, as on a Turkish desktop): the figures stay the same.
+TEST(EconomicInputs, NumbersDoNotFollowTheProcessLocale) {
+  const std::filesystem::path dir = std::filesystem::path(GH_BINARY_DIR) / "tests" / "locales";
+  std::filesystem::create_directories(dir);
+  const std::string make = "localedef -i tr_TR -f UTF-8 '" + (dir / "tr_TR.UTF-8").string() + "' >/dev/null 2>&1";
+  if (std::system(make.c_str()) != 0) GTEST_SKIP() << "localedef cannot make tr_TR.UTF-8 (Debian package locales)";
+  ::setenv("LOCPATH", dir.c_str(), 1);
+  ASSERT_NE(std::setlocale(LC_ALL, "tr_TR.UTF-8"), nullptr);
+  char probe[16];
+  std::snprintf(probe, sizeof probe, "%.1f", 1.5);
+  EXPECT_STREQ(probe, "1,5");
+  EXPECT_EQ(FormatTurkish(1234.5, 2), "1.234,50");
+  EXPECT_EQ(FormatTurkish(-2912.2, 2), "-2.912,20");
+  EXPECT_EQ(FormatFixed(-1234.5, 2), "-1234.50");
+  std::setlocale(LC_ALL, "C");
+  ::unsetenv("LOCPATH");
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 #include "cli/output.hpp"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <vector>
@@ -96,13 +95,12 @@ void AppendJsonNumber(std::string& out, const std::optional<double>& value) {
     out += "null";
     return;
   }
-  char buffer[400];  // the largest double in fixed notation, 2 decimals
-  const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, *value, std::chars_format::fixed, 2);
-  if (error != std::errc()) {
+  const std::string fixed = session::FormatFixed(*value, 2);
+  if (fixed.empty()) {
     out += "null";
     return;
   }
-  std::string_view text(buffer, static_cast<std::size_t>(end - buffer));
+  std::string_view text(fixed);
   while (text.ends_with('0')) text.remove_suffix(1);
   if (text.ends_with('.')) text.remove_suffix(1);
   if (text == "-0") text = "0";

@@ -226,11 +226,22 @@ std::string FigureUnit(const EconomicFigure& figure, const Economics& economics)
   return std::string(FuelInfoOf(*economics.fuel).unit) + "/yıl";
 }
 
-std::string FormatTurkish(double value, int decimals) {
+std::string FormatFixed(double value, int decimals) {
   char buffer[400];  // the largest double, all its digits and the decimals
-  std::snprintf(buffer, sizeof buffer, "%.*f", decimals, std::fabs(value));
   // Rounded as printf rounds: to the nearest, from the binary value.
-  std::string_view digits(buffer);
+  const int length = std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
+  if (length < 0 || static_cast<std::size_t>(length) >= sizeof buffer) return {};
+  std::string out(buffer, static_cast<std::size_t>(length));
+  // printf writes the decimal point of the process's locale (a window
+  // program runs in the user's, where it may be a comma).
+  for (char& c : out)
+    if (c != '-' && (c < '0' || c > '9')) c = '.';
+  return out;
+}
+
+std::string FormatTurkish(double value, int decimals) {
+  const std::string fixed = FormatFixed(std::fabs(value), decimals);
+  std::string_view digits(fixed);
   const std::size_t point = digits.find('.');
   const std::string_view whole = digits.substr(0, point);
   std::string out;

@@ -240,6 +240,10 @@ std::string FigureUnit(const EconomicFigure& figure, const Economics& economics)
 // "12.345,68".
 std::string FormatTurkish(double value, int decimals);
 
+// A finite number in fixed notation with `decimals` decimals and a decimal
+// point, whatever the process's locale: 1234.5 with 2 → "1234.50".
+std::string FormatFixed(double value, int decimals);
+
 // A figure's text as the window and the report show it: FormatTurkish with
 // the figure's decimals, or "—" when it is none.
 std::string FigureText(const EconomicFigure& figure, const Economics& economics);
