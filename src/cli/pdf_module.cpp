@@ -6,17 +6,11 @@
 
 #include <cstdlib>
 
-#include "session/economics.hpp"
 #include "session/pdf_writer.hpp"
 
 namespace gh::cli {
 
 namespace {
-
-// The module draws a quote's figures with the session's economics
-// (session/economics.cpp); this keeps them in the tool, which exports them
-// to the module, even where the tool itself shows no figure.
-[[gnu::used]] constexpr auto kEconomicsForTheModule = &session::FigureText;
 
 // The folder of the running program: the file the system was asked to run
 // (links resolved), not argv[0].
