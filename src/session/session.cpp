@@ -90,8 +90,7 @@ Outcome Session::Do(const Action& action) {
     refused.refusal = TooLongText();
     return refused;
   }
-  std::string scratch;
-  Outcome outcome = Run([&](Engine& engine) { Perform(engine, action, scratch); }, field);
+  Outcome outcome = Run([&](Engine& engine) { Perform(engine, action, scratch_); }, field);
   outcome.showChosenItems = action.verb == Verb::Recompute || action.verb == Verb::Take ||
                             (action.verb == Verb::Leave && Info(action.cell).kind == CellKind::List);
   return outcome;

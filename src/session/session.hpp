@@ -231,6 +231,7 @@ class Session final : private SheetHost {
   int depth_ = 0;
   Outcome* current_ = nullptr;
   std::array<bool, kCellSlots> changed_{};
+  std::string scratch_;  // the text of a keystroke
   // The unsaved baseline.
   std::string path_;
   InputsState saved_;
