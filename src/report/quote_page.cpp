@@ -11,6 +11,7 @@
 #include "report/look.hpp"
 #include "report/page.hpp"
 #include "report/utf8.hpp"
+#include "session/texts.hpp"
 
 namespace gh::report {
 
@@ -184,8 +185,7 @@ void CashFlow(Page& page, qreal x, qreal y, qreal width, qreal height, const Eco
   const std::vector<double>& flow = e.cumulativeTl;
   if (flow.size() < 2) {
     const QString why =
-        stale ? QStringLiteral("Hesap tablosunun değerleri şimdiki girişlerden hesaplanmadığı için nakit akışı "
-                               "çizilmedi; tablo yeniden hesaplanınca teklif yeniden hazırlanmalıdır.")
+        stale ? FromUtf8(session::text::kQuoteStaleCashFlow)
               : QStringLiteral("Nakit akışı için yakıt fiyatı, ısıtıcı verimi ve tesisat fiyatı "
                                "kullanılabilir olmalıdır; bu girişlerle çizilemedi.");
     frame(std::min(height, page.Paragraph(x + 6, y + 24, width - 12, why, 8, false, Qt::black, 4, false) + 32));
@@ -318,8 +318,7 @@ void PaintQuotePage(QPainter& painter, const QRectF& area, const QDate& date, co
             true);
   qreal y = 80;
   if (stale) {
-    const QString notice = QStringLiteral(
-        "Hesap tablosunun değerleri şimdiki girişlerden hesaplanmamıştır: ekonomik değerler hesaplanmadı (—).");
+    const QString notice = FromUtf8(session::text::kQuoteStaleNotice);
     const qreal height = page.Paragraph(6, y + 4, kPageWidth - 12, notice, 8, true, Qt::black, 3, false) + 8;
     painter.fillRect(page.Rect(0, y, kPageWidth, height), kStaleFill);
     page.Paragraph(6, y + 4, kPageWidth - 12, notice, 8, true, Qt::black, 3);

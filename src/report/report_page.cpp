@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "session/file_writer.hpp"
+#include "session/texts.hpp"
 #include "sheet/text.hpp"
 #include "report/look.hpp"
 #include "report/monthly_chart.hpp"
@@ -158,11 +159,7 @@ void PaintSheetPage(QPainter& painter, const QRectF& area, const Report& report,
   DrawMonthlyChart(painter, page.Rect(0, chartTop, kPageWidth, kPageHeight - kFooter - 4 - chartTop),
                    MonthlyFiguresOf(report), pt);
   DrawFooter(page,
-             stale.empty()
-                 ? QStringLiteral("gunes-hesap " GH_VERSION " ile hazırlanmıştır. Değerler girişlerden hesaplanmıştır.")
-                 : QStringLiteral("gunes-hesap " GH_VERSION " ile hazırlanmıştır. Turuncu zeminli %1 değer şimdiki "
-                                  "girişlerden hesaplanmamıştır; rapor yeniden hesaplanmadan, olduğu gibi yazıldı.")
-                       .arg(stale.size()),
+             QString::fromStdString(session::text::ReportFooter(GH_VERSION, stale.size())),
              1, pages);
   painter.restore();
 }

@@ -2,6 +2,27 @@
 
 namespace gh::session::text {
 
+const std::string_view kStaleWords =
+    "Bu değer şimdiki girişlerden hesaplanmadı; girişler değişmeden önceki bir hesaptan "
+    "kalmıştır. Yeniden hesaplamak için F5'e basın (HESAP menüsü, \"Yeniden hesapla\").";
+const std::string_view kEconomicsStaleNotice =
+    "Değerler güncel değil: Yeniden hesapla (F5)";
+const std::string_view kRecompute =
+    "Yeniden hesapla";
+const std::string_view kAsIs =
+    "Olduğu gibi";
+const std::string_view kCancel =
+    "İptal";
+const std::string_view kCopiedStaleLine =
+    "Şimdiki girişlerden hesaplanmamış değerler (yeniden hesaplanmadan kopyalandı):";
+const std::string_view kQuoteStaleNotice =
+    "Hesap tablosunun değerleri şimdiki girişlerden hesaplanmamıştır: ekonomik değerler hesaplanmadı (—).";
+const std::string_view kQuoteStaleCashFlow =
+    "Hesap tablosunun değerleri şimdiki girişlerden hesaplanmadığı için nakit akışı "
+    "çizilmedi; tablo yeniden hesaplanınca teklif yeniden hazırlanmalıdır.";
+const std::string_view kOutOfMemory =
+    "Bellek yetmedi; işlem yarıda kaldı. Tablodaki değerler olduğu gibi duruyor.";
+
 std::string StaleNotice(std::size_t count) {
   return std::to_string(count) + " değer güncel değil · Yeniden hesapla: F5";
 }
