@@ -23,6 +23,10 @@ const std::string_view kQuoteStaleCashFlow =
 const std::string_view kOutOfMemory =
     "Bellek yetmedi; işlem yarıda kaldı. Tablodaki değerler olduğu gibi duruyor.";
 
+const std::string_view kPrintFailed = "Rapor yazdırılamadı.";
+const std::string_view kSave = "Kaydet";
+const std::string_view kDiscard = "Kaydetme";
+
 std::string StaleNotice(std::size_t count) {
   return std::to_string(count) + " değer güncel değil · Yeniden hesapla: F5";
 }
@@ -54,6 +58,39 @@ std::string UnexpectedFailure(const char* what) {
   std::string text = "Beklenmeyen bir hata oluştu";
   if (what) text += std::string(" (") + what + ")";
   return text + "; işlem yarıda kaldı. Tablodaki değerler olduğu gibi duruyor.";
+}
+
+std::string MessageLine(std::string_view message, int count) {
+  std::string line(message);
+  if (count > 1) line += " (×" + std::to_string(count) + ")";
+  return line;
+}
+
+std::string EditedField(std::string_view title) { return "Değiştirilen alan: " + std::string(title); }
+
+std::string OpenFailed(std::string_view shown, std::string_view problem) {
+  return std::string(shown) + " açılamadı.\n\n" + std::string(problem);
+}
+
+std::string NotKept(std::string_view problem) { return "Boyutlandırma kaydedilmedi.\n\n" + std::string(problem); }
+
+std::string NotSaved(std::string_view shown, std::string_view reason, bool existed) {
+  std::string text = std::string(shown) + " kaydedilemedi: " + std::string(reason) + '.';
+  if (existed) text += "\nDosyanın önceki hâli olduğu gibi duruyor.";
+  return text;
+}
+
+std::string ReportOverOpened(std::string_view shown) {
+  return std::string(shown) + " yazılamadı: bu, açık boyutlandırmanın dosyası; rapor onun üzerine yazılmaz.";
+}
+
+std::string ReportNotWritten(std::string_view shown, std::string_view reason) {
+  return std::string(shown) + " yazılamadı: " + std::string(reason) + '.';
+}
+
+std::string UnsavedQuestion(std::string_view shown) {
+  if (shown.empty()) return "Girilen boyutlandırma hiçbir dosyaya kaydedilmedi. Kaydedilsin mi?";
+  return std::string(shown) + " dosyasındaki boyutlandırma değişti. Değişiklikler kaydedilsin mi?";
 }
 
 }  // namespace gh::session::text

@@ -44,4 +44,24 @@ std::string TooLong(std::size_t maxCodePoints);
 std::string UnexpectedFailure(const char* what);
 extern const std::string_view kOutOfMemory;
 
+// One line of an action's box: the message, with " (×N)" when it came N > 1
+// times; below the lines, the field the person edited.
+std::string MessageLine(std::string_view message, int count);
+std::string EditedField(std::string_view title);
+
+// ------------------------------------------------- the sizing's files
+// `shown` is the file's name as the person sees it, quoted.
+
+std::string OpenFailed(std::string_view shown, std::string_view problem);
+std::string NotKept(std::string_view problem);  // the inputs cannot be kept
+std::string NotSaved(std::string_view shown, std::string_view reason, bool existed);
+extern const std::string_view kPrintFailed;
+std::string ReportOverOpened(std::string_view shown);
+std::string ReportNotWritten(std::string_view shown, std::string_view reason);
+// The question before unsaved input is lost (`shown` empty: no file yet),
+// and its answers.
+std::string UnsavedQuestion(std::string_view shown);
+extern const std::string_view kSave;
+extern const std::string_view kDiscard;
+
 }  // namespace gh::session::text

@@ -16,6 +16,7 @@
 
 #include "session/file_writer.hpp"
 #include "session/sizing_file.hpp"
+#include "session/texts.hpp"
 #include "report/report_page.hpp"
 #include "ui/message_box.hpp"
 #include "ui/sizing_window.hpp"
@@ -26,6 +27,9 @@ namespace gh::ui {
 namespace {
 
 QString Shown(const QString& path) { return QStringLiteral("\"") + QDir::toNativeSeparators(path) + '"'; }
+
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+QString Q(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 QString FileDialog(QWidget* parent, SizingFiles::Purpose purpose, const QString& suggested) {
   using Purpose = SizingFiles::Purpose;
@@ -111,16 +115,13 @@ void SizingFiles::ShowFailure(const QString& text) { ShowError(&window_, text, Q
 bool SizingFiles::MayDiscardChanges() {
   if (!HasUnsavedChanges()) return true;
   const QString current = currentPath();
-  const QString question =
-      current.isEmpty()
-          ? QStringLiteral("Girilen boyutlandırma hiçbir dosyaya kaydedilmedi. Kaydedilsin mi?")
-          : Shown(current) + QStringLiteral(" dosyasındaki boyutlandırma değişti. Değişiklikler kaydedilsin mi?");
+  const QString question = Q(session::text::UnsavedQuestion(current.isEmpty() ? std::string() : Shown(current).toStdString()));
   QMessageBox box(QMessageBox::Warning, QString::fromUtf8(kProgramTitle), question,
                   QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, &window_);
   box.setObjectName(QStringLiteral("UnsavedChangesBox"));
-  box.button(QMessageBox::Save)->setText(QStringLiteral("Kaydet"));
-  box.button(QMessageBox::Discard)->setText(QStringLiteral("Kaydetme"));
-  box.button(QMessageBox::Cancel)->setText(QStringLiteral("İptal"));
+  box.button(QMessageBox::Save)->setText(Q(session::text::kSave));
+  box.button(QMessageBox::Discard)->setText(Q(session::text::kDiscard));
+  box.button(QMessageBox::Cancel)->setText(Q(session::text::kCancel));
   box.setDefaultButton(QMessageBox::Save);
   box.setEscapeButton(QMessageBox::Cancel);
   switch (box.exec()) {
@@ -156,7 +157,7 @@ void SizingFiles::Open() {
 bool SizingFiles::OpenFile(const QString& path) {
   auto loaded = session::LoadSizingFile(QFile::encodeName(path).toStdString());
   if (const auto* problem = std::get_if<session::FileProblem>(&loaded)) {
-    ShowFailure(Shown(path) + QStringLiteral(" açılamadı.\n\n") + QString::fromStdString(problem->message));
+    ShowFailure(Q(session::text::OpenFailed(Shown(path).toStdString(), problem->message)));
     return false;
   }
   const session::SizingFile& file = std::get<session::SizingFile>(loaded);
@@ -180,13 +181,11 @@ bool SizingFiles::SaveFile(const QString& path) {
   const bool existed = QFileInfo::exists(path);
   const auto failure = window_.session().SaveFile(QFile::encodeName(path).toStdString());
   if (failure && failure->kind == session::SaveFailure::Kind::NotKept) {
-    ShowFailure(QStringLiteral("Boyutlandırma kaydedilmedi.\n\n") + QString::fromStdString(failure->reason));
+    ShowFailure(Q(session::text::NotKept(failure->reason)));
     return false;
   }
   if (failure) {
-    QString text = Shown(path) + QStringLiteral(" kaydedilemedi: ") + QString::fromStdString(failure->reason) + '.';
-    if (existed) text += QStringLiteral("\nDosyanın önceki hâli olduğu gibi duruyor.");
-    ShowFailure(text);
+    ShowFailure(Q(session::text::NotSaved(Shown(path).toStdString(), failure->reason, existed)));
     return false;
   }
   ShowTitle();
@@ -209,7 +208,7 @@ bool SizingFiles::PrintOn(QPrinter& printer) {
   const Report report = window_.session().ReportModel();
   if (report::PrintReport(printer, report, ReportDate(), report.stale, quote ? &*quote : nullptr))
     return true;
-  ShowFailure(QStringLiteral("Rapor yazdırılamadı."));
+  ShowFailure(Q(session::text::kPrintFailed));
   return false;
 }
 
@@ -221,7 +220,7 @@ void SizingFiles::SavePdf() {
 
 bool SizingFiles::SavePdfFile(const QString& path) {
   if (window_.session().WouldOverwriteOpened(QFile::encodeName(path).toStdString())) {
-    ShowFailure(Shown(path) + QStringLiteral(" yazılamadı: bu, açık boyutlandırmanın dosyası; rapor onun üzerine yazılmaz."));
+    ShowFailure(Q(session::text::ReportOverOpened(Shown(path).toStdString())));
     return false;
   }
   QString why;
@@ -234,7 +233,7 @@ bool SizingFiles::SavePdfFile(const QString& path) {
   } catch (const std::bad_alloc&) {
     why = QString::fromStdString(session::FileErrorText(ENOMEM));
   }
-  ShowFailure(Shown(path) + QStringLiteral(" yazılamadı: ") + why + '.');
+  ShowFailure(Q(session::text::ReportNotWritten(Shown(path).toStdString(), why.toStdString())));
   return false;
 }
 
