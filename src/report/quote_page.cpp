@@ -11,6 +11,7 @@
 #include "report/look.hpp"
 #include "report/page.hpp"
 #include "report/utf8.hpp"
+#include "session/report_document.hpp"
 #include "session/texts.hpp"
 
 namespace gh::report {
@@ -162,15 +163,6 @@ qreal InputsUsed(Page& page, qreal x, qreal y, qreal width, const session::Quota
   return row - y;
 }
 
-// A step of 1, 2 or 5 × 10ⁿ that divides `span` into about `parts`.
-double NiceStep(double span, int parts) {
-  const double raw = span / parts;
-  const double magnitude = std::pow(10.0, std::floor(std::log10(raw)));
-  for (const double m : {1.0, 2.0, 5.0})
-    if (m * magnitude >= raw) return m * magnitude;
-  return 10 * magnitude;
-}
-
 // The cumulative discounted cash flow as bars over the years 0 … N, with the
 // zero line and the payback year marked; without figures a sentence why.
 void CashFlow(Page& page, qreal x, qreal y, qreal width, qreal height, const Economics& e, bool stale) {
@@ -194,12 +186,10 @@ void CashFlow(Page& page, qreal x, qreal y, qreal width, qreal height, const Eco
   }
   frame(height);
 
-  const double low = std::min(0.0, *std::min_element(flow.begin(), flow.end()));
-  double high = std::max(0.0, *std::max_element(flow.begin(), flow.end()));
-  if (high - low <= 0) high = low + 1;
-  const double step = std::max(1.0, NiceStep(high - low, 5));  // whole liras on the axis
-  const double bottom = std::floor(low / step) * step;
-  const double top = std::ceil(high / step) * step;
+  const session::ChartAxis axis = session::CashFlowAxis(flow);
+  const double step = axis.step;
+  const double bottom = axis.low;
+  const double top = axis.high();
 
   // The axis labels' width sets the plot's left edge.
   constexpr qreal kLabel = 6.5;
@@ -261,42 +251,12 @@ void CashFlow(Page& page, qreal x, qreal y, qreal width, qreal height, const Eco
   }
 }
 
-// The conventions the figures follow, in Turkish.
-std::vector<QString> Assumptions() {
-  using session::FormatTurkish;
-  QStringList days;
-  for (const int d : session::kDaysInMonth) days << QString::number(d);
-  const auto fuel = [](session::Fuel f) { return session::FuelInfoOf(f); };
-  const auto number = [](double v, int decimals) { return Q(FormatTurkish(v, decimals)); };
-  const session::FuelInfo gas = fuel(session::Fuel::NaturalGas), lpg = fuel(session::Fuel::Lpg),
-                          power = fuel(session::Fuel::Electricity);
-  return {
-      QStringLiteral("Ayların gün sayıları %1 alınmıştır; yıllık değerler, aylık günlük değerlerin gün sayısıyla "
-                     "çarpılıp toplanmasıyla bulunur.")
-          .arg(days.join(QStringLiteral(", "))),
-      QStringLiteral("1 kcal = %1 kJ; kWh = kcal × %1 / 3600.").arg(number(session::kKjPerKcal, 4)),
-      QStringLiteral("Her ay güneşten yalnızca sıcak su ihtiyacına kadar olan ısı sayılır; ihtiyacı aşan ısı "
-                     "sayılmaz. Güneş payı = 100 × güneş katkısı / ihtiyaç."),
-      QStringLiteral("Tasarruf edilen yakıt enerjisi = güneş katkısı / ısıtıcı verimi. Yakıt miktarına çevirmede "
-                     "doğalgaz için %1 kWh/m³ (9155 kcal/m³), LPG için %2 kWh/kg, elektrik için 1 kWh alınmıştır.")
-          .arg(number(gas.kwhPerUnit, 2), number(lpg.kwhPerUnit, 2)),
-      QStringLiteral("İlk yıl tasarrufu = tasarruf edilen yakıt × yakıt fiyatı. Geri ödeme süresi = (tesisat "
-                     "fiyatı − destek) / ilk yıl tasarrufu."),
-      QStringLiteral("Net bugünkü değer: ömür boyunca her yılın tasarrufu, yakıt fiyatının yıllık artışıyla "
-                     "büyütülüp iskonto oranıyla bugüne indirgenerek toplanır; bu toplamdan tesisat fiyatı ile "
-                     "destek farkı çıkarılır. İndirgenmiş geri ödeme, indirgenmiş tasarrufların toplamının bu farka "
-                     "ulaştığı andır (yıl içinde doğrusal)."),
-      QStringLiteral("Önlenen CO₂ salımı = tasarruf edilen yakıt enerjisi × %1 (doğalgaz), %2 (LPG), %3 (elektrik, "
-                     "Türkiye şebekesi) kg/kWh.")
-          .arg(number(gas.co2KgPerKwh, 3), number(lpg.co2KgPerKwh, 3), number(power.co2KgPerKwh, 3)),
-  };
-}
-
 // The assumptions as a list; returns the height, drawing only when `draw`.
 qreal AssumptionsBlock(Page& page, qreal y, bool draw) {
   constexpr qreal kSize = 6.8;
   qreal row = y + (draw ? BlockHeading(page, 0, y, kPageWidth, QStringLiteral("VARSAYIMLAR")) : 16);
-  for (const QString& line : Assumptions()) {
+  for (const std::string& sentence : session::QuoteAssumptions()) {
+    const QString line = Q(sentence);
     if (draw) page.Text(page.Rect(0, row, 8, 8), QStringLiteral("•"), kSize, Qt::AlignLeft);
     row += page.Paragraph(8, row, kPageWidth - 8, line, kSize, false, Qt::black, 100, draw) + 1.5;
   }

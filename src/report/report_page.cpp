@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "session/file_writer.hpp"
+#include "session/report_document.hpp"
 #include "session/texts.hpp"
 #include "sheet/text.hpp"
 #include "report/look.hpp"
@@ -141,16 +142,13 @@ void PaintSheetPage(QPainter& painter, const QRectF& area, const Report& report,
   page.Text(page.Rect(0, 54, kPageWidth, 16), QString::fromUtf8(kReportTitle), 11, Qt::AlignLeft, true);
 
   // Inputs at the left, the installation at the right.
-  std::vector<const ReportFigure*> inputs, installation;
-  for (const ReportFigure& f : report.figures) {
-    const bool input = f.block == FigureBlock::Choices || f.cell == cell::District;
-    (input ? inputs : installation).push_back(&f);
-  }
+  const session::FigureBlocks split = session::SplitFigures(report);
   const qreal blockWidth = (kPageWidth - 24) / 2;
   const qreal top = 80;
-  const qreal blocks =
-      std::max(Figures(page, 0, top, blockWidth, QStringLiteral("GİRİŞLER"), inputs, marked),
-               Figures(page, blockWidth + 24, top, blockWidth, QStringLiteral("TESİSAT"), installation, marked));
+  const qreal blocks = std::max(
+      Figures(page, 0, top, blockWidth, QString::fromUtf8(session::kInputsHeading), split.inputs, marked),
+      Figures(page, blockWidth + 24, top, blockWidth, QString::fromUtf8(session::kInstallationHeading),
+              split.installation, marked));
 
   // The monthly table and the chart beneath it.
   const qreal tableTop = top + blocks + 16;
