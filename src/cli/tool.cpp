@@ -19,6 +19,7 @@
 #include "cli/output.hpp"
 #include "cli/script.hpp"
 #include "session/file_writer.hpp"
+#include "cli/hints.hpp"
 #include "session/names.hpp"
 #include "session/sizing_file.hpp"
 #include "sheet/report.hpp"

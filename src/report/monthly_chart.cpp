@@ -59,17 +59,6 @@ PointScale PointScale::Of(const QPaintDevice& device, qreal shrink) {
 
 QFont PointScale::Font(qreal points, bool bold) const { return FaceFont(points * textScale, bold); }
 
-QColor Navy() { return QColor(0, 0, 128); }
-
-QFont FaceFont(qreal points, bool bold) {
-  QFont font(QStringLiteral("Liberation Sans"));
-  font.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"), QStringLiteral("DejaVu Sans")});
-  font.setStyleHint(QFont::SansSerif);
-  font.setPointSizeF(points);
-  font.setBold(bold);
-  return font;
-}
-
 const MonthlyChartCache::Laid& MonthlyChartCache::Text(const QFont& font, const QString& text) {
   Slot* slot = nullptr;
   for (Slot& s : slots_)

@@ -124,13 +124,12 @@ void SetReportPageLayout(QPagedPaintDevice& device) {
                                    QMarginsF(kMarginMm, kMarginMm, kMarginMm, kMarginMm), QPageLayout::Millimeter));
 }
 
-void PaintReportPage(QPainter& painter, const QRectF& area, const Report& report, const QDate& date,
-                     const std::vector<CellId>& stale) {
-  PaintSheetPage(painter, area, report, date, stale, 1);
+void PaintReportPage(QPainter& painter, const QRectF& area, const Report& report, const QDate& date) {
+  PaintSheetPage(painter, area, report, date, 1);
 }
 
-void PaintSheetPage(QPainter& painter, const QRectF& area, const Report& report, const QDate& date,
-                    const std::vector<CellId>& stale, int pages) {
+void PaintSheetPage(QPainter& painter, const QRectF& area, const Report& report, const QDate& date, int pages) {
+  const std::vector<CellId>& stale = report.stale;
   Marked marked{};
   for (const CellId cell : stale) marked[cell] = true;
   const PointScale pt = Page::ScaleFor(painter, area);
@@ -163,20 +162,20 @@ void PaintSheetPage(QPainter& painter, const QRectF& area, const Report& report,
 }
 
 bool PrintReport(QPagedPaintDevice& device, const Report& report, const QDate& date,
-                 const std::vector<CellId>& stale, const session::Quotation* quote) {
+                 const session::Quotation* quote) {
   const bool quoted = quote != nullptr && quote->inputs.HasFuel();
   auto painter = std::make_unique<QPainter>();
   if (!painter->begin(&device)) return false;
   try {
     const QRect paint = device.pageLayout().paintRectPixels(device.logicalDpiX());
     const QRectF area(0, 0, paint.width(), paint.height());
-    PaintSheetPage(*painter, area, report, date, stale, quoted ? 2 : 1);
+    PaintSheetPage(*painter, area, report, date, quoted ? 2 : 1);
     if (quoted) {
       if (!device.newPage()) {
         painter->end();
         return false;
       }
-      PaintQuotePage(*painter, area, date, *quote, !stale.empty());
+      PaintQuotePage(*painter, area, date, *quote, !report.stale.empty());
     }
     return painter->end();
   } catch (const std::bad_alloc&) {
@@ -190,20 +189,20 @@ bool PrintReport(QPagedPaintDevice& device, const Report& report, const QDate& d
 }
 
 bool WriteReportPdf(QIODevice& device, const Report& report, const QDate& date,
-                    const std::vector<CellId>& stale, const session::Quotation* quote) {
+                    const session::Quotation* quote) {
   QPdfWriter writer(&device);
   writer.setResolution(1200);
   writer.setCreator(QStringLiteral("gunes-hesap " GH_VERSION));
   writer.setTitle(QString::fromUtf8(kReportTitle));
   SetReportPageLayout(writer);
-  return PrintReport(writer, report, date, stale, quote);
+  return PrintReport(writer, report, date, quote);
 }
 
 bool SaveReportPdf(const QString& path, const Report& report, const QDate& date, QString& error,
-                   const std::vector<CellId>& stale, session::Language language, const session::Quotation* quote) {
+                   session::Language language, const session::Quotation* quote) {
   QBuffer pdf;
   pdf.open(QIODevice::WriteOnly);
-  if (!WriteReportPdf(pdf, report, date, stale, quote)) {
+  if (!WriteReportPdf(pdf, report, date, quote)) {
     error = language == session::Language::Turkish ? QStringLiteral("rapor çizilemedi")
                                                    : QStringLiteral("the report could not be drawn");
     return false;

@@ -6,8 +6,17 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
+
+namespace gh::session {
+
+// The language of a text: the window speaks Turkish, the scripting tool
+// English.
+enum class Language : std::uint8_t { Turkish, English };
+
+}  // namespace gh::session
 
 namespace gh::session::text {
 
