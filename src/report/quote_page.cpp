@@ -287,16 +287,13 @@ void PaintQuotePage(QPainter& painter, const QRectF& area, const QDate& date, co
 
   // The customer at the left, the installer at the right.
   std::vector<Detail> customer, installer;
-  for (std::size_t r = session::kQuoteInputsFrom; r < session::kEconomicInputCount; ++r)
-    if (!quote.inputs.texts[r].empty())
-      customer.push_back({Q(session::kEconomicInputs[r].caption), Q(quote.inputs.texts[r])});
-  const session::Installer& i = quote.installer;
-  for (const auto& [label, value] : {std::pair{"Firma", &i.name}, std::pair{"Adres", &i.address},
-                                     std::pair{"Telefon", &i.phone}, std::pair{"E-posta", &i.email}})
-    if (!value->empty()) installer.push_back({Q(label), Q(*value)});
-  const qreal customerHeight = Details(page, 0, y, kColumn, QStringLiteral("MÜŞTERİ"), customer);
-  const qreal parties =
-      std::max(customerHeight, Details(page, kColumn + kGap, y, kColumn, QStringLiteral("TESİSATÇI"), installer));
+  for (const session::DetailRow& row : session::CustomerDetails(quote))
+    customer.push_back({Q(row.caption), Q(row.value)});
+  for (const session::DetailRow& row : session::InstallerDetails(quote))
+    installer.push_back({Q(row.caption), Q(row.value)});
+  const qreal customerHeight = Details(page, 0, y, kColumn, Q(session::kCustomerHeading), customer);
+  const qreal parties = std::max(customerHeight, Details(page, kColumn + kGap, y, kColumn,
+                                                         Q(session::kInstallerHeading), installer));
   if (parties > 0) y += parties + 14;
 
   // The yearly summary and the figures at the left, the inputs at the right.

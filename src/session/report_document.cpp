@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "session/economics.hpp"
+#include "session/session.hpp"
 #include "sheet/value_text.hpp"
 
 namespace gh::session {
@@ -126,6 +127,21 @@ FigureBlocks SplitFigures(const Report& report) {
     (input ? blocks.inputs : blocks.installation).push_back(&f);
   }
   return blocks;
+}
+
+std::vector<DetailRow> CustomerDetails(const Quotation& quote) {
+  std::vector<DetailRow> rows;
+  for (std::size_t r = kQuoteInputsFrom; r < kEconomicInputCount; ++r)
+    if (!quote.inputs.texts[r].empty())
+      rows.push_back({std::string(kEconomicInputs[r].caption), quote.inputs.texts[r]});
+  return rows;
+}
+
+std::vector<DetailRow> InstallerDetails(const Quotation& quote) {
+  std::vector<DetailRow> rows;
+  for (const InstallerField& field : kInstallerFields)
+    if (!(quote.installer.*field.part).empty()) rows.push_back({field.quoteCaption, quote.installer.*field.part});
+  return rows;
 }
 
 std::vector<std::string> QuoteAssumptions() {

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "session/economics.hpp"
 #include "sheet/report.hpp"
 
 namespace gh::session {
@@ -100,6 +101,17 @@ struct FigureBlocks {
   std::vector<const ReportFigure*> installation;
 };
 FigureBlocks SplitFigures(const Report& report);
+
+// The quote's parties: the customer's quote inputs that are given, and the
+// installer's details that are given, each with its caption.
+inline constexpr const char* kCustomerHeading = "MÜŞTERİ";
+inline constexpr const char* kInstallerHeading = "TESİSATÇI";
+struct DetailRow {
+  std::string caption;
+  std::string value;
+};
+std::vector<DetailRow> CustomerDetails(const Quotation& quote);
+std::vector<DetailRow> InstallerDetails(const Quotation& quote);
 
 // The conventions the quote's figures follow, one sentence each.
 std::vector<std::string> QuoteAssumptions();

@@ -72,6 +72,21 @@ struct Outcome {
   std::optional<std::string> failure;
 };
 
+// The installer's details, one row a field: its member, the key it is kept
+// under, its caption in the "Ekonomi" window and on the quote.
+struct InstallerField {
+  std::string Installer::*part;
+  const char* key;
+  const char* caption;       // "Adı", under the heading "Tesisatçı"
+  const char* quoteCaption;  // "Firma", under "TESİSATÇI"
+};
+inline constexpr std::array<InstallerField, 4> kInstallerFields{{
+    {&Installer::name, "name", "Adı", "Firma"},
+    {&Installer::address, "address", "Adresi", "Adres"},
+    {&Installer::phone, "phone", "Telefonu", "Telefon"},
+    {&Installer::email, "email", "E-postası", "E-posta"},
+}};
+
 // Where the installer's details are kept: the user's settings on the
 // desktop, the browser's local storage in a page.
 class InstallerStore {

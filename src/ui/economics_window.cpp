@@ -25,12 +25,6 @@ namespace {
 
 QString Q(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
-constexpr std::array<const char*, 4> kInstallerCaptions{"Adı", "Adresi", "Telefonu", "E-postası"};
-
-std::array<std::string*, 4> Parts(session::Installer& installer) {
-  return {&installer.name, &installer.address, &installer.phone, &installer.email};
-}
-
 QLabel* Caption(const QString& text, QWidget* buddy) {
   auto* label = new QLabel(text);
   label->setTextFormat(Qt::PlainText);
@@ -182,13 +176,13 @@ void EconomicsWindow::BuildQuote(QGridLayout* grid) {
 
 void EconomicsWindow::BuildInstaller(QGridLayout* grid) {
   const session::Installer kept = window_.session().installer();
-  const std::array<const std::string*, 4> texts{&kept.name, &kept.address, &kept.phone, &kept.email};
   for (std::size_t i = 0; i < installer_.size(); ++i) {
-    const QString caption = QStringLiteral("Tesisatçı ") + QString::fromUtf8(kInstallerCaptions[i]).toLower();
-    installer_[i] = AddTextRow(grid, static_cast<int>(i), QString::fromUtf8(kInstallerCaptions[i]));
+    const session::InstallerField& field = session::kInstallerFields[i];
+    const QString caption = QStringLiteral("Tesisatçı ") + QString::fromUtf8(field.caption).toLower();
+    installer_[i] = AddTextRow(grid, static_cast<int>(i), QString::fromUtf8(field.caption));
     installer_[i]->setAccessibleName(caption);
-    installer_[i]->setObjectName(QStringLiteral("Installer:") + QString::fromLatin1(kInstallerKeys[i]).section('/', 1));
-    installer_[i]->setText(QString::fromStdString(*texts[i]));
+    installer_[i]->setObjectName(QStringLiteral("Installer:") + QString::fromLatin1(field.key));
+    installer_[i]->setText(QString::fromStdString(kept.*field.part));
     installer_[i]->setCursorPosition(0);
     connect(installer_[i], &QLineEdit::textEdited, this, &EconomicsWindow::InstallerEdited);
   }
@@ -274,8 +268,8 @@ void EconomicsWindow::FuelPicked(int index) {
 
 void EconomicsWindow::InstallerEdited() {
   session::Installer installer;
-  const auto parts = Parts(installer);
-  for (std::size_t i = 0; i < parts.size(); ++i) *parts[i] = installer_[i]->text().toStdString();
+  for (std::size_t i = 0; i < installer_.size(); ++i)
+    installer.*session::kInstallerFields[i].part = installer_[i]->text().toStdString();
   window_.session().SetInstaller(installer);
 }
 

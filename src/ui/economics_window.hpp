@@ -85,7 +85,7 @@ class EconomicsWindow : public QDialog {
   std::array<QLineEdit*, session::kEconomicInputCount> inputs_{};
   std::array<QLabel*, session::kEconomicInputCount> units_{};
   std::array<QLabel*, session::kEconomicInputCount> problems_{};
-  std::array<QLineEdit*, 4> installer_{};
+  std::array<QLineEdit*, session::kInstallerFields.size()> installer_{};
   std::array<QLabel*, session::kEconomicFigures.size()> values_{};
   std::array<QLabel*, session::kEconomicFigures.size()> figureUnits_{};
   NoticeLine* staleNotice_ = nullptr;

@@ -9,8 +9,8 @@ namespace {
 
 QSettings UserSettings() { return QSettings(QStringLiteral("gunes-hesap"), QStringLiteral("gunes-hesap")); }
 
-std::array<std::string*, 4> Parts(session::Installer& installer) {
-  return {&installer.name, &installer.address, &installer.phone, &installer.email};
+QString Key(const session::InstallerField& field) {
+  return QStringLiteral("installer/") + QString::fromLatin1(field.key);
 }
 
 }  // namespace
@@ -18,18 +18,15 @@ std::array<std::string*, 4> Parts(session::Installer& installer) {
 session::Installer LoadInstaller() {
   session::Installer installer;
   const QSettings settings = UserSettings();
-  const auto parts = Parts(installer);
-  for (std::size_t i = 0; i < parts.size(); ++i)
-    *parts[i] = settings.value(QString::fromLatin1(kInstallerKeys[i])).toString().toStdString();
+  for (const session::InstallerField& field : session::kInstallerFields)
+    installer.*field.part = settings.value(Key(field)).toString().toStdString();
   return installer;
 }
 
 void SaveInstaller(const session::Installer& installer) {
   QSettings settings = UserSettings();
-  session::Installer copy = installer;
-  const auto parts = Parts(copy);
-  for (std::size_t i = 0; i < parts.size(); ++i)
-    settings.setValue(QString::fromLatin1(kInstallerKeys[i]), QString::fromStdString(*parts[i]));
+  for (const session::InstallerField& field : session::kInstallerFields)
+    settings.setValue(Key(field), QString::fromStdString(installer.*field.part));
 }
 
 }  // namespace gh::ui

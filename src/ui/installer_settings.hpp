@@ -1,18 +1,13 @@
 // The installer's details as the user's settings keep them: the program's
 // own file (~/.config/gunes-hesap/gunes-hesap.conf on Linux), group
-// "installer"; empty texts when none are kept.
+// "installer", under the keys of session::kInstallerFields; empty texts
+// when none are kept.
 #pragma once
-
-#include <array>
 
 #include "session/economics.hpp"
 #include "session/session.hpp"
 
 namespace gh::ui {
-
-// The keys of the name, the address, the phone and the e-mail.
-inline constexpr std::array<const char*, 4> kInstallerKeys{"installer/name", "installer/address", "installer/phone",
-                                                            "installer/email"};
 
 session::Installer LoadInstaller();
 void SaveInstaller(const session::Installer& installer);
