@@ -106,6 +106,23 @@ struct StaleReportQuestion {
   std::string cancel;
 };
 
+// What the "Ekonomi" window shows for the sheet and inputs as they stand:
+// per economic input row its unit and its problem ("" for none), the
+// placeholder of the heater efficiency (the fuel's default, "" without a
+// fuel), and per figure (kEconomicFigures) its text and unit; none of the
+// figures when the sheet is stale.
+struct EconomicsView {
+  bool stale = false;
+  std::array<std::string, kEconomicInputCount> units;
+  std::array<std::string, kEconomicInputCount> problems;
+  std::string efficiencyPlaceholder;
+  struct Figure {
+    std::string text;
+    std::string unit;
+  };
+  std::array<Figure, kEconomicFigures.size()> figures;
+};
+
 // Why saving failed: the inputs cannot be kept (a list's text that is no
 // item), or the file could not be written.
 struct SaveFailure {
@@ -189,6 +206,7 @@ class Session final : private SheetHost {
   bool SetEconomicInput(std::size_t row, std::string text);
   // The figures of the sheet as it stands (none when it is stale).
   Economics ComputedEconomics() const;
+  EconomicsView EconomicsNow() const;
   // What makes the report a quotation: none without a fuel.
   std::optional<Quotation> QuotationNow() const;
   Installer installer() const;

@@ -274,30 +274,24 @@ void EconomicsWindow::InstallerEdited() {
 }
 
 void EconomicsWindow::Refresh() {
-  const bool stale = !window_.session().staleCells().empty();
-  const session::Economics economics = window_.session().ComputedEconomics();
-
-  const std::optional<session::Fuel> fuel = economics.values.fuel;
+  const session::EconomicsView view = window_.session().EconomicsNow();
   for (std::size_t row = 0; row < session::kQuoteInputsFrom; ++row)
-    units_[row]->setText(QString::fromStdString(session::EconomicUnit(row, fuel)));
-  inputs_[session::econ::HeaterEfficiency]->setPlaceholderText(
-      fuel ? Q(session::FuelInfoOf(*fuel).defaultEfficiency) : QString());
+    units_[row]->setText(QString::fromStdString(view.units[row]));
+  inputs_[session::econ::HeaterEfficiency]->setPlaceholderText(QString::fromStdString(view.efficiencyPlaceholder));
 
-  std::array<QString, session::kEconomicInputCount> problems;
-  for (const session::EconomicProblem& problem : economics.values.problems)
-    problems[problem.row] = QString::fromStdString(problem.message);
   for (std::size_t row = 0; row < session::kQuoteInputsFrom; ++row) {
-    problems_[row]->setText(problems[row]);
-    problems_[row]->setVisible(!problems[row].isEmpty());
+    const QString problem = QString::fromStdString(view.problems[row]);
+    problems_[row]->setText(problem);
+    problems_[row]->setVisible(!problem.isEmpty());
     QWidget* box = row == session::econ::Fuel ? static_cast<QWidget*>(fuel_) : inputs_[row];
-    SetBoxStateText(box, problems[row]);
+    SetBoxStateText(box, problem);
   }
 
-  staleNotice_->setVisible(stale);
+  staleNotice_->setVisible(view.stale);
   for (std::size_t i = 0; i < session::kEconomicFigures.size(); ++i) {
     const session::EconomicFigure& figure = session::kEconomicFigures[i];
-    const QString value = QString::fromStdString(session::FigureText(figure, economics));
-    const QString unit = QString::fromStdString(session::FigureUnit(figure, economics));
+    const QString value = QString::fromStdString(view.figures[i].text);
+    const QString unit = QString::fromStdString(view.figures[i].unit);
     values_[i]->setText(value);
     figureUnits_[i]->setText(unit);
     values_[i]->setAccessibleName(Q(figure.caption) + QStringLiteral(": ") + value +
