@@ -85,81 +85,18 @@ void FigureRow(Page& page, qreal x, qreal y, qreal width, qreal captionShare, co
   page.Rule(x, y + kRow, x + width, y + kRow, kHeadingFill, 0.5);
 }
 
-const EconomicFigure& FigureOf(std::optional<double> Economics::*value) {
-  return *std::find_if(session::kEconomicFigures.begin(), session::kEconomicFigures.end(),
-                       [value](const EconomicFigure& f) { return f.value == value; });
-}
-
-QString FigureValue(std::optional<double> Economics::*value, const Economics& economics) {
-  return Q(session::FigureText(FigureOf(value), economics));
-}
-
-// The yearly heat in kWh and kcal, and the solar fraction.
-qreal Summary(Page& page, qreal x, qreal y, qreal width, const Economics& e) {
-  qreal row = y + BlockHeading(page, x, y, width, QStringLiteral("YILLIK ENERJİ"));
-  constexpr qreal kShare = 0.44;
-  const auto kcal = [](const std::optional<double>& v) {
-    return v ? Q(session::FormatTurkish(*v, 0)) : QStringLiteral("—");
-  };
-  FigureRow(page, x, row, width, kShare, Q(FigureOf(&Economics::demandKwh).caption),
-            {{FigureValue(&Economics::demandKwh, e), QStringLiteral("kWh")}, {kcal(e.demandKcal), QStringLiteral("kcal")}});
-  row += kRow;
-  FigureRow(page, x, row, width, kShare, Q(FigureOf(&Economics::usefulSolarKwh).caption),
-            {{FigureValue(&Economics::usefulSolarKwh, e), QStringLiteral("kWh")},
-             {kcal(e.usefulSolarKcal), QStringLiteral("kcal")}});
-  row += kRow;
-  FigureRow(page, x, row, width, kShare, Q(FigureOf(&Economics::solarFractionPercent).caption),
-            {{FigureValue(&Economics::solarFractionPercent, e), QStringLiteral("%")}});
-  row += kRow;
-  return row - y;
-}
-
-// The nine figures with their captions and units.
-qreal Figures(Page& page, qreal x, qreal y, qreal width, const Economics& e) {
-  qreal row = y + BlockHeading(page, x, y, width, QStringLiteral("EKONOMİK DEĞERLENDİRME"));
-  for (const EconomicFigure& f : session::kEconomicFigures) {
-    FigureRow(page, x, row, width, 0.56, Q(f.caption),
-              {{Q(session::FigureText(f, e)), Q(session::FigureUnit(f, e))}});
+// A block of figures (session::QuoteBlock): its heading, its rows with the
+// captions taking `captionShare` of the width, and its problems beneath.
+qreal Block(Page& page, qreal x, qreal y, qreal width, qreal captionShare, const session::QuoteBlock& block) {
+  qreal row = y + BlockHeading(page, x, y, width, Q(block.heading));
+  for (const session::QuoteRow& r : block.rows) {
+    std::vector<Cell> cells;
+    for (const session::QuoteCell& c : r.cells) cells.push_back({Q(c.value), Q(c.unit)});
+    FigureRow(page, x, row, width, captionShare, Q(r.caption), cells, r.marked);
     row += kRow;
   }
-  return row - y;
-}
-
-// An input as used: as typed, or its default when none is typed; "—"
-// without either.
-QString InputUsed(std::size_t row, const session::Quotation& quote) {
-  const std::string& typed = quote.inputs.texts[row];
-  const session::EconomicValues& v = quote.economics.values;
-  if (row == econ::Fuel && v.fuel) return Q(session::FuelInfoOf(*v.fuel).name);
-  if (!typed.empty()) return Q(typed);
-  const auto shown = [](const std::optional<double>& value, double factor) {
-    return value ? Q(session::FormatTurkish(*value * factor, 0)) : QStringLiteral("—");
-  };
-  switch (row) {
-    case econ::HeaterEfficiency:
-      return v.fuel ? Q(session::FuelInfoOf(*v.fuel).defaultEfficiency) : QStringLiteral("—");
-    case econ::Support: return shown(v.support, 1);
-    case econ::PriceRise: return shown(v.priceRise, 100);
-    case econ::DiscountRate: return shown(v.discountRate, 100);
-    case econ::Lifetime: return v.lifetime ? QString::number(*v.lifetime) : QStringLiteral("—");
-    default: return QStringLiteral("—");
-  }
-}
-
-// The inputs the figures were worked out from, refused ones on the amber
-// ground and named beneath.
-qreal InputsUsed(Page& page, qreal x, qreal y, qreal width, const session::Quotation& quote) {
-  qreal row = y + BlockHeading(page, x, y, width, QStringLiteral("KULLANILAN DEĞERLER"));
-  const session::EconomicValues& v = quote.economics.values;
-  for (std::size_t r = 0; r < session::kQuoteInputsFrom; ++r) {
-    const bool refused = std::any_of(v.problems.begin(), v.problems.end(),
-                                     [r](const session::EconomicProblem& p) { return p.row == r; });
-    FigureRow(page, x, row, width, 0.56, Q(session::kEconomicInputs[r].caption),
-              {{InputUsed(r, quote), Q(session::EconomicUnit(r, v.fuel))}}, refused);
-    row += kRow;
-  }
-  for (const session::EconomicProblem& problem : v.problems)
-    row += page.Paragraph(x, row + 2, width, Q(problem.message), 6.5, false, kLoss, 2) + 2;
+  for (const std::string& problem : block.problems)
+    row += page.Paragraph(x, row + 2, width, Q(problem), 6.5, false, kLoss, 2) + 2;
   return row - y;
 }
 
@@ -171,15 +108,11 @@ void CashFlow(Page& page, qreal x, qreal y, qreal width, qreal height, const Eco
     p.setPen(QPen(kRuleColour, page.pt()(0.75)));
     p.setBrush(Qt::NoBrush);
     p.drawRect(page.Rect(x, y, width, h));
-    page.Text(page.Rect(x + 6, y + 4, width - 12, 14), QStringLiteral("KÜMÜLATİF NAKİT AKIŞI (İNDİRGENMİŞ)"), 9,
-              Qt::AlignLeft, true);
+    page.Text(page.Rect(x + 6, y + 4, width - 12, 14), Q(session::kCashFlowTitle), 9, Qt::AlignLeft, true);
   };
   const std::vector<double>& flow = e.cumulativeTl;
   if (flow.size() < 2) {
-    const QString why =
-        stale ? FromUtf8(session::text::kQuoteStaleCashFlow)
-              : QStringLiteral("Nakit akışı için yakıt fiyatı, ısıtıcı verimi ve tesisat fiyatı "
-                               "kullanılabilir olmalıdır; bu girişlerle çizilemedi.");
+    const QString why = Q(session::CashFlowMissing(stale));
     frame(std::min(height, page.Paragraph(x + 6, y + 24, width - 12, why, 8, false, Qt::black, 4, false) + 32));
     page.Paragraph(x + 6, y + 24, width - 12, why, 8, false, Qt::black, 4);
     return;
@@ -232,9 +165,8 @@ void CashFlow(Page& page, qreal x, qreal y, qreal width, qreal height, const Eco
 
   // The payback: where the cumulative flow reaches zero.
   const std::optional<double>& payback = e.discountedPaybackYears;
-  QString label;
+  const QString label = Q(session::PaybackLabel(e, flow.size() - 1));
   if (payback) {
-    label = QStringLiteral("Geri ödeme: %1 yıl (indirgenmiş)").arg(FigureValue(&Economics::discountedPaybackYears, e));
     const qreal at = xOf(*payback);
     p.setPen(QPen(Navy(), page.pt()(1), Qt::DashLine));
     p.drawLine(QPointF(page.X(at), page.Y(plotTop)), QPointF(page.X(at), page.Y(plotBottom)));
@@ -246,7 +178,6 @@ void CashFlow(Page& page, qreal x, qreal y, qreal width, qreal height, const Eco
     const qreal left = at + 4 + labelWidth <= plotRight ? at + 4 : at - 4 - labelWidth;
     page.Text(page.Rect(left, plotTop - 14, labelWidth, 11), label, 8, Qt::AlignLeft, true, Navy());
   } else {
-    label = QStringLiteral("Geri ödeme %1 yıllık ömür içinde gerçekleşmiyor.").arg(flow.size() - 1);
     page.Text(page.Rect(plotLeft, plotTop - 14, plotRight - plotLeft, 11), label, 8, Qt::AlignRight, true, kLoss);
   }
 }
@@ -254,7 +185,7 @@ void CashFlow(Page& page, qreal x, qreal y, qreal width, qreal height, const Eco
 // The assumptions as a list; returns the height, drawing only when `draw`.
 qreal AssumptionsBlock(Page& page, qreal y, bool draw) {
   constexpr qreal kSize = 6.8;
-  qreal row = y + (draw ? BlockHeading(page, 0, y, kPageWidth, QStringLiteral("VARSAYIMLAR")) : 16);
+  qreal row = y + (draw ? BlockHeading(page, 0, y, kPageWidth, Q(session::kAssumptionsHeading)) : 16);
   for (const std::string& sentence : session::QuoteAssumptions()) {
     const QString line = Q(sentence);
     if (draw) page.Text(page.Rect(0, row, 8, 8), QStringLiteral("•"), kSize, Qt::AlignLeft);
@@ -274,8 +205,7 @@ void PaintQuotePage(QPainter& painter, const QRectF& area, const QDate& date, co
   const Economics& e = quote.economics;
 
   DrawBanner(page, date);
-  page.Text(page.Rect(0, 54, kPageWidth, 16), QStringLiteral("TEKLİF VE EKONOMİK DEĞERLENDİRME"), 11, Qt::AlignLeft,
-            true);
+  page.Text(page.Rect(0, 54, kPageWidth, 16), Q(session::kQuoteTitle), 11, Qt::AlignLeft, true);
   qreal y = 80;
   if (stale) {
     const QString notice = FromUtf8(session::text::kQuoteStaleNotice);
@@ -297,9 +227,9 @@ void PaintQuotePage(QPainter& painter, const QRectF& area, const QDate& date, co
   if (parties > 0) y += parties + 14;
 
   // The yearly summary and the figures at the left, the inputs at the right.
-  const qreal summary = Summary(page, 0, y, kColumn, e);
-  const qreal left = summary + 10 + Figures(page, 0, y + summary + 10, kColumn, e);
-  const qreal right = InputsUsed(page, kColumn + kGap, y, kColumn, quote);
+  const qreal summary = Block(page, 0, y, kColumn, 0.44, session::SummaryBlock(e));
+  const qreal left = summary + 10 + Block(page, 0, y + summary + 10, kColumn, 0.56, session::FiguresBlock(e));
+  const qreal right = Block(page, kColumn + kGap, y, kColumn, 0.56, session::InputsUsedBlock(quote));
   y += std::max(left, right) + 14;
 
   // The assumptions at the foot, the cash flow between.
@@ -308,12 +238,7 @@ void PaintQuotePage(QPainter& painter, const QRectF& area, const QDate& date, co
   CashFlow(page, 0, y, kPageWidth, std::max(80.0, assumptionsTop - 12 - y), e, stale);
   AssumptionsBlock(page, assumptionsTop, true);
 
-  DrawFooter(page,
-             stale ? QStringLiteral("gunes-hesap " GH_VERSION " ile hazırlanmıştır. Hesap tablosu güncel "
-                                    "olmadığından ekonomik değerler gösterilmemiştir.")
-                   : QStringLiteral("gunes-hesap " GH_VERSION " ile hazırlanmıştır. Ekonomik değerler yukarıdaki "
-                                    "varsayımlarla hesaplanmıştır."),
-             2, 2);
+  DrawFooter(page, Q(session::text::QuoteFooter(GH_VERSION, stale)), 2, 2);
   painter.restore();
 }
 

@@ -5,6 +5,7 @@
 
 #include "session/economics.hpp"
 #include "session/session.hpp"
+#include "session/texts.hpp"
 #include "sheet/value_text.hpp"
 
 namespace gh::session {
@@ -142,6 +143,87 @@ std::vector<DetailRow> InstallerDetails(const Quotation& quote) {
   for (const InstallerField& field : kInstallerFields)
     if (!(quote.installer.*field.part).empty()) rows.push_back({field.quoteCaption, quote.installer.*field.part});
   return rows;
+}
+
+namespace {
+
+const EconomicFigure& FigureOf(std::optional<double> Economics::*value) {
+  return *std::find_if(kEconomicFigures.begin(), kEconomicFigures.end(),
+                       [value](const EconomicFigure& f) { return f.value == value; });
+}
+
+std::string FigureValue(std::optional<double> Economics::*value, const Economics& economics) {
+  return FigureText(FigureOf(value), economics);
+}
+
+// An input as used: as typed, or its default when none is typed; "—"
+// without either.
+std::string InputUsed(std::size_t row, const Quotation& quote) {
+  const std::string& typed = quote.inputs.texts[row];
+  const EconomicValues& v = quote.economics.values;
+  if (row == econ::Fuel && v.fuel) return std::string(FuelInfoOf(*v.fuel).name);
+  if (!typed.empty()) return typed;
+  const auto shown = [](const std::optional<double>& value, double factor) {
+    return value ? FormatTurkish(*value * factor, 0) : std::string("—");
+  };
+  switch (row) {
+    case econ::HeaterEfficiency:
+      return v.fuel ? std::string(FuelInfoOf(*v.fuel).defaultEfficiency) : std::string("—");
+    case econ::Support: return shown(v.support, 1);
+    case econ::PriceRise: return shown(v.priceRise, 100);
+    case econ::DiscountRate: return shown(v.discountRate, 100);
+    case econ::Lifetime: return v.lifetime ? std::to_string(*v.lifetime) : std::string("—");
+    default: return "—";
+  }
+}
+
+}  // namespace
+
+QuoteBlock SummaryBlock(const Economics& e) {
+  const auto kcal = [](const std::optional<double>& v) { return v ? FormatTurkish(*v, 0) : std::string("—"); };
+  QuoteBlock block;
+  block.heading = "YILLIK ENERJİ";
+  block.rows.push_back({std::string(FigureOf(&Economics::demandKwh).caption),
+                        {{FigureValue(&Economics::demandKwh, e), "kWh"}, {kcal(e.demandKcal), "kcal"}}});
+  block.rows.push_back({std::string(FigureOf(&Economics::usefulSolarKwh).caption),
+                        {{FigureValue(&Economics::usefulSolarKwh, e), "kWh"}, {kcal(e.usefulSolarKcal), "kcal"}}});
+  block.rows.push_back({std::string(FigureOf(&Economics::solarFractionPercent).caption),
+                        {{FigureValue(&Economics::solarFractionPercent, e), "%"}}});
+  return block;
+}
+
+QuoteBlock FiguresBlock(const Economics& e) {
+  QuoteBlock block;
+  block.heading = "EKONOMİK DEĞERLENDİRME";
+  for (const EconomicFigure& f : kEconomicFigures)
+    block.rows.push_back({std::string(f.caption), {{FigureText(f, e), FigureUnit(f, e)}}});
+  return block;
+}
+
+QuoteBlock InputsUsedBlock(const Quotation& quote) {
+  QuoteBlock block;
+  block.heading = "KULLANILAN DEĞERLER";
+  const EconomicValues& v = quote.economics.values;
+  for (std::size_t r = 0; r < kQuoteInputsFrom; ++r) {
+    const bool refused =
+        std::any_of(v.problems.begin(), v.problems.end(), [r](const EconomicProblem& p) { return p.row == r; });
+    block.rows.push_back(
+        {std::string(kEconomicInputs[r].caption), {{InputUsed(r, quote), EconomicUnit(r, v.fuel)}}, refused});
+  }
+  for (const EconomicProblem& problem : v.problems) block.problems.push_back(problem.message);
+  return block;
+}
+
+std::string CashFlowMissing(bool stale) {
+  if (stale) return std::string(text::kQuoteStaleCashFlow);
+  return "Nakit akışı için yakıt fiyatı, ısıtıcı verimi ve tesisat fiyatı kullanılabilir olmalıdır; bu girişlerle "
+         "çizilemedi.";
+}
+
+std::string PaybackLabel(const Economics& e, std::size_t years) {
+  if (e.discountedPaybackYears)
+    return "Geri ödeme: " + FigureValue(&Economics::discountedPaybackYears, e) + " yıl (indirgenmiş)";
+  return "Geri ödeme " + std::to_string(years) + " yıllık ömür içinde gerçekleşmiyor.";
 }
 
 std::vector<std::string> QuoteAssumptions() {

@@ -113,6 +113,42 @@ struct DetailRow {
 std::vector<DetailRow> CustomerDetails(const Quotation& quote);
 std::vector<DetailRow> InstallerDetails(const Quotation& quote);
 
+// The quote's title, and the headings of its cash flow and assumptions.
+inline constexpr const char* kQuoteTitle = "TEKLİF VE EKONOMİK DEĞERLENDİRME";
+inline constexpr const char* kCashFlowTitle = "KÜMÜLATİF NAKİT AKIŞI (İNDİRGENMİŞ)";
+inline constexpr const char* kAssumptionsHeading = "VARSAYIMLAR";
+
+// A block of the quote's figures: under its heading, rows of a caption and
+// one or more values with their units; a marked row's values stand on the
+// stale ground (a refused input). Problems are named beneath.
+struct QuoteCell {
+  std::string value;
+  std::string unit;
+};
+struct QuoteRow {
+  std::string caption;
+  std::vector<QuoteCell> cells;
+  bool marked = false;
+};
+struct QuoteBlock {
+  const char* heading = "";
+  std::vector<QuoteRow> rows;
+  std::vector<std::string> problems;
+};
+// The yearly heat in kWh and kcal, and the solar fraction.
+QuoteBlock SummaryBlock(const Economics& economics);
+// The nine figures (kEconomicFigures).
+QuoteBlock FiguresBlock(const Economics& economics);
+// The economic inputs as used: as typed, or the default when none is typed
+// ("—" without either); the refused ones marked, their problems beneath.
+QuoteBlock InputsUsedBlock(const Quotation& quote);
+
+// Why the cash flow is not drawn: a stale sheet, or inputs that give none.
+std::string CashFlowMissing(bool stale);
+// The cash flow's payback line: the discounted payback year, or that it is
+// not reached within the lifetime of `years` years.
+std::string PaybackLabel(const Economics& economics, std::size_t years);
+
 // The conventions the quote's figures follow, one sentence each.
 std::vector<std::string> QuoteAssumptions();
 
