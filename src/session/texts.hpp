@@ -46,6 +46,16 @@ std::string QuoteFooter(std::string_view version, bool stale);
 // The tool's warning when it writes a report with stale figures to `shown`.
 std::string ToolStaleReportWarning(std::size_t count, std::string_view shown);
 
+// ------------------------------------------------- the report
+
+// Before the maker's phone and fax in the banner (the window's and the
+// page's), and before the report's date.
+extern const std::string_view kPhonePrefix;
+extern const std::string_view kFaxPrefix;
+extern const std::string_view kDatePrefix;
+// A report that could not be drawn (a device that cannot be painted on).
+std::string_view ReportNotDrawn(Language language);
+
 // ------------------------------------------------- the window's notices
 
 // A text longer than a cell takes.

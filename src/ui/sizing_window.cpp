@@ -42,8 +42,8 @@ QString BannerText(BannerField field) {
   switch (field) {
     case BannerField::Name: return QString::fromUtf8(report::maker::kName);
     case BannerField::Address: return QString::fromUtf8(report::maker::kAddress);
-    case BannerField::Phone: return QStringLiteral("Tel: ") + QString::fromUtf8(report::maker::kPhone);
-    case BannerField::Fax: return QStringLiteral("Faks: ") + QString::fromUtf8(report::maker::kFax);
+    case BannerField::Phone: return report::FromUtf8(session::text::kPhonePrefix) + QString::fromUtf8(report::maker::kPhone);
+    case BannerField::Fax: return report::FromUtf8(session::text::kFaxPrefix) + QString::fromUtf8(report::maker::kFax);
     case BannerField::Email: return QString::fromUtf8(report::maker::kEmail);
     case BannerField::None: break;
   }
