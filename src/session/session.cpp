@@ -20,11 +20,7 @@ bool TooLong(std::string_view text) {
 
 }  // namespace
 
-Session::Session() : engine_(this) {
-  Engine empty;
-  empty.Activate();
-  saved_ = InputsNow(empty);
-}
+Session::Session() : engine_(this) {}
 
 Session::~Session() { engine_.SetHost(nullptr); }
 
@@ -295,7 +291,16 @@ void Session::MarkSaved(const std::string& path) {
   savedEconomics_ = economics_;
 }
 
-bool Session::IsModified() const { return InputsNow(engine_) != saved_ || economics_ != savedEconomics_; }
+// Before the first file, the baseline is a sheet with no input, as the
+// window starts; made once, when first asked for.
+bool Session::IsModified() const {
+  static const InputsState kNoInput = [] {
+    Engine empty;
+    empty.Activate();
+    return InputsNow(empty);
+  }();
+  return InputsNow(engine_) != (saved_ ? *saved_ : kNoInput) || economics_ != savedEconomics_;
+}
 
 bool Session::WouldOverwriteOpened(const std::string& output) const {
   return !path_.empty() && SameFile(output, path_);

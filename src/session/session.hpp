@@ -267,7 +267,7 @@ class Session final : private SheetHost {
   std::string scratch_;  // the text of a keystroke
   // The unsaved baseline.
   std::string path_;
-  InputsState saved_;
+  std::optional<InputsState> saved_;  // none before the first file
   EconomicInputs savedEconomics_;
 };
 
