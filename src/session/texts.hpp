@@ -31,7 +31,7 @@ std::string StaleNotice(std::size_t count);
 extern const std::string_view kEconomicsStaleNotice;
 // The question before a report of a sheet with stale figures, and its answers.
 std::string StaleReportQuestion(std::size_t count);
-extern const std::string_view kRecompute;
+extern const std::string_view kRecompute;  // also the command (F5) itself
 extern const std::string_view kAsIs;
 extern const std::string_view kCancel;
 // The last line of a copied table with stale figures, before their names.
@@ -82,7 +82,7 @@ std::string ReportNotWritten(std::string_view shown, std::string_view reason);
 // The question before unsaved input is lost (`shown` empty: no file yet),
 // and its answers.
 std::string UnsavedQuestion(std::string_view shown);
-extern const std::string_view kSave;
+extern const std::string_view kSave;  // also the command (Ctrl+S) itself
 extern const std::string_view kDiscard;
 
 }  // namespace gh::session::text

@@ -248,7 +248,7 @@ void SizingWindow::BuildCopyCommand() {
 
 // "HESAP" after "DOSYA", before "ÇIKIŞ"; F5 anywhere in the window.
 void SizingWindow::BuildRecomputeCommand() {
-  recompute_ = new QAction(QStringLiteral("Yeniden hesapla"), this);
+  recompute_ = new QAction(report::FromUtf8(session::text::kRecompute), this);
   recompute_->setObjectName(QStringLiteral("Recompute"));
   recompute_->setShortcut(QKeySequence(Qt::Key_F5));
   recompute_->setShortcutContext(Qt::WindowShortcut);
