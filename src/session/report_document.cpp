@@ -110,6 +110,40 @@ ChartAxis AxisInSteps(double low, double high, int steps) {
   return axis;
 }
 
+namespace {
+
+void MinMax(const MonthlyFigures::Series& series, double& low, double& high, bool& any) {
+  for (const auto& v : series.values) {
+    if (!v) continue;
+    low = std::min(low, *v);
+    high = std::max(high, *v);
+    any = true;
+  }
+}
+
+std::string TickText(double value) {
+  if (std::fabs(value) < 1e-12) value = 0;
+  return FormatNumber(static_cast<Real>(value));
+}
+
+}  // namespace
+
+ChartScales ChartScalesOf(const MonthlyFigures& figures) {
+  ChartScales s;
+  double low = 0, high = 0;
+  MinMax(figures.required, low, high, s.anyEnergy);
+  MinMax(figures.system, low, high, s.anyEnergy);
+  s.energy = NiceAxis(low, high);
+  double coverageLow = 0, coverageHigh = 100;
+  MinMax(figures.coverage, coverageLow, coverageHigh, s.anyCoverage);
+  s.coverage = AxisInSteps(coverageLow, coverageHigh, s.energy.steps);
+  for (int i = 0; i <= s.energy.steps; ++i) {
+    s.energyTicks.push_back(TickText(s.energy.low + i * s.energy.step));
+    s.coverageTicks.push_back(TickText(s.coverage.low + i * s.coverage.step));
+  }
+  return s;
+}
+
 ChartAxis CashFlowAxis(std::span<const double> flow) {
   const double low = std::min(0.0, *std::min_element(flow.begin(), flow.end()));
   double high = std::max(0.0, *std::max_element(flow.begin(), flow.end()));
