@@ -501,6 +501,19 @@ std::optional<std::string> OverlappingFiles(const Invocation& call) {
   return std::nullopt;
 }
 
+// A --save or --pdf file that is a standard stream of the run: replacing
+// it would leave the stream writing to a file no name leads to (or take
+// the input away from under the run). Refused before anything runs.
+std::optional<std::string> StreamTargets(ToolIo& io, const Invocation& call) {
+  for (const auto& [option, path] : {std::pair{"--save", call.save}, std::pair{"--pdf", call.pdf}}) {
+    if (!path) continue;
+    if (const std::string stream = io.StreamAt(std::string(*path)); !stream.empty())
+      return std::string(option) + " " + Quoted(*path) + " is the file of " + stream +
+             "; a stream is not a file to replace";
+  }
+  return std::nullopt;
+}
+
 // Reads the script `call` names into `script`; the exit status of a
 // refusal, or nothing when it was read and every line is well-formed.
 std::optional<int> ReadScript(ToolIo& io, const Invocation& call, std::string& script) {
@@ -526,37 +539,47 @@ std::optional<int> ReadScript(ToolIo& io, const Invocation& call, std::string& s
   return std::nullopt;
 }
 
-// Writes the --save and --pdf files of the sheet; false when one failed
-// (said on standard error).
-bool WriteFiles(ToolIo& io, const Invocation& call, const Sheet& sheet, const std::vector<CellId>& stale,
-                const Quotation& quote) {
-  bool written = true;
-  const auto failed = [&](std::string_view path, const std::string& why) {
-    Say(io, std::string(kProgram) + ": " + Escaped(path) + ": " + why + "\n");
-    written = false;
-  };
+// Says on standard error that the file at `path` was not written.
+void SayNotWritten(ToolIo& io, std::string_view path, const std::string& why) {
+  Say(io, std::string(kProgram) + ": " + Escaped(path) + ": " + why + "\n");
+}
+
+// Writes the --save file of the sheet; false when it failed (said on
+// standard error).
+bool WriteSave(ToolIo& io, const Invocation& call, const Sheet& sheet, const Quotation& quote) {
+  if (!call.save) return true;
+  auto inputs = SheetInputs(sheet);
+  if (auto* file = std::get_if<SizingFile>(&inputs)) file->economics = quote.inputs;
   std::string error;
-  if (call.save) {
-    auto inputs = SheetInputs(sheet);
-    if (auto* file = std::get_if<SizingFile>(&inputs)) file->economics = quote.inputs;
-    if (const auto* problem = std::get_if<FileProblem>(&inputs))
-      failed(*call.save, "not saved: " + problem->english);
-    else if (!io.WriteFile(std::string(*call.save), FormatSizingFile(std::get<SizingFile>(inputs)), error))
-      failed(*call.save, "could not be saved: " + error);
+  if (const auto* problem = std::get_if<FileProblem>(&inputs)) {
+    SayNotWritten(io, *call.save, "not saved: " + problem->english);
+    return false;
   }
-  if (call.pdf) {
-    bool pdf = false;
-    try {
-      Report report = MakeReport(sheet);
-      report.stale = stale;  // printed marked, with a footer that says so
-      // With a fuel the report becomes a quote.
-      pdf = io.WritePdf(report, quote.inputs.HasFuel() ? &quote : nullptr, std::string(*call.pdf), error);
-    } catch (const std::bad_alloc&) {
-      error = FileErrorText(ENOMEM, Language::English);  // the other outputs are still written
-    }
-    if (!pdf) failed(*call.pdf, "PDF not written: " + error);
+  if (!io.WriteFile(std::string(*call.save), FormatSizingFile(std::get<SizingFile>(inputs)), error)) {
+    SayNotWritten(io, *call.save, "could not be saved: " + error);
+    return false;
   }
-  return written;
+  return true;
+}
+
+// Writes the --pdf file of the sheet, the last output of a run: whatever
+// drawing it does, every other output is written by then. False when it
+// failed (said on standard error).
+bool WritePdfFile(ToolIo& io, const Invocation& call, const Sheet& sheet, const std::vector<CellId>& stale,
+                  const Quotation& quote) {
+  if (!call.pdf) return true;
+  bool pdf = false;
+  std::string error;
+  try {
+    Report report = MakeReport(sheet);
+    report.stale = stale;  // printed marked, with a footer that says so
+    // With a fuel the report becomes a quote.
+    pdf = io.WritePdf(report, quote.inputs.HasFuel() ? &quote : nullptr, std::string(*call.pdf), error);
+  } catch (const std::bad_alloc&) {
+    error = FileErrorText(ENOMEM, Language::English);
+  }
+  if (!pdf) SayNotWritten(io, *call.pdf, "PDF not written: " + error);
+  return pdf;
 }
 
 // Runs `actions`, then those of `script` (already checked), from a fresh,
@@ -588,7 +611,7 @@ int RunActions(ToolIo& io, const Invocation& call, const std::vector<Action>& ac
   Quotation quote;
   quote.inputs = economicInputs;
   if (economics) quote.economics = ComputeEconomics(engine.sheet(), !fresh.stale().empty(), economicInputs);
-  const bool written = WriteFiles(io, call, engine.sheet(), fresh.stale(), quote);
+  const bool saved = WriteSave(io, call, engine.sheet(), quote);
 
   std::string& b = out.buffer();
   switch (call.mode) {
@@ -629,7 +652,8 @@ int RunActions(ToolIo& io, const Invocation& call, const std::vector<Action>& ac
       break;
   }
   out.Flush();
-  return written ? kExitOk : kExitFailure;
+  const bool pdf = WritePdfFile(io, call, engine.sheet(), fresh.stale(), quote);
+  return saved && pdf ? kExitOk : kExitFailure;
 }
 
 // A sizing from options alone that leaves out an input the installation
@@ -667,6 +691,10 @@ int Run(std::span<const std::string_view> args, ToolIo& io) {
   Invocation call;
   if (const auto wrong = ReadArguments(args, call)) return BadArguments(io, *wrong);
   if (const auto clash = OverlappingFiles(call)) return BadArguments(io, *clash);
+  if (const auto stream = StreamTargets(io, call)) {
+    Say(io, std::string(kProgram) + ": " + *stream + "; nothing ran\n");
+    return kExitRefused;
+  }
 
   // The options are checked before the script is read: nothing runs when
   // either is refused.

@@ -4,6 +4,7 @@
 #include <QPageLayout>
 #include <QPagedPaintDevice>
 #include <QBuffer>
+#include <QDateTime>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QFile>
@@ -204,16 +205,50 @@ bool WriteReportPdf(QIODevice& device, const Report& report, const QDate& date,
   return PrintReport(writer, report, date, stale, quote);
 }
 
-bool SaveReportPdf(const QString& path, const Report& report, const QDate& date, QString& error,
-                   const std::vector<CellId>& stale, session::Language language, const session::Quotation* quote) {
+namespace {
+
+// SOURCE_DATE_EPOCH as a moment, when it is set to a whole number of seconds.
+std::optional<QDateTime> SourceDateEpoch() {
+  bool ok = false;
+  const qint64 seconds = qEnvironmentVariable("SOURCE_DATE_EPOCH").toLongLong(&ok);
+  if (!ok || seconds < 0) return std::nullopt;
+  return QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC);
+}
+
+}  // namespace
+
+QDate ReportDateToday() {
+  const auto epoch = SourceDateEpoch();
+  return epoch ? epoch->date() : QDate::currentDate();
+}
+
+std::optional<QByteArray> ReportPdfBytes(const Report& report, const QDate& date, const std::vector<CellId>& stale,
+                                         const session::Quotation* quote) {
   QBuffer pdf;
   pdf.open(QIODevice::WriteOnly);
-  if (!WriteReportPdf(pdf, report, date, stale, quote)) {
+  if (!WriteReportPdf(pdf, report, date, stale, quote)) return std::nullopt;
+  QByteArray bytes = pdf.data();
+  // Qt writes the moment of writing as "/CreationDate (D:YYYYMMDDHHmmSS";
+  // the same number of digits in its place keeps every offset of the file.
+  if (const auto epoch = SourceDateEpoch()) {
+    static constexpr char kKey[] = "/CreationDate (D:";
+    const qsizetype at = bytes.indexOf(kKey);
+    const QByteArray stamp = epoch->toString(QStringLiteral("yyyyMMddHHmmss")).toLatin1();
+    const qsizetype digits = at + qsizetype(sizeof kKey) - 1;
+    if (at >= 0 && stamp.size() == 14 && digits + 14 <= bytes.size()) bytes.replace(digits, 14, stamp);
+  }
+  return bytes;
+}
+
+bool SaveReportPdf(const QString& path, const Report& report, const QDate& date, QString& error,
+                   const std::vector<CellId>& stale, session::Language language, const session::Quotation* quote) {
+  const std::optional<QByteArray> pdf = ReportPdfBytes(report, date, stale, quote);
+  if (!pdf) {
     error = language == session::Language::Turkish ? QStringLiteral("rapor çizilemedi")
                                                    : QStringLiteral("the report could not be drawn");
     return false;
   }
-  const QByteArray& bytes = pdf.data();
+  const QByteArray& bytes = *pdf;
   if (const auto failure = session::WriteWholeFile(QFile::encodeName(path).toStdString(),
                                                    std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
                                                    language)) {

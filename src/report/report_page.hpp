@@ -7,7 +7,9 @@
 // tool's --pdf all draw this page. Qt Gui only.
 #pragma once
 
+#include <QByteArray>
 #include <QDate>
+#include <optional>
 #include <QString>
 #include <vector>
 
@@ -52,6 +54,20 @@ bool PrintReport(QPagedPaintDevice& device, const Report& report, const QDate& d
 // Writes the report as an A4 PDF into `device`.
 bool WriteReportPdf(QIODevice& device, const Report& report, const QDate& date,
                     const std::vector<CellId>& stale = {}, const session::Quotation* quote = nullptr);
+
+// The PDF's bytes, or nothing when the report cannot be drawn (std::bad_alloc
+// when memory runs out). The same inputs give the same bytes but for the
+// creation date the PDF names, which is the moment of writing unless the
+// environment variable SOURCE_DATE_EPOCH (seconds since 1970, UTC) sets it:
+// then the bytes are the same on every run. (Qt orders a PDF's font objects
+// by its hash seed: a program writing PDFs starts with QT_HASH_SEED=0.)
+std::optional<QByteArray> ReportPdfBytes(const Report& report, const QDate& date,
+                                         const std::vector<CellId>& stale = {},
+                                         const session::Quotation* quote = nullptr);
+
+// The date printed on a report: SOURCE_DATE_EPOCH's day when that is set
+// (see ReportPdfBytes), else today.
+QDate ReportDateToday();
 
 // Writes the PDF to the file at `path` whole or not at all (the session's
 // file writer, with its refusals); on failure false, with the reason in
