@@ -109,23 +109,30 @@ what the installation saves, and only with a fuel):
                            plain, blanks inside ignored: "Doğal gaz")
   --fuel-price P           fuel price in TL per m3 (dogalgaz), per kWh
                            (elektrik) or per kg (lpg)
-  --heater-efficiency E    the heater's efficiency, a ratio above 0 and at
-                           most 1 (default 0,90; 1 for elektrik)
-  --price P                installation price in TL
+  --heater-efficiency E    the heater's efficiency, a ratio from 0,3 to 1
+                           (default 0,90; 1 for elektrik)
+  --price P                installation price in TL, 0 to 1.000.000.000
   --support S              grant or discount in TL, 0 up to the price
                            (default 0)
-  --price-rise R           yearly fuel price rise in % (default 0)
-  --discount-rate R        discount rate in % (default 0)
+  --price-rise R           yearly fuel price rise in %, -50 to 100 (default 0)
+  --discount-rate R        discount rate in %, -50 to 100 (default 0)
   --lifetime N             lifetime in whole years, 1 to 100 (default 20)
   --customer TEXT          for the quote: the customer's name and place, the
-  --customer-place TEXT    quote's number and date; any text, printed as it
-  --quote-number TEXT      stands
-  --quote-date TEXT
-Numbers are written with the decimal comma ("12,5"); the two rates are above
--100 and at most 1000. The options stand over the values of the --open file,
-and --save keeps them in the file it writes. A value that cannot be used is
+  --customer-place TEXT    quote's number and date; any text but invisible
+  --quote-number TEXT      format characters (bidirectional controls such as
+  --quote-date TEXT        U+202E, zero-width characters), printed as it stands
+Numbers are written with the decimal comma ("12,5"); a fuel price is 0 to
+1.000.000 TL a unit. Why these limits: an efficiency below 0,3 is no working
+heater (1 is an electric heater's); a yearly price rise or discount rate
+beyond -50 % to +100 % is none a quote can rest on (the highest yearly
+inflation Türkiye has seen in this century was below 100 %); the prices leave
+room for any the installer meets. A value outside them is refused naming the
+limit it crosses. The options stand over the values of the --open file, and
+--save keeps them in the file it writes. A value that cannot be used is
 refused before anything runs (exit 2), naming the option, or the file and
-its field. The figures are computed from the sheet after the run; when its
+its field; so is an economic option when neither it, nor the --open file,
+names a fuel (without one no figure is computed). A figure too large for the
+quote page to print whole refuses the PDF (exit 1), never cut. The figures are computed from the sheet after the run; when its
 figures are stale (see below) every economic figure is none. A month's
 demand is its GEREKLİ ENERJİ (kcal per day, 0 when below 0), its useful solar
 heat the SİSTEMİN TOPLAM ÜRETTİĞİ ENERJİ up to that demand; a year is the sum

@@ -35,9 +35,13 @@ bool RenderPdf(const gh::Report& report, const gh::session::Quotation* quote, st
       static char* argv[] = {name, nullptr};
       app = std::make_unique<QGuiApplication>(argc, argv);
     }
-    const auto bytes = gh::report::ReportPdfBytes(report, gh::report::ReportDateToday(), report.stale, quote);
+    QString tooLarge;
+    const auto bytes =
+        gh::report::ReportPdfBytes(report, gh::report::ReportDateToday(), report.stale, quote, &tooLarge);
     if (!bytes) {
-      error = "the report could not be drawn";
+      error = tooLarge.isEmpty()
+                  ? std::string("the report could not be drawn")
+                  : gh::report::FigureTooLargeText(tooLarge, gh::session::Language::English).toStdString();
       return false;
     }
     pdf.assign(bytes->constData(), static_cast<std::size_t>(bytes->size()));

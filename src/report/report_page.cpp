@@ -168,6 +168,32 @@ void PaintSheetPage(QPainter& painter, const QRectF& area, const Report& report,
   painter.restore();
 }
 
+QString QuoteFigureTooLarge(const session::Quotation& quote, const QDate& date, bool stale) {
+  if (!quote.inputs.HasFuel()) return {};
+  // Drawn once where nothing is kept: an A4 PDF in memory.
+  QBuffer scratch;
+  scratch.open(QIODevice::WriteOnly);
+  QPdfWriter writer(&scratch);
+  writer.setResolution(1200);
+  SetReportPageLayout(writer);
+  QPainter painter;
+  if (!painter.begin(&writer)) return {};
+  const QRect paint = writer.pageLayout().paintRectPixels(writer.logicalDpiX());
+  const QString cut = PaintQuotePage(painter, QRectF(0, 0, paint.width(), paint.height()), date, quote, stale);
+  painter.end();
+  return cut;
+}
+
+QString FigureTooLargeText(const QString& figure, session::Language language) {
+  return language == session::Language::Turkish
+             ? QStringLiteral("teklif sayfası “%1” değerini tam yazamıyor, değer çok büyük; ekonomik girişleri "
+                              "denetleyin")
+                   .arg(figure)
+             : QStringLiteral("the quote cannot print the figure \"%1\" whole, it is too large; check the economic "
+                              "inputs")
+                   .arg(figure);
+}
+
 bool PrintReport(QPagedPaintDevice& device, const Report& report, const QDate& date,
                  const std::vector<CellId>& stale, const session::Quotation* quote) {
   const bool quoted = quote != nullptr && quote->inputs.HasFuel();
@@ -223,7 +249,14 @@ QDate ReportDateToday() {
 }
 
 std::optional<QByteArray> ReportPdfBytes(const Report& report, const QDate& date, const std::vector<CellId>& stale,
-                                         const session::Quotation* quote) {
+                                         const session::Quotation* quote, QString* tooLarge) {
+  if (quote != nullptr) {
+    const QString cut = QuoteFigureTooLarge(*quote, date, !stale.empty());
+    if (!cut.isEmpty()) {
+      if (tooLarge != nullptr) *tooLarge = cut;
+      return std::nullopt;
+    }
+  }
   QBuffer pdf;
   pdf.open(QIODevice::WriteOnly);
   if (!WriteReportPdf(pdf, report, date, stale, quote)) return std::nullopt;
@@ -242,10 +275,12 @@ std::optional<QByteArray> ReportPdfBytes(const Report& report, const QDate& date
 
 bool SaveReportPdf(const QString& path, const Report& report, const QDate& date, QString& error,
                    const std::vector<CellId>& stale, session::Language language, const session::Quotation* quote) {
-  const std::optional<QByteArray> pdf = ReportPdfBytes(report, date, stale, quote);
+  QString tooLarge;
+  const std::optional<QByteArray> pdf = ReportPdfBytes(report, date, stale, quote, &tooLarge);
   if (!pdf) {
-    error = language == session::Language::Turkish ? QStringLiteral("rapor çizilemedi")
-                                                   : QStringLiteral("the report could not be drawn");
+    error = !tooLarge.isEmpty()                       ? FigureTooLargeText(tooLarge, language)
+            : language == session::Language::Turkish ? QStringLiteral("rapor çizilemedi")
+                                                      : QStringLiteral("the report could not be drawn");
     return false;
   }
   const QByteArray& bytes = *pdf;

@@ -45,9 +45,16 @@ void PaintReportPage(QPainter& painter, const QRectF& area, const Report& report
 // economics are expected from the same sheet, stale when `stale` is not
 // empty. Without one the report is its one page.
 
+// The text of a figure on the quote's page too large to print whole (such
+// a figure is never printed cut: the report is refused), or empty.
+QString QuoteFigureTooLarge(const session::Quotation& quote, const QDate& date, bool stale);
+
+// Why a report is refused for a figure too large, in `language`.
+QString FigureTooLargeText(const QString& figure, session::Language language);
+
 // Draws the report on a printer or PDF writer set up beforehand, each page
 // filling its printable area. False when the device cannot be painted on;
-// std::bad_alloc when memory runs out.
+// std::bad_alloc when memory runs out. (Check QuoteFigureTooLarge first.)
 bool PrintReport(QPagedPaintDevice& device, const Report& report, const QDate& date,
                  const std::vector<CellId>& stale = {}, const session::Quotation* quote = nullptr);
 
@@ -61,9 +68,11 @@ bool WriteReportPdf(QIODevice& device, const Report& report, const QDate& date,
 // environment variable SOURCE_DATE_EPOCH (seconds since 1970, UTC) sets it:
 // then the bytes are the same on every run. (Qt orders a PDF's font objects
 // by its hash seed: a program writing PDFs starts with QT_HASH_SEED=0.)
+// Nothing, with the figure in `tooLarge`, when a figure of the quote is too
+// large to print whole (QuoteFigureTooLarge).
 std::optional<QByteArray> ReportPdfBytes(const Report& report, const QDate& date,
                                          const std::vector<CellId>& stale = {},
-                                         const session::Quotation* quote = nullptr);
+                                         const session::Quotation* quote = nullptr, QString* tooLarge = nullptr);
 
 // The date printed on a report: SOURCE_DATE_EPOCH's day when that is set
 // (see ReportPdfBytes), else today.

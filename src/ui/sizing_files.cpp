@@ -216,10 +216,22 @@ void SizingFiles::Print() {
 
 bool SizingFiles::PrintOn(QPrinter& printer) {
   const std::optional<session::Quotation> quote = window_.Quotation();
-  if (report::PrintReport(printer, MakeReport(window_.engine().sheet()), ReportDate(), window_.staleCells(),
-                          quote ? &*quote : nullptr))
-    return true;
-  ShowFailure(QStringLiteral("Rapor yazdırılamadı."));
+  if (quote) {
+    const QString tooLarge = report::QuoteFigureTooLarge(*quote, ReportDate(), !window_.staleCells().empty());
+    if (!tooLarge.isEmpty()) {
+      ShowFailure(QStringLiteral("Rapor yazdırılmadı: ") + report::FigureTooLargeText(tooLarge, session::Language::Turkish) +
+                  '.');
+      return false;
+    }
+  }
+  try {
+    if (report::PrintReport(printer, MakeReport(window_.engine().sheet()), ReportDate(), window_.staleCells(),
+                            quote ? &*quote : nullptr))
+      return true;
+    ShowFailure(QStringLiteral("Rapor yazdırılamadı."));
+  } catch (const std::bad_alloc&) {
+    ShowFailure(QStringLiteral("Rapor yazdırılamadı: ") + QString::fromStdString(session::FileErrorText(ENOMEM)) + '.');
+  }
   return false;
 }
 
