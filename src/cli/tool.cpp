@@ -98,9 +98,16 @@ them; see README):
                   quote: customer, economic figures and payback added
 A FILE written is replaced whole; through a symbolic link the file it points
 to is. It is not written when it is no regular file (a device, a pipe), is
-read-only, or its owner cannot be kept (exit 1). No FILE written may be the
---open file (but for --save), the SCRIPT or the other FILE written (exit 2,
-nothing runs).
+read-only, its owner cannot be kept, or it is reached through another user's
+link in a shared sticky folder such as /tmp, which the kernel would not
+follow (exit 1); the old file stays whole, and no temporary file is left,
+also when SIGTERM, SIGHUP or SIGINT end the tool. A FILE is the bytes given,
+whatever the locale. No FILE written may be the --open file (but for
+--save), the SCRIPT or the other FILE written (exit 2, nothing runs), nor the
+file of standard input, output or error by any name (/dev/stdout, the file
+output is sent to; exit 2, nothing runs). The PDF is written last, drawn in
+a process of its own: whatever the drawing does (memory runs out, its module
+is damaged), the other outputs are written and its failure is one line.
 
 Economic options (each at most once, as the sizing options; they compute
 what the installation saves, and only with a fuel):

@@ -11,6 +11,7 @@
 #include "report/look.hpp"
 #include "report/page.hpp"
 #include "report/utf8.hpp"
+#include "sheet/text.hpp"
 
 namespace gh::report {
 
@@ -333,11 +334,11 @@ QString PaintQuotePage(QPainter& painter, const QRectF& area, const QDate& date,
   std::vector<Detail> customer, installer;
   for (std::size_t r = session::kQuoteInputsFrom; r < session::kEconomicInputCount; ++r)
     if (!quote.inputs.texts[r].empty())
-      customer.push_back({Q(session::kEconomicInputs[r].caption), Q(quote.inputs.texts[r])});
+      customer.push_back({Q(session::kEconomicInputs[r].caption), Q(Escaped(quote.inputs.texts[r]))});
   const session::Installer& i = quote.installer;
   for (const auto& [label, value] : {std::pair{"Firma", &i.name}, std::pair{"Adres", &i.address},
                                      std::pair{"Telefon", &i.phone}, std::pair{"E-posta", &i.email}})
-    if (!value->empty()) installer.push_back({Q(label), Q(*value)});
+    if (!value->empty()) installer.push_back({Q(label), Q(Escaped(*value))});
   const qreal customerHeight = Details(page, 0, y, kColumn, QStringLiteral("MÜŞTERİ"), customer);
   const qreal parties =
       std::max(customerHeight, Details(page, kColumn + kGap, y, kColumn, QStringLiteral("TESİSATÇI"), installer));

@@ -175,7 +175,7 @@ struct EconomicProblem {
 // 0,3 ≤ efficiency ≤ 1; 0 ≤ price ≤ 1.000.000.000; 0 ≤ support ≤ price;
 // −50 ≤ price rise ≤ 100 (%); −50 ≤ discount rate ≤ 100 (%); lifetime a
 // whole number 1 … 100. A quote text (customer, place, number, date) is
-// refused when it holds an invisible format character (QuoteTextProblem).
+// refused when it holds an invisible format character (gh::IsInvisibleFormat).
 struct EconomicValues {
   std::optional<Fuel> fuel;
   std::optional<double> fuelPrice;
@@ -190,11 +190,6 @@ struct EconomicValues {
 
 EconomicValues ReadEconomicInputs(const EconomicInputs& inputs);
 
-// The first invisible format character in `text` (bidirectional controls
-// such as U+202E, zero-width characters, U+FEFF, …: those that could make a
-// quote's text show something else than it holds, "45.000 LT" for
-// "TL 000.54"), as "U+202E"; empty when there is none. `text` is UTF-8.
-std::string InvisibleFormatCharacter(std::string_view text);
 
 // ---------------------------------------------------------------- figures
 

@@ -1,6 +1,7 @@
 #include "session/file_writer.hpp"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -90,7 +91,7 @@ std::string TemporaryName(const std::string& target) {
 struct Interrupted {
   static constexpr int kSignals[] = {SIGTERM, SIGHUP, SIGINT};
   static inline std::atomic<bool> busy{false};
-  static inline volatile sig_atomic_t folder = -1;
+  static inline int folder = -1;
   static inline char name[NAME_MAX + 1] = {};
 
   static void Remove(int signal) {
@@ -101,10 +102,12 @@ struct Interrupted {
   bool mine = false;
   bool taken[std::size(kSignals)] = {};
 
-  Interrupted(int dir, const std::string& temporary) {
+  int dir_;
+
+  explicit Interrupted(int dir) : dir_(dir) {
     if (busy.exchange(true)) return;
     mine = true;
-    std::memcpy(name, temporary.c_str(), temporary.size() + 1);
+    name[0] = '\0';
     folder = dir;
     for (std::size_t i = 0; i < std::size(kSignals); ++i) {
       struct sigaction old {};
@@ -119,6 +122,22 @@ struct Interrupted {
       taken[i] = ::sigaction(kSignals[i], &mineAction, nullptr) == 0;
     }
   }
+  // Creates the temporary file `temporary` in the folder; the signals wait
+  // while it is made, so that the file is never there without its name
+  // being known to the handler.
+  int Create(const std::string& temporary) {
+    sigset_t wait, before;
+    sigemptyset(&wait);
+    for (const int signal : kSignals) sigaddset(&wait, signal);
+    ::pthread_sigmask(SIG_BLOCK, &wait, &before);
+    const int fd = ::openat(dir_, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    const int error = errno;
+    if (fd >= 0 && mine) std::memcpy(name, temporary.c_str(), temporary.size() + 1);
+    ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    errno = error;
+    return fd;
+  }
+
   ~Interrupted() {
     if (!mine) return;
     for (std::size_t i = 0; i < std::size(kSignals); ++i) {
@@ -221,11 +240,13 @@ std::optional<std::string> WriteWholeFile(const std::string& path, std::string_v
   // The temporary file is made and renamed relative to its folder.
   const int folder = ::open(Folder(target).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
   if (folder < 0) return why(errno);
+  // From here on the temporary file is removed on every way out.
+  Interrupted interrupted(folder);
   std::string temporary;
   int fd = -1;
   for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
     temporary = TemporaryName(target);
-    fd = ::openat(folder, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    fd = interrupted.Create(temporary);
     if (fd < 0 && errno != EEXIST) break;
   }
   if (fd < 0) {
@@ -233,8 +254,6 @@ std::optional<std::string> WriteWholeFile(const std::string& path, std::string_v
     ::close(folder);
     return why(openError);
   }
-  // From here on the temporary file is removed on every way out.
-  const Interrupted interrupted(folder, temporary);
   const auto fail = [&](std::string why) {
     if (fd >= 0) ::close(fd);
     ::unlinkat(folder, temporary.c_str(), 0);

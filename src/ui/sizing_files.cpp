@@ -148,7 +148,7 @@ bool SizingFiles::eventFilter(QObject* watched, QEvent* event) {
   return QObject::eventFilter(watched, event);
 }
 
-QDate SizingFiles::ReportDate() const { return date_.isValid() ? date_ : QDate::currentDate(); }
+QDate SizingFiles::ReportDate() const { return date_.isValid() ? date_ : report::ReportDateToday(); }
 
 QString SizingFiles::Suggested(const QString& suffix) const {
   if (current_.isEmpty()) return QDir::home().filePath(QStringLiteral("boyutlandirma.") + suffix);
