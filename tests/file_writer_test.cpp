@@ -237,6 +237,9 @@ TEST(FileWriter, FailuresInTheWindowsAndTheToolsLanguage) {
       {EISDIR, "bu bir klasör", "it is a folder"},
       {ELOOP, "sembolik bağlar çok fazla ya da bir döngü oluşturuyor", "too many symbolic links, or a loop of them"},
       {ENOMEM, "bellek yetmedi", "out of memory"},
+      // Renaming over a file something is mounted on (a bind mount): once
+      // "system error 16".
+      {EBUSY, "dosya kullanımda (üzerine bir şey bağlanmış)", "the file is busy (something is mounted on it)"},
       {EXDEV, std::strerror(EXDEV), "system error " + std::to_string(EXDEV)},  // outside the table
   };
   for (const Case& c : cases) {

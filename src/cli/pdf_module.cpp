@@ -93,6 +93,7 @@ std::string LastLine(std::string text) {
   text.erase(0, text.rfind('\n') == std::string::npos ? 0 : text.rfind('\n') + 1);
   constexpr std::string_view kName = "gunes-hesap-cli: ";
   if (text.starts_with(kName)) text.erase(0, kName.size());
+  text.erase(0, text.find_first_not_of(" \t"));
   return text;
 }
 
