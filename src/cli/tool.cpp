@@ -139,8 +139,11 @@ limit it crosses. The options stand over the values of the --open file, and
 refused before anything runs (exit 2), naming the option, or the file and
 its field; so is an economic option when neither it, nor the --open file,
 names a fuel (without one no figure is computed). A figure too large for the
-quote page to print whole refuses the PDF (exit 1), never cut. The figures are computed from the sheet after the run; when its
-figures are stale (see below) every economic figure is none. A month's
+quote page to print whole refuses the PDF (exit 1), never cut. Inside the
+limits every figure is a number and agrees with the others: a payback only
+with a saving, a discounted payback exactly when the net present value is
+not negative. The figures are computed from the sheet after the run; when
+its figures are stale (see below) every economic figure is none. A month's
 demand is its GEREKLİ ENERJİ (kcal per day, 0 when below 0), its useful solar
 heat the SİSTEMİN TOPLAM ÜRETTİĞİ ENERJİ up to that demand; a year is the sum
 of each month's figure times its days (February 28); 1 kcal = 4,1868 kJ.
