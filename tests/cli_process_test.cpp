@@ -524,6 +524,18 @@ TEST(CliProcess, PdfWithLittleMemoryIsAFailedWrite) {
   csvArgs.push_back("--csv");
   const std::string csv = gh::test::RunProgram(tool, csvArgs).out;
   ASSERT_FALSE(csv.empty());
+  // One PDF drawn without a limit first: fontconfig writes the caches of
+  // font folders it finds without one, and under a limit it can write an
+  // empty cache (as the superuser, the system's), which would leave the
+  // fonts out of every later program. The same PDF after the limited runs
+  // shows that no cache was spoilt.
+  const std::string unlimited = dir.File("unlimited.pdf");
+  ASSERT_EQ(setenv("SOURCE_DATE_EPOCH", "1700000000", 1), 0);
+  std::vector<std::string> pdfArgs = sizing;
+  pdfArgs.insert(pdfArgs.end(), {"--pdf", unlimited});
+  ASSERT_EQ(gh::test::RunProgram(tool, pdfArgs).exit, 0);
+  const std::string before = gh::test::ReadFile(unlimited);
+  unlink(unlimited.c_str());
   int failures = 0, written = 0;
   std::vector<rlim_t> limits;
   for (rlim_t megabytes = 60; megabytes <= 110; ++megabytes) limits.push_back(megabytes);
@@ -557,6 +569,9 @@ TEST(CliProcess, PdfWithLittleMemoryIsAFailedWrite) {
   }
   EXPECT_GT(failures, 0) << "no limit was low enough to matter";
   EXPECT_GT(written, 0) << "no limit was high enough to draw";
+  ASSERT_EQ(gh::test::RunProgram(tool, pdfArgs).exit, 0);
+  unsetenv("SOURCE_DATE_EPOCH");
+  EXPECT_TRUE(gh::test::ReadFile(unlimited) == before) << "the PDF drawn without a limit changed";
 }
 
 }  // namespace
