@@ -19,6 +19,7 @@
 #include <functional>
 #include <iterator>
 #include <iostream>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -524,18 +525,35 @@ TEST(CliProcess, PdfWithLittleMemoryIsAFailedWrite) {
   csvArgs.push_back("--csv");
   const std::string csv = gh::test::RunProgram(tool, csvArgs).out;
   ASSERT_FALSE(csv.empty());
-  // One PDF drawn without a limit first: fontconfig writes the caches of
-  // font folders it finds without one, and under a limit it can write an
-  // empty cache (as the superuser, the system's), which would leave the
-  // fonts out of every later program. The same PDF after the limited runs
-  // shows that no cache was spoilt.
+  // The drawing must not spoil what it leaves behind either: fontconfig,
+  // finding a font folder without a cache, writes one, and a drawing that
+  // ran out of memory half-way once wrote it empty (as the superuser, the
+  // system's; every later program lost those fonts). The runs here keep
+  // their font caches in a folder of the test's own, emptied before each
+  // run; every cache a limited run leaves there is the one a run without a
+  // limit writes.
+  namespace fs = std::filesystem;
+  const fs::path caches = fs::path(dir.File("fonts.conf")).parent_path() / "font-caches";
+  fs::create_directories(caches);
+  const std::string fontConfig = dir.Write(
+      "fonts.conf", "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\">\n"
+                    "<fontconfig><dir>/usr/share/fonts</dir><dir>/usr/local/share/fonts</dir><cachedir>" +
+                        caches.string() + "</cachedir></fontconfig>\n");
+  ASSERT_EQ(setenv("FONTCONFIG_FILE", fontConfig.c_str(), 1), 0);
+  const auto cacheFiles = [&] {
+    std::map<std::string, std::uintmax_t> files;
+    for (const auto& e : fs::directory_iterator(caches)) files[e.path().filename()] = fs::file_size(e.path());
+    return files;
+  };
+  const auto emptyCaches = [&] {
+    for (const auto& e : fs::directory_iterator(caches)) fs::remove(e.path());
+  };
   const std::string unlimited = dir.File("unlimited.pdf");
-  ASSERT_EQ(setenv("SOURCE_DATE_EPOCH", "1700000000", 1), 0);
   std::vector<std::string> pdfArgs = sizing;
   pdfArgs.insert(pdfArgs.end(), {"--pdf", unlimited});
   ASSERT_EQ(gh::test::RunProgram(tool, pdfArgs).exit, 0);
-  const std::string before = gh::test::ReadFile(unlimited);
   unlink(unlimited.c_str());
+  const auto wholeCaches = cacheFiles();
   int failures = 0, written = 0;
   std::vector<rlim_t> limits;
   for (rlim_t megabytes = 60; megabytes <= 110; ++megabytes) limits.push_back(megabytes);
@@ -544,16 +562,17 @@ TEST(CliProcess, PdfWithLittleMemoryIsAFailedWrite) {
     SCOPED_TRACE(std::to_string(megabytes) + " MB");
     unlink(saved.c_str());
     unlink(pdf.c_str());
+    emptyCaches();
     std::vector<std::string> args = csvArgs;
     args.insert(args.end(), {"--save", saved, "--pdf", pdf});
     const ToolRun r = gh::test::RunToolWithLimit(args, RLIMIT_AS, megabytes << 20);
     ASSERT_FALSE(r.signalled) << r.err;
+    for (const auto& [name, size] : cacheFiles())
+      EXPECT_EQ(size, wholeCaches.count(name) ? wholeCaches.at(name) : 0) << "a font cache spoilt: " << name;
     EXPECT_EQ(r.out, csv);
     EXPECT_TRUE(gh::test::ReadFile(saved).starts_with("gunes-hesap-sizing 1\n"));
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(std::filesystem::path(pdf).parent_path()),
-                            std::filesystem::directory_iterator()),
-              r.exit == 0 ? 2 : 1)
-        << "a stray file beside the outputs";
+    for (const auto& e : fs::directory_iterator(fs::path(pdf).parent_path()))
+      EXPECT_FALSE(e.path().filename().string().starts_with(".")) << "a stray file beside the outputs: " << e.path();
     if (r.exit == 0) {
       EXPECT_EQ(r.err, "");
       EXPECT_TRUE(gh::test::ReadFile(pdf).starts_with("%PDF-"));
@@ -569,9 +588,8 @@ TEST(CliProcess, PdfWithLittleMemoryIsAFailedWrite) {
   }
   EXPECT_GT(failures, 0) << "no limit was low enough to matter";
   EXPECT_GT(written, 0) << "no limit was high enough to draw";
-  ASSERT_EQ(gh::test::RunProgram(tool, pdfArgs).exit, 0);
-  unsetenv("SOURCE_DATE_EPOCH");
-  EXPECT_TRUE(gh::test::ReadFile(unlimited) == before) << "the PDF drawn without a limit changed";
+  unsetenv("FONTCONFIG_FILE");
+  fs::remove_all(caches);
 }
 
 }  // namespace

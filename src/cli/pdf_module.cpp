@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/auxv.h>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -64,6 +65,23 @@ bool WriteAll(int fd, std::string_view bytes) {
   return true;
 }
 
+// The address space the drawing is given room for before it starts. A
+// drawing that runs out of memory half-way does harm beyond itself:
+// fontconfig, scanning a font folder it has no cache for, writes the cache
+// of what it found so far, an empty one under an address-space limit (the
+// system's own when run by the superuser), and every later program lacks
+// those fonts. It needs some 64 MB to get that far and some 97 MB to draw
+// (measured with the fonts of a Debian desktop); with less than this room
+// it is not started.
+constexpr std::size_t kDrawingRoom = std::size_t{80} << 20;
+
+bool RoomToDraw() {
+  void* room = ::mmap(nullptr, kDrawingRoom, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+  if (room == MAP_FAILED) return false;
+  ::munmap(room, kDrawingRoom);
+  return true;
+}
+
 // The drawing process: loads the module, draws, and hands back "P" and the
 // PDF's bytes, or "E" and the reason, on `result`. It never returns.
 [[noreturn]] void DrawInChild(const Report& report, const session::Quotation* quote, int result) {
@@ -71,7 +89,10 @@ bool WriteAll(int fd, std::string_view bytes) {
   // the bytes the same on every run.
   ::setenv("QT_HASH_SEED", "0", 1);
   std::string pdf, error;
-  if (const std::string problem = Load(); !problem.empty()) {
+  if (!RoomToDraw()) {
+    error = session::FileErrorText(ENOMEM, session::Language::English) + " (drawing the PDF takes " +
+            std::to_string(kDrawingRoom >> 20) + " MB of address space or more)";
+  } else if (const std::string problem = Load(); !problem.empty()) {
     error = problem;
   } else {
     try {
