@@ -26,6 +26,7 @@
 #include "session/sizing_file.hpp"
 #include "sheet/text.hpp"
 #include "support/recording_host.hpp"
+#include "support/readme_sizing.hpp"
 #include "support/sheet_state.hpp"
 #include "support/tool_run.hpp"
 
@@ -175,29 +176,7 @@ std::string CellsAndSelected(const std::string& json) {
   return json.substr(0, end);
 }
 
-const char* const kReadmeFile =
-    "gunes-hesap-sizing 1\n"
-    "# Güneş Hesap boyutlandırması: yalnız girişler; sonuçlar dosya açılınca yeniden hesaplanır.\n"
-    "model = \"TORVANA S QT2\"\n"
-    "city = \"ANKARA\"\n"
-    "persons = \"4\"\n"
-    "litres = \"50\"\n"
-    "temp = \"45\"\n"
-    "occupancy.1 = \"1\"\n"
-    "occupancy.2 = \"1\"\n"
-    "occupancy.3 = \"1\"\n"
-    "occupancy.4 = \"1\"\n"
-    "occupancy.5 = \"1\"\n"
-    "occupancy.6 = \"0,8\"\n"
-    "occupancy.7 = \"0,5\"\n"
-    "occupancy.8 = \"0,5\"\n"
-    "occupancy.9 = \"1\"\n"
-    "occupancy.10 = \"1\"\n"
-    "occupancy.11 = \"1\"\n"
-    "occupancy.12 = \"1\"\n"
-    "month = \"ŞUBAT\"\n"
-    "district-province = \"ANKARA\"\n"
-    "district = \" Gölbaşı \"\n";
+using test::kReadmeFile;
 
 const std::vector<std::string> kReadmeOptions = {
     "--model", "TORVANA S QT2", "--city", "ankara", "--persons", "4", "--litres", "50", "--temp", "45",

@@ -243,6 +243,84 @@ void Session::SetInstaller(const Installer& installer) {
   if (installers_) installers_->Save(installer);
 }
 
+// ---------------------------------------------------------------- options
+
+std::variant<std::size_t, std::string> Session::AddOption(SizingOption option) {
+  if (options_.size() >= kMaxOptions) return std::string(text::kOptionsFull);
+  if (option.name.empty()) {
+    std::size_t letter = 0;
+    const auto taken = [&](std::size_t l) {
+      return std::any_of(options_.begin(), options_.end(),
+                         [&](const SizingOption& o) { return o.name == DefaultOptionName(l); });
+    };
+    while (letter + 1 < kMaxOptions && taken(letter)) ++letter;
+    option.name = DefaultOptionName(letter);
+  }
+  options_.push_back(std::move(option));
+  return options_.size() - 1;
+}
+
+std::variant<std::size_t, std::string> Session::AddCurrentAsOption() {
+  return AddOption(OptionOfSheet(engine_.sheet(), economics_.texts[econ::Price], {}));
+}
+
+bool Session::RemoveOption(std::size_t index) {
+  if (index >= options_.size()) return false;
+  options_.erase(options_.begin() + static_cast<std::ptrdiff_t>(index));
+  if (recommended_ == index)
+    recommended_.reset();
+  else if (recommended_ && *recommended_ > index)
+    --*recommended_;
+  // The sheets computed stand by index: let them be entered again.
+  optionSheets_.Clear();
+  return true;
+}
+
+bool Session::RenameOption(std::size_t index, std::string name) {
+  if (index >= options_.size()) return false;
+  options_[index].name = std::move(name);
+  return true;
+}
+
+bool Session::ReplaceOption(std::size_t index, SizingOption option) {
+  if (index >= options_.size()) return false;
+  options_[index] = std::move(option);
+  return true;
+}
+
+bool Session::RecommendOption(std::optional<std::size_t> index) {
+  if (index && *index >= options_.size()) return false;
+  recommended_ = index;
+  return true;
+}
+
+Outcome Session::ApplyOption(std::size_t index) {
+  const SizingOption option = options_.at(index);
+  std::array<std::string, kInputCount> texts;
+  const SizingInputs inputs = OptionInputs(engine_.sheet(), option, texts);
+  Outcome outcome = Run([&](Engine& engine) { EnterSizing(engine, inputs); });
+  outcome.showChosenItems = true;
+  SetEconomicInput(econ::Price, option.price);
+  return outcome;
+}
+
+Comparison Session::ComparisonNow() {
+  std::vector<ComparedColumn> columns;
+  columns.push_back(ColumnOf(engine_.sheet(), !stale_.empty(), economics_, std::string(text::kCurrentSizing)));
+  columns.front().current = true;
+  for (std::size_t i = 0; i < options_.size(); ++i) {
+    EconomicInputs inputs = economics_;
+    inputs.texts[econ::Price] = options_[i].price;
+    columns.push_back(ColumnOf(OptionSheet(i), false, inputs, options_[i].name));
+    columns.back().recommended = recommended_ == i;
+  }
+  return Compare(std::move(columns));
+}
+
+const Sheet& Session::OptionSheet(std::size_t index) {
+  return optionSheets_.Computed(index, engine_.sheet(), options_.at(index));
+}
+
 // ---------------------------------------------------------------- files
 
 std::variant<Outcome, FileProblem> Session::OpenBytes(std::string_view bytes, const std::string& path) {
@@ -263,6 +341,8 @@ Outcome Session::Open(const SizingFile& file, const std::string& path) {
   Outcome outcome = Run([&](Engine& engine) { EnterSizing(engine, file); });
   outcome.showChosenItems = true;
   SetEconomicInputs(file.economics);
+  options_ = file.options;
+  recommended_ = file.recommended;
   MarkSaved(path);
   return outcome;
 }
@@ -272,6 +352,8 @@ std::variant<std::string, FileProblem> Session::SaveBytes() const {
   if (auto* problem = std::get_if<FileProblem>(&inputs)) return std::move(*problem);
   SizingFile& file = std::get<SizingFile>(inputs);
   file.economics = economics_;
+  file.options = options_;
+  file.recommended = recommended_;
   return FormatSizingFile(file);
 }
 
@@ -289,6 +371,8 @@ void Session::MarkSaved(const std::string& path) {
   path_ = path;
   saved_ = InputsNow(engine_);
   savedEconomics_ = economics_;
+  savedOptions_ = options_;
+  savedRecommended_ = recommended_;
 }
 
 // Before the first file, the baseline is a sheet with no input, as the
@@ -299,7 +383,8 @@ bool Session::IsModified() const {
     empty.Activate();
     return InputsNow(empty);
   }();
-  return InputsNow(engine_) != (saved_ ? *saved_ : kNoInput) || economics_ != savedEconomics_;
+  return InputsNow(engine_) != (saved_ ? *saved_ : kNoInput) || economics_ != savedEconomics_ ||
+         options_ != savedOptions_ || recommended_ != savedRecommended_;
 }
 
 bool Session::WouldOverwriteOpened(const std::string& output) const {

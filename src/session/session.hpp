@@ -32,6 +32,7 @@
 
 #include "calc/engine.hpp"
 #include "session/action.hpp"
+#include "session/comparison.hpp"
 #include "session/economics.hpp"
 #include "session/fresh_entry.hpp"
 #include "session/inputs.hpp"
@@ -212,6 +213,34 @@ class Session final : private SheetHost {
   Installer installer() const;
   void SetInstaller(const Installer& installer);
 
+  // ------------------------------------------------------------ options
+  // Up to kMaxOptions options beside the sizing, kept with it in its file;
+  // each the current inputs with its own model, persons, litres,
+  // temperature, design month and installation price (the fuel, its price
+  // and the financial inputs are the sizing's).
+  const std::vector<SizingOption>& options() const { return options_; }
+  std::optional<std::size_t> recommendedOption() const { return recommended_; }
+  // Adds an option (named "Seçenek X" by the first free letter when its
+  // name is empty); its index, or why not (there are kMaxOptions already).
+  std::variant<std::size_t, std::string> AddOption(SizingOption option);
+  // Adds the current sizing as an option ("Şu anki boyutlandırmayı seçenek
+  // olarak ekle"): its items, texts and installation price.
+  std::variant<std::size_t, std::string> AddCurrentAsOption();
+  // False for an index that is no option.
+  bool RemoveOption(std::size_t index);
+  bool RenameOption(std::size_t index, std::string name);
+  bool ReplaceOption(std::size_t index, SizingOption option);
+  // The installer's recommendation, shown on the quote (none: no option).
+  bool RecommendOption(std::optional<std::size_t> index);
+  // "Bu seçeneği uygula": the option's inputs and price become the current
+  // ones, entered afresh as opening its file does (OptionFile).
+  Outcome ApplyOption(std::size_t index);
+  // The current sizing and every option side by side; an option is entered
+  // afresh only when its inputs have changed since it was last computed.
+  Comparison ComparisonNow();
+  // The option's sheet, as ComparisonNow computed it.
+  const Sheet& OptionSheet(std::size_t index);
+
   // ------------------------------------------------------------ files
   // Opens a sizing from the bytes of a file: nothing changes when they are
   // refused; else the sizing is entered afresh (an outcome with
@@ -269,6 +298,12 @@ class Session final : private SheetHost {
   std::string path_;
   std::optional<InputsState> saved_;  // none before the first file
   EconomicInputs savedEconomics_;
+  // The options and their sheets.
+  std::vector<SizingOption> options_;
+  std::optional<std::size_t> recommended_;
+  std::vector<SizingOption> savedOptions_;
+  std::optional<std::size_t> savedRecommended_;
+  OptionSheets optionSheets_;
 };
 
 // The open lists' type-ahead: keys typed in quick succession extend the

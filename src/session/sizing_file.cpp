@@ -32,6 +32,17 @@ static_assert(kInputs[kDistrictRow].cell == cell::District);
 // The field of row `row` of kEconomicInputs.
 constexpr std::size_t EconomicField(std::size_t row) { return kFieldCount + row; }
 
+// Then each option's fields: its name, its rows of kOptionInputRows, its
+// price; then the recommended option's letter.
+constexpr std::size_t kOptionFieldsEach = 2 + kOptionInputRows.size();
+constexpr std::size_t kOptionPricePart = kOptionFieldsEach - 1;
+constexpr std::size_t OptionField(std::size_t option, std::size_t part) {
+  return kAllFieldCount + option * kOptionFieldsEach + part;
+}
+constexpr std::size_t kRecommendedField = OptionField(kMaxOptions, 0);
+constexpr std::size_t kEveryFieldCount = kRecommendedField + 1;
+constexpr std::string_view kRecommendedName = "recommended-option";
+
 struct Field {
   std::string_view name;
   CellId cell;
@@ -79,17 +90,52 @@ Both operator+(Both a, std::string_view same) {
   return a;
 }
 
-// The name of any field, the economic ones included.
+// The key of part `part` of an option's fields: "name", "model", … "price".
+std::string_view OptionPartKey(std::size_t part) {
+  if (part == 0) return "name";
+  if (part == kOptionPricePart) return kEconomicInputs[econ::Price].fileKey;
+  return kInputs[kOptionInputRows[part - 1]].fileKey;
+}
+
+// "option.A.model" and the rest, made once.
+const std::array<std::string, kMaxOptions * kOptionFieldsEach>& OptionFieldNames() {
+  static const auto names = [] {
+    std::array<std::string, kMaxOptions * kOptionFieldsEach> n;
+    for (std::size_t option = 0; option < kMaxOptions; ++option)
+      for (std::size_t part = 0; part < kOptionFieldsEach; ++part)
+        n[option * kOptionFieldsEach + part] =
+            "option." + OptionLetter(option) + "." + std::string(OptionPartKey(part));
+    return n;
+  }();
+  return names;
+}
+
+// The name of any field, the economic ones and the options' included.
 std::string_view FieldName(std::size_t field) {
-  return field < kFieldCount ? Fields()[field].name : kEconomicInputs[field - kFieldCount].fileKey;
+  if (field < kFieldCount) return Fields()[field].name;
+  if (field < kAllFieldCount) return kEconomicInputs[field - kFieldCount].fileKey;
+  if (field < kRecommendedField) return OptionFieldNames()[field - kAllFieldCount];
+  return kRecommendedName;
 }
 
 // "ŞEHİR" (the cell's caption, in both languages), or for an economic
-// field its caption and its English name: "Yakıt fiyatı" / "fuel price".
+// field its caption and its English name: "Yakıt fiyatı" / "fuel price";
+// an option's "Seçenek B ADI" / "option B name".
 Both FieldTitle(std::size_t field) {
   if (field < kFieldCount) return Both{} + CellTitle(Fields()[field].cell);
-  const EconomicInputInfo& info = kEconomicInputs[field - kFieldCount];
-  return {std::string(info.caption), std::string(info.english)};
+  if (field < kAllFieldCount) {
+    const EconomicInputInfo& info = kEconomicInputs[field - kFieldCount];
+    return {std::string(info.caption), std::string(info.english)};
+  }
+  if (field == kRecommendedField) return {"Önerilen seçenek", "recommended option"};
+  const std::size_t option = (field - kAllFieldCount) / kOptionFieldsEach;
+  const std::size_t part = (field - kAllFieldCount) % kOptionFieldsEach;
+  const std::string letter = OptionLetter(option);
+  if (part == 0) return {"Seçenek " + letter + " adı", "option " + letter + " name"};
+  if (part == kOptionPricePart)
+    return {"Seçenek " + letter + " " + std::string(kEconomicInputs[econ::Price].caption),
+            "option " + letter + " " + std::string(kEconomicInputs[econ::Price].english)};
+  return Both{"Seçenek ", "option "} + letter + " " + CellTitle(kInputs[kOptionInputRows[part - 1]].cell);
 }
 
 // "Satır 3, "city" alanı (ŞEHİR): " / "line 3, field "city" (ŞEHİR): "
@@ -100,10 +146,10 @@ Both Where(std::size_t line, std::size_t field) {
          "): ";
 }
 
-FileProblem Problem(std::size_t line, Both message, std::size_t field = kAllFieldCount) {
+FileProblem Problem(std::size_t line, Both message, std::size_t field = kEveryFieldCount) {
   FileProblem p;
   p.line = line;
-  if (field < kAllFieldCount) p.field = FieldName(field);
+  if (field < kEveryFieldCount) p.field = FieldName(field);
   p.message = std::move(message.tr);
   p.english = std::move(message.en);
   return p;
@@ -204,9 +250,8 @@ FileProblem TooLarge(std::uint64_t bytes) {
 
 // The item `found` names, or the problem.
 std::variant<std::size_t, FileProblem> Found(const ItemLookup& found, std::string_view text, std::size_t line,
-                                             std::size_t field, std::size_t provinceLine) {
+                                             std::size_t field, std::size_t provinceLine, CellId list) {
   using Outcome = ItemLookup::Outcome;
-  const CellId list = Fields()[field].cell;
   switch (found.outcome) {
     case Outcome::Found:
       return found.item;
@@ -250,7 +295,87 @@ FileProblem Unreadable(int error) {
                      "the file could not be read: " + FileErrorText(error, Language::English) + "."});
 }
 
+// The options of a file's fields into `file`, or the problem: an option's
+// fields stand all or none, the options from A without a gap, a model or a
+// month is an item of its list, the recommended option is one given.
+std::optional<FileProblem> ReadOptions(std::array<std::optional<std::string>, kEveryFieldCount>& values,
+                                       const std::array<std::size_t, kEveryFieldCount>& lines, SizingFile& file) {
+  for (std::size_t option = 0; option < kMaxOptions; ++option) {
+    std::size_t given = 0, first = 0;
+    for (std::size_t part = 0; part < kOptionFieldsEach; ++part)
+      if (values[OptionField(option, part)] && given++ == 0) first = OptionField(option, part);
+    if (given == 0) continue;
+    for (std::size_t part = 0; part < kOptionFieldsEach; ++part)
+      if (!values[OptionField(option, part)])
+        return Problem(lines[first],
+                       Both{"", "field "} + Quote(FieldName(OptionField(option, part))) +
+                           Both{" alanı (", " ("} + FieldTitle(OptionField(option, part)) +
+                           Both{") eksik; bir seçeneğin alanları ya hep birlikte ya hiç verilmez.",
+                                ") is missing; an option's fields are given all or none."},
+                       OptionField(option, part));
+    if (file.options.size() != option)
+      return Problem(lines[first],
+                     Where(lines[first], first) + Both{"seçenek ", "option "} + OptionLetter(option) +
+                         Both{" verilmiş, ama seçenek ", " is given without option "} +
+                         OptionLetter(file.options.size()) + Both{" verilmemiş.", "."},
+                     first);
+    SizingOption read;
+    read.name = std::move(*values[OptionField(option, 0)]);
+    for (std::size_t i = 0; i < kOptionInputRows.size(); ++i) {
+      const std::size_t row = kOptionInputRows[i], field = OptionField(option, i + 1);
+      std::string& value = *values[field];
+      if (kInputs[row].kind != InputKind::List) {
+        read.Text(row) = std::move(value);
+        continue;
+      }
+      if (value.empty()) continue;
+      auto found = Found(FindItem(kInputs[row].cell, value), value, lines[field], field, 0, kInputs[row].cell);
+      if (auto* problem = std::get_if<FileProblem>(&found)) return std::move(*problem);
+      read.Item(row) = std::get<std::size_t>(found);
+    }
+    read.price = std::move(*values[OptionField(option, kOptionPricePart)]);
+    file.options.push_back(std::move(read));
+  }
+  if (const auto& letter = values[kRecommendedField]; letter && !letter->empty()) {
+    std::size_t option = 0;
+    while (option < file.options.size() && OptionLetter(option) != *letter) ++option;
+    if (option == file.options.size())
+      return Problem(lines[kRecommendedField],
+                     Where(lines[kRecommendedField], kRecommendedField) + Quoted(*letter) +
+                         Both{" verilmiş bir seçeneğin harfi değil.", " is not the letter of an option given."},
+                     kRecommendedField);
+    file.recommended = option;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
+
+std::string OptionLetter(std::size_t index) { return std::string(1, static_cast<char>('A' + index)); }
+
+std::string DefaultOptionName(std::size_t index) { return "Seçenek " + OptionLetter(index); }
+
+std::string& SizingOption::Text(std::size_t row) {
+  switch (kInputs[row].cell) {
+    case cell::Persons: return persons;
+    case cell::UnitConsumption: return litres;
+    default: return temp;
+  }
+}
+
+SizingFile OptionFile(const SizingFile& file, const SizingOption& option) {
+  SizingFile made = file;
+  made.options.clear();
+  made.recommended.reset();
+  for (const std::size_t row : kOptionInputRows) {
+    if (kInputs[row].kind == InputKind::List)
+      made.Item(row) = option.Item(row);
+    else
+      made.Text(row) = option.Text(row);
+  }
+  made.economics.texts[econ::Price] = option.price;
+  return made;
+}
 
 std::optional<std::size_t>& SizingFile::Item(std::size_t row) {
   switch (kInputs[row].cell) {
@@ -292,8 +417,8 @@ std::variant<SizingFile, FileProblem> ParseSizingFile(std::string_view bytes) {
   if (bytes.size() > kMaxSizingFileBytes) return TooLarge(bytes.size());
   if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);  // a byte order mark
 
-  std::array<std::optional<std::string>, kAllFieldCount> values;
-  std::array<std::size_t, kAllFieldCount> lines{};
+  std::array<std::optional<std::string>, kEveryFieldCount> values;
+  std::array<std::size_t, kEveryFieldCount> lines{};
   std::size_t line = 0;
   std::string_view rest = bytes;
   bool sawVersion = false;
@@ -336,8 +461,8 @@ std::variant<SizingFile, FileProblem> ParseSizingFile(std::string_view bytes) {
                            "this line is not a field; a field is written as NAME = \"TEXT\"."});
     const std::string_view name = TrimBlanks(text.substr(0, equals));
     std::size_t field = 0;
-    while (field < kAllFieldCount && FieldName(field) != name) ++field;
-    if (field == kAllFieldCount) return AtLine(line, Both{"bilinmeyen alan ", "unknown field "} + Quoted(name) + ".");
+    while (field < kEveryFieldCount && FieldName(field) != name) ++field;
+    if (field == kEveryFieldCount) return AtLine(line, Both{"bilinmeyen alan ", "unknown field "} + Quoted(name) + ".");
     if (values[field])
       return Problem(line,
                      Where(line, field) +
@@ -391,12 +516,13 @@ std::variant<SizingFile, FileProblem> ParseSizingFile(std::string_view bytes) {
     if (values[field]->empty()) continue;
     const ItemLookup lookup = row == kDistrictRow ? FindPlace(*values[kDistrictProvince], *values[field])
                                                   : FindItem(kInputs[row].cell, *values[field]);
-    auto found = Found(lookup, *values[field], lines[field], field, lines[kDistrictProvince]);
+    auto found = Found(lookup, *values[field], lines[field], field, lines[kDistrictProvince], kInputs[row].cell);
     if (auto* problem = std::get_if<FileProblem>(&found)) return std::move(*problem);
     file.Item(row) = std::get<std::size_t>(found);
   }
   for (std::size_t row = 0; row < kEconomicInputCount; ++row)
     if (auto& value = values[EconomicField(row)]) file.economics.texts[row] = std::move(*value);
+  if (auto problem = ReadOptions(values, lines, file)) return std::move(*problem);
   return file;
 }
 
@@ -427,6 +553,31 @@ std::string FormatSizingFile(const SizingFile& file) {
     out += kEconomicInputs[row].fileKey;
     out += " = ";
     AppendFileText(out, text);
+    out += '\n';
+  }
+  for (std::size_t option = 0; option < file.options.size() && option < kMaxOptions; ++option) {
+    const SizingOption& o = file.options[option];
+    for (std::size_t part = 0; part < kOptionFieldsEach; ++part) {
+      std::string_view text;
+      if (part == 0) {
+        text = o.name;
+      } else if (part == kOptionPricePart) {
+        text = o.price;
+      } else if (const std::size_t row = kOptionInputRows[part - 1]; kInputs[row].kind != InputKind::List) {
+        text = o.Text(row);
+      } else if (o.Item(row)) {
+        text = Info(kInputs[row].cell).items[*o.Item(row)];
+      }
+      out += FieldName(OptionField(option, part));
+      out += " = ";
+      AppendFileText(out, text);
+      out += '\n';
+    }
+  }
+  if (file.recommended && *file.recommended < file.options.size()) {
+    out += kRecommendedName;
+    out += " = ";
+    AppendFileText(out, OptionLetter(*file.recommended));
     out += '\n';
   }
   return out;

@@ -37,6 +37,24 @@
 // always was. Their texts are kept as typed; a fuel must name one
 // (FuelNamed), while the numbers are judged where they are used (the
 // window shows their problems, the tool refuses them).
+//
+// The options beside the sizing ("Seçenek A" … "Seçenek D": the same
+// sizing with the collector model, the persons, the litres, the desired
+// temperature, the design month and the installation price of its own) are
+// optional fields after the economic ones, seven a letter, and the
+// recommended one's letter:
+//
+//   option.A.name = "Seçenek A"
+//   option.A.model = "ARVEN QT1"
+//   option.A.persons = "4"
+//   option.A.litres = "50"
+//   option.A.temp = "45"
+//   option.A.month = "TEMMUZ"
+//   option.A.price = "52.000"
+//   recommended-option = "A"
+//
+// An option's fields stand all or none, the options in letter order from A
+// without a gap; a file without options is the file it always was.
 #pragma once
 
 #include <array>
@@ -45,6 +63,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include "calc/engine.hpp"
 #include "session/economics.hpp"
@@ -61,6 +80,39 @@ inline constexpr std::string_view kSizingFileExtension = "gunes";
 // points fit; anything larger is no sizing file.
 inline constexpr std::size_t kMaxSizingFileBytes = 256 * 1024;
 
+// At most this many options stand beside a sizing, lettered from A.
+inline constexpr std::size_t kMaxOptions = 4;
+
+// The inputs an option gives of its own: the rows of kInputs (model,
+// persons, litres, temperature, design month) and the installation price;
+// every other input, the fuel and the financial inputs are the sizing's.
+inline constexpr std::array<std::size_t, 5> kOptionInputRows{0, 2, 3, 4, 17};
+static_assert(kInputs[0].cell == cell::CollectorType && kInputs[2].cell == cell::Persons &&
+              kInputs[3].cell == cell::UnitConsumption && kInputs[4].cell == cell::DesiredTemp &&
+              kInputs[17].cell == cell::DesignMonth);
+
+// One option: its name ("Seçenek A"), the items and texts it gives (as the
+// sizing file keeps them: an item position, none when no item is chosen; a
+// box's text as typed) and its installation price as typed.
+struct SizingOption {
+  std::string name;
+  std::optional<std::size_t> model, month;
+  std::string persons, litres, temp;
+  std::string price;
+
+  // The member of a row of kOptionInputRows.
+  std::optional<std::size_t>& Item(std::size_t row) { return row == kOptionInputRows[0] ? model : month; }
+  const std::optional<std::size_t>& Item(std::size_t row) const { return const_cast<SizingOption&>(*this).Item(row); }
+  std::string& Text(std::size_t row);
+  const std::string& Text(std::size_t row) const { return const_cast<SizingOption&>(*this).Text(row); }
+
+  bool operator==(const SizingOption&) const = default;
+};
+
+// "Seçenek A" for the first option, … "Seçenek D".
+std::string OptionLetter(std::size_t index);  // "A"
+std::string DefaultOptionName(std::size_t index);
+
 // The inputs a sizing file holds.
 struct SizingFile {
   std::optional<std::size_t> model;  // item positions; none when no item is chosen
@@ -75,6 +127,10 @@ struct SizingFile {
   // customer…), as typed; optional lines of the file, written only when
   // given, so that a file without them reads and writes as before.
   EconomicInputs economics;
+  // The options beside it (at most kMaxOptions) and the one the installer
+  // recommends; optional lines after the economic ones.
+  std::vector<SizingOption> options;
+  std::optional<std::size_t> recommended;
 
   // The inputs to enter when the file is opened: the chosen items and the
   // texts that differ from their box's start text (an untouched box is left
@@ -126,6 +182,11 @@ std::string FormatSizingFile(const SizingFile& file);
 // emptied list-wise) cannot be written as an item, and the save is refused
 // so that the file never opens as something else.
 std::variant<SizingFile, FileProblem> SheetInputs(const Sheet& sheet);
+
+// The sizing file of an option: `file` (its options left out) with the
+// option's items, texts and price in place of its own. Opening it gives the
+// option's figures.
+SizingFile OptionFile(const SizingFile& file, const SizingOption& option);
 
 // Opens a sizing on `engine`: EnterSizing with the file's inputs.
 void EnterSizing(Engine& engine, const SizingFile& file);

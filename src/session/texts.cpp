@@ -2,6 +2,19 @@
 
 namespace gh::session::text {
 
+const std::string_view kCurrentSizing = "Şu anki";
+const std::string_view kCurrentStaleNote = "rakamları girişlerini izlemiyor; önce yeniden hesaplayın.";
+const std::string_view kSurplusMonthsRow = "Isı fazlası olan aylar";
+const std::string_view kOptionsFull = "En çok dört seçenek olabilir; yenisini eklemek için birini kaldırın.";
+const std::string_view kOptionsTitle = "Seçenekler";
+const std::string_view kAddCurrentAsOption = "Şu anki boyutlandırmayı seçenek olarak ekle";
+const std::string_view kApplyOption = "Bu seçeneği uygula";
+const std::string_view kRemoveOption = "Seçeneği kaldır";
+const std::string_view kRenameOption = "Yeniden adlandır…";
+const std::string_view kRecommendOption = "Önerilen seçenek yap";
+const std::string_view kRecommended = "önerilen";
+const std::string_view kBestMark = "★";
+
 const std::string_view kStaleWords =
     "Bu değer şimdiki girişlerden hesaplanmadı; girişler değişmeden önceki bir hesaptan "
     "kalmıştır. Yeniden hesaplamak için F5'e basın (HESAP menüsü, \"Yeniden hesapla\").";

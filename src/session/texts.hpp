@@ -20,6 +20,23 @@ enum class Language : std::uint8_t { Turkish, English };
 
 namespace gh::session::text {
 
+// ------------------------------------------------- options side by side
+
+// The current sizing's column, its note when stale, the row of surplus
+// months, the refusal of a fifth option, the window's title and commands.
+extern const std::string_view kCurrentSizing;
+extern const std::string_view kCurrentStaleNote;
+extern const std::string_view kSurplusMonthsRow;
+extern const std::string_view kOptionsFull;
+extern const std::string_view kOptionsTitle;
+extern const std::string_view kAddCurrentAsOption;
+extern const std::string_view kApplyOption;
+extern const std::string_view kRemoveOption;
+extern const std::string_view kRenameOption;
+extern const std::string_view kRecommendOption;
+extern const std::string_view kRecommended;
+extern const std::string_view kBestMark;
+
 // ------------------------------------------------- figures not computed from
 // the current inputs (stale figures)
 

@@ -1,0 +1,258 @@
+// Options beside a sizing: each computed as the sizing file of its inputs
+// gives it (compared with the tool's --json of that file), kept in the
+// sizing file with an old file unchanged byte for byte, faults of their
+// fields refused, and added, applied, removed and renamed in the session.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "session/comparison.hpp"
+#include "session/session.hpp"
+#include "session/sizing_file.hpp"
+#include "session/texts.hpp"
+#include "support/json.hpp"
+#include "support/json_check.hpp"
+#include "support/readme_sizing.hpp"
+#include "support/string_io.hpp"
+#include "support/tool_run.hpp"
+
+namespace {
+
+using namespace gh;
+using namespace gh::session;
+using test::Json;
+using test::ParseJson;
+using test::TempDir;
+
+const std::string kFile = std::string(test::kReadmeFile) +
+    "fuel = \"dogalgaz\"\n"
+    "fuel-price = \"12,5\"\n"
+    "price = \"45000\"\n"
+    "price-rise = \"10\"\n"
+    "discount-rate = \"8\"\n";
+
+std::string OptionLines(char letter, std::string_view name, std::string_view model, std::string_view persons,
+                        std::string_view temp, std::string_view month, std::string_view price) {
+  const std::string p = std::string("option.") + letter + ".";
+  return p + "name = \"" + std::string(name) + "\"\n" + p + "model = \"" + std::string(model) + "\"\n" + p +
+         "persons = \"" + std::string(persons) + "\"\n" + p + "litres = \"50\"\n" + p + "temp = \"" +
+         std::string(temp) + "\"\n" + p + "month = \"" + std::string(month) + "\"\n" + p + "price = \"" +
+         std::string(price) + "\"\n";
+}
+
+// Four options, each changing other inputs; B recommended.
+const std::string kFourOptions = kFile + OptionLines('A', "Seçenek A", "ARVEN QT1", "4", "45", "TEMMUZ", "52000") +
+                                 OptionLines('B', "Ekonomik", "TORVANA S QT1", "4", "45", "ŞUBAT", "38000") +
+                                 OptionLines('C', "Büyük aile", "TORVANA S QT2", "6", "50", "MART", "61000") +
+                                 OptionLines('D', "Seçenek D", "", "4", "45", "", "") +
+                                 "recommended-option = \"B\"\n";
+
+SizingFile Parsed(std::string_view text) {
+  auto parsed = ParseSizingFile(text);
+  if (auto* problem = std::get_if<FileProblem>(&parsed)) ADD_FAILURE() << problem->message;
+  return std::get_if<SizingFile>(&parsed) ? std::get<SizingFile>(parsed) : SizingFile{};
+}
+
+void Opened(Session& session, const std::string& bytes) {
+  auto opened = session.OpenBytes(bytes);
+  ASSERT_TRUE(std::holds_alternative<Outcome>(opened)) << std::get<FileProblem>(opened).message;
+}
+
+// The JSON number of a figure as the tool rounds it (2 decimals), or null.
+void ExpectSameFigure(const Json* json, const std::optional<double>& figure, std::string_view what) {
+  ASSERT_NE(json, nullptr) << what;
+  if (!figure) {
+    EXPECT_FALSE(json->IsNumber()) << what;
+    return;
+  }
+  ASSERT_TRUE(json->IsNumber()) << what;
+  EXPECT_NEAR(json->Num(), *figure, 0.005 + 1e-12 * std::fabs(*figure)) << what;
+}
+
+// Each option's figures are those the tool gives for the sizing file of its
+// inputs: every cell of the sheet (ADET, the areas, the storage, the
+// yearly totals among them) and every economic figure.
+TEST(Options, FiguresAreThoseOfTheFileOfTheirInputs) {
+  Session session;
+  Opened(session, kFourOptions);
+  const Comparison comparison = session.ComparisonNow();
+  ASSERT_EQ(comparison.columns.size(), 5u);
+  const SizingFile file = Parsed(kFourOptions);
+  TempDir dir;
+  for (std::size_t i = 0; i < file.options.size(); ++i) {
+    SCOPED_TRACE(file.options[i].name);
+    const std::string path = dir.File("option" + std::to_string(i) + ".gunes");
+    ASSERT_FALSE(WriteWholeFile(path, FormatSizingFile(OptionFile(file, file.options[i]))));
+    const test::InProcessRun run = test::RunInProcess({"--json", "--open", path});
+    ASSERT_EQ(run.exit, 0) << run.err;
+    const Json json = ParseJson(run.out);
+    const Json& cells = json["cells"];
+    const Sheet& sheet = session.OptionSheet(i);
+    for (const CellInfo& info : kCells)
+      EXPECT_EQ(cells[info.control].Str(), sheet.Text(info.id)) << info.control;
+    const ComparedColumn& column = comparison.columns[i + 1];
+    EXPECT_EQ(column.name, file.options[i].name);
+    for (std::size_t c = 0; c < kComparedCells.size(); ++c)
+      EXPECT_EQ(column.cells[c], cells[Info(kComparedCells[c]).control].Str());
+    const Json& economics = json["economics"];
+    for (const EconomicFigure& figure : kEconomicFigures)
+      ExpectSameFigure(economics.Find(figure.jsonKey), column.economics.*figure.value, figure.jsonKey);
+  }
+  // The options differ from one another where their inputs do.
+  EXPECT_NE(comparison.columns[1].cells[1], comparison.columns[3].cells[1]);  // ADET
+}
+
+// The rows: the sizes without a best, the economics with the best marked
+// (ties all marked); an option without a price has no payback to compare.
+TEST(Options, TheBestOfEachRowIsMarked) {
+  Session session;
+  Opened(session, kFourOptions);
+  const Comparison comparison = session.ComparisonNow();
+  const auto row = [&](std::string_view caption) -> const ComparisonRow& {
+    for (const ComparisonRow& r : comparison.rows)
+      if (r.caption == caption) return r;
+    ADD_FAILURE() << caption;
+    return comparison.rows.front();
+  };
+  EXPECT_EQ(row("KOLLEKTÖR ADET").best, std::vector<bool>(5, false));
+  // Prices 45000 (current), 52000, 38000, 61000, none.
+  EXPECT_EQ(row("Tesisat fiyatı").best, (std::vector<bool>{false, false, true, false, false}));
+  EXPECT_EQ(row("Tesisat fiyatı").texts[4], "—");
+  EXPECT_EQ(row("Geri ödeme süresi").texts[4], "—");
+  // The highest NPV is marked, whichever it is.
+  const ComparisonRow& npv = row("Net bugünkü değer");
+  std::optional<double> highest;
+  for (const ComparedColumn& c : comparison.columns)
+    if (c.economics.npvTl && (!highest || *c.economics.npvTl > *highest)) highest = c.economics.npvTl;
+  for (std::size_t c = 0; c < comparison.columns.size(); ++c)
+    EXPECT_EQ(npv.best[c], comparison.columns[c].economics.npvTl == highest) << c;
+  EXPECT_TRUE(comparison.columns[2].recommended);
+  EXPECT_TRUE(comparison.notes.empty());
+}
+
+// A stale current sheet is said so, and its figures take no part in "best".
+TEST(Options, AStaleCurrentSheetIsSaidAndLeftOutOfTheBest) {
+  Session session;
+  session.TrackStale(true);
+  Opened(session, kFile + OptionLines('A', "Seçenek A", "TORVANA S QT2", "4", "45", "ŞUBAT", "45000"));
+  // The litres typed again after the design month: a flow temperature kept from before.
+  session.Edit(cell::UnitConsumption, "5");
+  session.Edit(cell::UnitConsumption, "50");
+  ASSERT_FALSE(session.staleCells().empty());
+  const Comparison comparison = session.ComparisonNow();
+  EXPECT_TRUE(comparison.columns[0].stale);
+  ASSERT_EQ(comparison.notes.size(), 1u);
+  EXPECT_EQ(comparison.notes[0], std::string(text::kCurrentSizing) + ": " + std::string(text::kCurrentStaleNote));
+  for (const ComparisonRow& r : comparison.rows) EXPECT_FALSE(r.best[0]) << r.caption;
+}
+
+// An option's refused price is told in its column's notes.
+TEST(Options, ARefusedPriceIsSaid) {
+  Session session;
+  Opened(session, kFile + OptionLines('A', "Pahalı", "TORVANA S QT2", "4", "45", "ŞUBAT", "abc"));
+  const Comparison comparison = session.ComparisonNow();
+  ASSERT_EQ(comparison.notes.size(), 1u);
+  EXPECT_TRUE(comparison.notes[0].starts_with("Pahalı: Tesisat fiyatı")) << comparison.notes[0];
+}
+
+TEST(OptionsFile, FourOptionsRoundTripAndAnOldFileStaysByteForByte) {
+  const SizingFile four = Parsed(kFourOptions);
+  ASSERT_EQ(four.options.size(), 4u);
+  EXPECT_EQ(four.recommended, 1u);
+  EXPECT_EQ(four.options[1].name, "Ekonomik");
+  EXPECT_FALSE(four.options[3].model);
+  EXPECT_EQ(FormatSizingFile(four), kFourOptions);
+  EXPECT_EQ(Parsed(FormatSizingFile(four)), four);
+
+  // Through a session: opened and saved back unchanged, old and new alike.
+  for (const std::string& bytes : {kFile, kFourOptions}) {
+    Session session;
+    Opened(session, bytes);
+    EXPECT_FALSE(session.IsModified());
+    auto saved = session.SaveBytes();
+    ASSERT_TRUE(std::holds_alternative<std::string>(saved));
+    EXPECT_EQ(std::get<std::string>(saved), bytes);
+  }
+  EXPECT_TRUE(Parsed(kFile).options.empty());
+}
+
+TEST(OptionsFile, FaultsOfTheOptionFieldsAreRefused) {
+  const std::string a = OptionLines('A', "Seçenek A", "ARVEN QT1", "4", "45", "TEMMUZ", "52000");
+  const std::string b = OptionLines('B', "Seçenek B", "ARVEN QT1", "4", "45", "TEMMUZ", "52000");
+  struct Case {
+    const char* name;
+    std::string text;
+    std::vector<std::string> says;
+  };
+  const std::string withoutMonth = a.substr(0, a.find("option.A.month")) + a.substr(a.find("option.A.price"));
+  const std::vector<Case> cases = {
+      {"a field missing", kFile + withoutMonth, {"\"option.A.month\"", "Seçenek A HESAP YAPILAN AY", "hep birlikte"}},
+      {"B without A", kFile + b, {"Satır 28", "seçenek B verilmiş, ama seçenek A verilmemiş"}},
+      {"a model not in the list", kFile + a.substr(0, a.find("ARVEN")) + "YOK\"" + a.substr(a.find("QT1") + 4),
+       {"\"option.A.model\"", "\"YOK\"", "listesinde yok"}},
+      {"a recommendation of no option", kFile + a + "recommended-option = \"C\"\n",
+       {"\"recommended-option\"", "\"C\"", "harfi değil"}},
+      {"a fifth option", kFile + a + "option.E.name = \"x\"\n", {"bilinmeyen alan", "\"option.E.name\""}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto parsed = ParseSizingFile(c.text);
+    ASSERT_TRUE(std::holds_alternative<FileProblem>(parsed));
+    for (const std::string& part : c.says)
+      EXPECT_NE(std::get<FileProblem>(parsed).message.find(part), std::string::npos)
+          << std::get<FileProblem>(parsed).message;
+  }
+}
+
+// Adding (at most four, named by the first free letter), renaming,
+// recommending, removing (the recommendation follows), applying (the
+// option's inputs and price become the current ones, with its figures).
+TEST(OptionsSession, AddApplyRemoveRename) {
+  Session session;
+  Opened(session, kFile);
+  for (std::size_t i = 0; i < kMaxOptions; ++i) {
+    auto added = session.AddCurrentAsOption();
+    ASSERT_TRUE(std::holds_alternative<std::size_t>(added));
+    EXPECT_EQ(session.options()[i].name, DefaultOptionName(i));
+  }
+  EXPECT_TRUE(session.IsModified());
+  auto fifth = session.AddCurrentAsOption();
+  ASSERT_TRUE(std::holds_alternative<std::string>(fifth));
+  EXPECT_EQ(std::get<std::string>(fifth), text::kOptionsFull);
+  EXPECT_EQ(session.options()[0].price, "45000");
+  EXPECT_EQ(session.options()[0].model, session.Selected(cell::CollectorType));
+
+  ASSERT_TRUE(session.RenameOption(2, "Üçüncü"));
+  ASSERT_TRUE(session.RecommendOption(3));
+  ASSERT_TRUE(session.RemoveOption(1));
+  EXPECT_EQ(session.recommendedOption(), 2u);
+  ASSERT_TRUE(session.RemoveOption(2));
+  EXPECT_FALSE(session.recommendedOption());
+  EXPECT_FALSE(session.RemoveOption(5));
+  // The free letter B is taken again.
+  ASSERT_TRUE(std::holds_alternative<std::size_t>(session.AddCurrentAsOption()));
+  EXPECT_EQ(session.options().back().name, "Seçenek B");
+  EXPECT_EQ(session.options()[1].name, "Üçüncü");
+
+  SizingOption other = session.options()[0];
+  other.model = 0;  // the first collector of the list
+  other.persons = "7";
+  other.month = 6;  // TEMMUZ
+  other.price = "61000";
+  ASSERT_TRUE(session.ReplaceOption(0, other));
+  const Comparison before = session.ComparisonNow();
+  const Outcome applied = session.ApplyOption(0);
+  EXPECT_TRUE(applied.showChosenItems);
+  EXPECT_EQ(session.Text(cell::Persons), "7");
+  EXPECT_EQ(session.Selected(cell::CollectorType), 0);
+  EXPECT_EQ(session.Selected(cell::DesignMonth), 6);
+  EXPECT_EQ(session.economicInputs().texts[econ::Price], "61000");
+  const Comparison after = session.ComparisonNow();
+  EXPECT_EQ(after.columns[0].cells, before.columns[1].cells);
+  EXPECT_EQ(after.columns[0].economics.npvTl, before.columns[1].economics.npvTl);
+}
+
+}  // namespace
