@@ -255,4 +255,112 @@ TEST(OptionsSession, AddApplyRemoveRename) {
   EXPECT_EQ(after.columns[0].economics.npvTl, before.columns[1].economics.npvTl);
 }
 
+// ---------------------------------------------------------------------------
+// The tool's --option
+
+const std::vector<std::string> kToolOptions = {
+    "--option", "model=ARVEN QT1;month=TEMMUZ;price=52000", "--option", "name=Büyük aile;persons=6;price=61000",
+    "--option", "temp=55;litres=40"};
+
+std::vector<std::string> ToolArgs(const std::string& file, std::vector<std::string> more) {
+  std::vector<std::string> args = {"--open", file};
+  args.insert(args.end(), kToolOptions.begin(), kToolOptions.end());
+  args.insert(args.end(), more.begin(), more.end());
+  return args;
+}
+
+// The tool's "options" are those the sizing file of each option's inputs
+// gives: the file --save writes holds the options, and --json --open of
+// each option's file shows the same cells and economics.
+TEST(ToolOptions, EachOptionIsTheFileOfItsInputs) {
+  TempDir dir;
+  const std::string file = dir.File("sizing.gunes"), saved = dir.File("saved.gunes");
+  ASSERT_FALSE(WriteWholeFile(file, kFile));
+  const test::InProcessRun run = test::RunInProcess(ToolArgs(file, {"--json", "--save", saved}));
+  ASSERT_EQ(run.exit, 0) << run.err;
+  const Json json = ParseJson(run.out);
+  const Json::Array& options = json["options"].Arr();
+  ASSERT_EQ(options.size(), 3u);
+  EXPECT_EQ(options[0]["name"].Str(), "Seçenek A");
+  EXPECT_EQ(options[1]["name"].Str(), "Büyük aile");
+  EXPECT_EQ(options[0]["inputs"]["month"].Str(), "TEMMUZ");
+  EXPECT_EQ(options[2]["inputs"]["model"].Str(), "TORVANA S QT2");  // the sizing's, unchanged
+  EXPECT_EQ(options[2]["inputs"]["price"].Str(), "45000");
+
+  const SizingFile kept = Parsed(test::ReadFile(saved));
+  ASSERT_EQ(kept.options.size(), 3u);
+  for (std::size_t i = 0; i < kept.options.size(); ++i) {
+    SCOPED_TRACE(kept.options[i].name);
+    const std::string one = dir.File("one" + std::to_string(i) + ".gunes");
+    ASSERT_FALSE(WriteWholeFile(one, FormatSizingFile(OptionFile(kept, kept.options[i]))));
+    const test::InProcessRun alone = test::RunInProcess({"--json", "--open", one});
+    ASSERT_EQ(alone.exit, 0) << alone.err;
+    const Json expected = ParseJson(alone.out);
+    for (const CellId cell : kComparedCells)
+      EXPECT_EQ(options[i]["cells"][Info(cell).control].Str(), expected["cells"][Info(cell).control].Str());
+    for (const auto& [key, value] : expected["economics"].Obj()) {
+      const Json& got = options[i]["economics"][key];
+      if (value.IsNumber())
+        EXPECT_EQ(got.Num(), value.Num()) << key;
+      else
+        EXPECT_EQ(got.IsNumber(), false) << key;
+    }
+  }
+  // Opened and saved again, the options stay byte for byte.
+  const std::string again = dir.File("again.gunes");
+  ASSERT_EQ(test::RunInProcess({"--open", saved, "--save", again}).exit, 0);
+  EXPECT_EQ(test::ReadFile(again), test::ReadFile(saved));
+}
+
+TEST(ToolOptions, CsvRowsAndTheComparisonBlock) {
+  TempDir dir;
+  const std::string file = dir.File("sizing.gunes");
+  ASSERT_FALSE(WriteWholeFile(file, kFile));
+  const test::InProcessRun csv = test::RunInProcess(ToolArgs(file, {"--csv"}));
+  ASSERT_EQ(csv.exit, 0) << csv.err;
+  const std::string tail = csv.out.substr(csv.out.rfind("\r\n\r\n") + 4);
+  const std::vector<std::string> rows = test::Lines(tail);
+  ASSERT_EQ(rows.size(), 5u);  // the heading, the current sizing, three options
+  EXPECT_TRUE(rows[0].starts_with("Seçenek;KOLLEKTÖR TİPİ;KOLLEKTÖR ADET;")) << rows[0];
+  EXPECT_TRUE(rows[2].starts_with("Seçenek A;ARVEN QT1;")) << rows[2];
+  EXPECT_TRUE(rows[3].starts_with("Büyük aile;TORVANA S QT2;6;")) << rows[3];
+
+  const test::InProcessRun text = test::RunInProcess(ToolArgs(file, {}));
+  ASSERT_EQ(text.exit, 0) << text.err;
+  const std::string block = text.out.substr(text.out.find("\nSEÇENEKLER\n"));
+  EXPECT_NE(block.find("Şu anki"), std::string::npos);
+  EXPECT_NE(block.find("Büyük aile"), std::string::npos);
+  EXPECT_NE(block.find(text::kBestMark), std::string::npos);
+  // Without an option every output is as it was.
+  EXPECT_EQ(test::RunInProcess({"--open", file}).out.find("SEÇENEKLER"), std::string::npos);
+}
+
+TEST(ToolOptions, RefusedOptions) {
+  TempDir dir;
+  const std::string file = dir.File("sizing.gunes"), four = dir.File("four.gunes");
+  ASSERT_FALSE(WriteWholeFile(file, kFile));
+  ASSERT_FALSE(WriteWholeFile(four, kFourOptions));
+  struct Case {
+    std::vector<std::string> args;
+    std::string says;
+  };
+  const std::vector<Case> cases = {
+      {{"--open", file, "--option", "city=ADANA"}, "unknown key \"city\""},
+      {{"--open", file, "--option", "persons"}, "\"persons\" is not KEY=VALUE"},
+      {{"--open", file, "--option", "persons=3;persons=4"}, "the key \"persons\" is given twice"},
+      {{"--open", file, "--option", "persons=dört"}, "\"dört\" is not a number"},
+      {{"--open", file, "--option", "month=13"}, "a month is 1 to 12"},
+      {{"--open", file, "--option", "model=NONE"}, "no such item"},
+      {{"--open", file, "--option", "price=-5"}, "--price"},
+      {{"--open", four, "--option", "persons=3"}, "at most 4 options"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.says);
+    const test::InProcessRun run = test::RunInProcess(c.args);
+    EXPECT_EQ(run.exit, 2);
+    EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+    EXPECT_TRUE(run.out.empty());
+  }
+}
+
 }  // namespace

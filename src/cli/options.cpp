@@ -255,3 +255,67 @@ std::variant<EconomicInputs, std::string> EconomicOptions::Inputs(const Economic
 }
 
 }  // namespace gh::cli
+
+namespace gh::cli {
+
+session::SizingOption OptionChanges::Over(session::SizingOption base) const {
+  if (name) base.name = *name;
+  for (const std::size_t row : kOptionInputRows) {
+    if (items[row]) base.Item(row) = items[row];
+    if (texts[row]) base.Text(row) = *texts[row];
+  }
+  if (price) base.price = *price;
+  return base;
+}
+
+std::variant<OptionChanges, std::string> ReadOptionChanges(std::string_view spec) {
+  const std::string head = "--option " + Quoted(spec) + ": ";
+  if (auto bad = CheckOptionText("--option", spec)) return *bad;
+  OptionChanges changes;
+  std::vector<std::string_view> seen;
+  for (std::string_view rest = spec; !TrimBlanks(rest).empty();) {
+    const std::size_t end = rest.find(';');
+    const std::string_view pair = rest.substr(0, end);
+    rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
+    if (TrimBlanks(pair).empty()) continue;
+    const std::size_t equals = pair.find('=');
+    if (equals == std::string_view::npos) return head + Quoted(pair) + " is not KEY=VALUE\n";
+    const std::string_view key = TrimBlanks(pair.substr(0, equals)), value = TrimBlanks(pair.substr(equals + 1));
+    if (std::find(seen.begin(), seen.end(), key) != seen.end()) return head + "the key " + Quoted(key) + " is given twice\n";
+    seen.push_back(key);
+    if (key == "name") {
+      changes.name = std::string(value);
+      continue;
+    }
+    if (key == kEconomicInputs[econ::Price].fileKey) {
+      EconomicInputs inputs;
+      inputs.texts[econ::Price] = std::string(value);
+      const EconomicValues read = ReadEconomicInputs(inputs);
+      if (!read.problems.empty()) return head + read.problems.front().english + "\n";
+      changes.price = std::string(value);
+      continue;
+    }
+    const auto row = std::find_if(kOptionInputRows.begin(), kOptionInputRows.end(),
+                                  [&](std::size_t r) { return kInputs[r].fileKey == key; });
+    if (row == kOptionInputRows.end()) {
+      std::string keys = "name";
+      for (const std::size_t r : kOptionInputRows) keys += ", " + std::string(kInputs[r].fileKey);
+      return head + "unknown key " + Quoted(key) + "; an option changes " + keys + " or " +
+             std::string(kEconomicInputs[econ::Price].fileKey) +
+             " (the other inputs, the fuel and the financial inputs are the sizing's)\n";
+    }
+    if (auto bad = CheckText(*row, value)) return head + *bad;
+    const InputInfo& input = kInputs[*row];
+    if (input.kind == InputKind::List) {
+      const auto found =
+          input.cell == cell::DesignMonth ? FindMonth(value) : ItemFinder(*row, input.cell).Find(value);
+      if (const auto* reason = std::get_if<std::string>(&found)) return head + *reason;
+      changes.items[*row] = std::get<std::size_t>(found);
+    } else {
+      changes.texts[*row] = std::string(value);
+    }
+  }
+  return changes;
+}
+
+}  // namespace gh::cli

@@ -16,6 +16,7 @@
 #include "cli/script.hpp"
 #include "session/economics.hpp"
 #include "session/inputs.hpp"
+#include "session/sizing_file.hpp"
 
 namespace gh::cli {
 
@@ -75,5 +76,25 @@ class EconomicOptions {
  private:
   std::array<std::optional<std::string_view>, session::kEconomicInputCount> values_;
 };
+
+// One --option "KEY=VALUE;KEY=VALUE": an option beside the sizing, the
+// sizing as it stands at the end of the run with these inputs changed.
+// The keys are the sizing file's: model, persons, litres, temp, month (the
+// rows of session::kOptionInputRows), price, and name (the option's name).
+struct OptionChanges {
+  std::optional<std::string> name;
+  std::array<std::optional<std::size_t>, session::kInputCount> items;
+  std::array<std::optional<std::string>, session::kInputCount> texts;
+  std::optional<std::string> price;
+
+  // `base` with the changes made.
+  session::SizingOption Over(session::SizingOption base) const;
+};
+
+// The changes of an --option value, or why it is refused (one line or
+// more, each ending in '\n'): an unknown or repeated key, a pair without
+// "=", a value as the sizing option of its key refuses it, a price the
+// economic inputs refuse.
+std::variant<OptionChanges, std::string> ReadOptionChanges(std::string_view spec);
 
 }  // namespace gh::cli

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "session/texts.hpp"
+#include "sheet/report.hpp"
 #include "sheet/text.hpp"
 
 namespace gh::cli {
@@ -197,6 +199,136 @@ std::string EconomicsText(const session::Economics& economics) {
       out += ' ';
       out += line.unit;
     }
+    out += '\n';
+  }
+  return out;
+}
+
+namespace {
+
+// A row's caption with its unit: "Yıllık tasarruf (ilk yıl) (TL)".
+std::string CaptionWithUnit(const session::ComparisonRow& row) {
+  std::string caption = row.caption;
+  if (row.unit.empty()) return caption;
+  caption += " (";
+  caption += row.unit;
+  caption += ')';
+  return caption;
+}
+
+}  // namespace
+
+void AppendOptionsJson(std::string& out, const session::Comparison& comparison,
+                       const std::vector<session::SizingOption>& options) {
+  out += '[';
+  for (std::size_t i = 0; i < options.size() && i + 1 < comparison.columns.size(); ++i) {
+    const session::SizingOption& option = options[i];
+    const session::ComparedColumn& column = comparison.columns[i + 1];
+    if (i > 0) out += ',';
+    out += R"({"name":)";
+    AppendJsonString(out, option.name);
+    out += R"(,"recommended":)";
+    out += column.recommended ? "true" : "false";
+    out += R"(,"inputs":{)";
+    for (const std::size_t row : session::kOptionInputRows) {
+      AppendJsonString(out, session::kInputs[row].fileKey);
+      out += ':';
+      const auto& item = option.Item(row);
+      AppendJsonString(out, session::kInputs[row].kind != session::InputKind::List ? std::string_view(option.Text(row))
+                            : item ? Info(session::kInputs[row].cell).items[*item]
+                                   : std::string_view());
+      out += ',';
+    }
+    AppendJsonString(out, session::kEconomicInputs[session::econ::Price].fileKey);
+    out += ':';
+    AppendJsonString(out, option.price);
+    out += R"(},"cells":{)";
+    for (std::size_t c = 0; c < session::kComparedCells.size(); ++c) {
+      if (c > 0) out += ',';
+      AppendJsonString(out, Info(session::kComparedCells[c]).control);
+      out += ':';
+      AppendJsonString(out, column.cells[c]);
+    }
+    out += R"(},"surplus_months":[)";
+    for (std::size_t m = 0; m < column.surplusMonths.size(); ++m)
+      {
+      if (m > 0) out += ',';
+      out += std::to_string(column.surplusMonths[m]);
+    }
+    out += ']';
+    if (column.economics.values.fuel) {
+      out += R"(,"economics":)";
+      AppendEconomicsJson(out, column.economics);
+    }
+    out += '}';
+  }
+  out += ']';
+}
+
+std::string ComparisonCsv(const session::Comparison& comparison) {
+  std::string out = "\r\n";
+  std::vector<std::string> heading{"Seçenek"};
+  for (const session::ComparisonRow& row : comparison.rows) heading.push_back(CaptionWithUnit(row));
+  const auto row = [&](const std::vector<std::string>& fields) {
+    const std::vector<std::string_view> views(fields.begin(), fields.end());
+    AppendCsvRow(out, views);
+  };
+  row(heading);
+  for (std::size_t c = 0; c < comparison.columns.size(); ++c) {
+    std::vector<std::string> fields{comparison.columns[c].name};
+    for (const session::ComparisonRow& r : comparison.rows) fields.push_back(r.texts[c]);
+    row(fields);
+  }
+  return out;
+}
+
+std::string ComparisonText(const session::Comparison& comparison) {
+  constexpr std::size_t kIndent = 2, kGap = 2;
+  const std::size_t columns = comparison.columns.size();
+  std::vector<std::vector<std::string>> lines;  // caption, then a text a column
+  std::vector<std::string> names{""};
+  for (const session::ComparedColumn& column : comparison.columns) {
+    std::string name = column.name;
+    if (column.recommended) {
+      name += " (";
+      name += session::text::kRecommended;
+      name += ')';
+    }
+    names.push_back(std::move(name));
+  }
+  lines.push_back(names);
+  for (const session::ComparisonRow& row : comparison.rows) {
+    std::vector<std::string> line{CaptionWithUnit(row)};
+    for (std::size_t c = 0; c < columns; ++c)
+    {
+      std::string text = row.texts[c];
+      if (row.best[c]) {
+        text += ' ';
+        text += session::text::kBestMark;
+      }
+      line.push_back(std::move(text));
+    }
+    lines.push_back(std::move(line));
+  }
+  std::vector<std::size_t> widths(columns + 1, 0);
+  for (const auto& line : lines)
+    for (std::size_t c = 0; c <= columns; ++c) widths[c] = std::max(widths[c], CodePointCount(line[c]));
+  std::string out = "\nSEÇENEKLER\n";
+  for (const auto& line : lines) {
+    std::string text(kIndent, ' ');
+    text += line[0];
+    text.append(widths[0] - CodePointCount(line[0]), ' ');
+    for (std::size_t c = 1; c <= columns; ++c) {
+      text.append(kGap + widths[c] - CodePointCount(line[c]), ' ');
+      text += line[c];
+    }
+    out += text;
+    out += '\n';
+  }
+  if (!comparison.notes.empty()) out += '\n';
+  for (const std::string& note : comparison.notes) {
+    out += "  ";
+    out += note;
     out += '\n';
   }
   return out;

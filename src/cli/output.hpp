@@ -4,7 +4,9 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "session/comparison.hpp"
 #include "session/economics.hpp"
 #include "sheet/sheet.hpp"
 
@@ -37,5 +39,21 @@ std::string EconomicsCsv(const session::Economics& economics);
 // figure's caption, text (right-aligned) and unit (none beside "—"), the
 // captions indented under the heading.
 std::string EconomicsText(const session::Economics& economics);
+
+// [{"name", "recommended", "inputs": {"model", "persons", "litres", "temp",
+// "month", "price"}, "cells": {the compared cells by control name},
+// "surplus_months": [1 … 12], "economics": {as AppendEconomicsJson}}, …]:
+// the options of a comparison (its columns after the current sizing).
+void AppendOptionsJson(std::string& out, const session::Comparison& comparison,
+                       const std::vector<session::SizingOption>& options);
+
+// The CSV rows after the others: an empty line, a heading row ("Seçenek"
+// and each row's caption with its unit), then one row a column of the
+// comparison, the current sizing first.
+std::string ComparisonCsv(const session::Comparison& comparison);
+
+// The block after the default output: an empty line, "SEÇENEKLER", the
+// comparison with a column a sizing (the best of a row marked), its notes.
+std::string ComparisonText(const session::Comparison& comparison);
 
 }  // namespace gh::cli

@@ -35,7 +35,8 @@ constexpr std::string_view kProgram = "gunes-hesap-cli";
 
 constexpr std::string_view kUsage =
     R"(Usage: gunes-hesap-cli [--json | --trace | --csv] [--open FILE] [SIZING-OPTION...]
-                       [ECONOMIC-OPTION...] [--save FILE] [--pdf FILE] [SCRIPT]
+                       [ECONOMIC-OPTION...] [--option SPEC...] [--save FILE] [--pdf FILE]
+                       [SCRIPT]
        gunes-hesap-cli --list-items CELL [--numbered]
        gunes-hesap-cli --help | -h | --version
 
@@ -155,6 +156,33 @@ saving, grown by the price rise and discounted, over the lifetime, less the
 net price; the discounted payback is the year, interpolated, in which those
 savings reach the net price; CO2 avoided = fuel kWh x 0,202 (dogalgaz),
 0,439 (elektrik) or 0,227 (lpg) kg.
+
+Options side by side (up to four beside the sizing, "Seçenek A" to "D"):
+  --option SPEC   one more option: the sizing as it stands after the run with
+                  the inputs SPEC changes, "KEY=VALUE;KEY=VALUE" with the
+                  keys of the sizing file: model, persons, litres, temp,
+                  month, price, and name (its name; "Seçenek A" and so on by
+                  the first free letter when not given), e.g.
+                  --option "model=ARVEN QT1;month=TEMMUZ;price=52000".
+                  Repeatable; the values are taken as --model, --persons,
+                  --litres, --temp, --month and --price take them. The other
+                  inputs, the fuel and the financial inputs are the sizing's.
+Each option is computed as the sizing file of its inputs computes, on a
+sheet of its own. The --open file's options come first, and --save keeps
+them all. With options the default output ends with a SEÇENEKLER block: a
+column for the current sizing ("Şu anki") and one an option, a row for the
+model, KOLLEKTÖR ADET, KOLLEKTÖR TOPLAM BRÜT ALAN, the storage, the pump
+flow, the pipe, the yearly demand and solar heat, the share covered, the
+months with surplus heat (the system's heat above the demand), the price,
+the yearly saving, the two paybacks, the net present value and the CO2
+avoided; the best figure of a row is marked with a star (the sizes have
+none), and a stale current sheet or a price that cannot be used is said
+below. --csv ends with an empty line, a heading row and one row a column;
+--json with "options": [{"name", "recommended", "inputs": {"model",
+"persons", "litres", "temp", "month", "price"}, "cells": {"ComboBox1",
+"Edit168", "Edit166", "Edit126", "Edit127", "Edit128"}, "surplus_months":
+[1-12...], "economics": {...} with a fuel}]. More than four options in all
+are refused (exit 2), as is an unknown key or a value its option refuses.
 
 Script (UTF-8), one action a line; blank lines and lines starting with "#"
 are skipped:
@@ -415,6 +443,7 @@ struct Invocation {
   SizingOptions sizing;
   EconomicOptions economics;
   std::optional<std::string_view> open, save, pdf;  // sizing file, files written after the run
+  std::vector<std::string_view> options;            // the --option values, in order
 
   // The sized installation is what a run with sizing options or --open shows.
   bool Sizes() const { return sizing.Any() || open.has_value(); }
@@ -433,7 +462,7 @@ struct Invocation {
 
 // What to suggest for an option the tool does not know (a slip of a letter).
 std::string OptionHint(std::string_view option) {
-  std::vector<std::string_view> known = {"--json", "--trace", "--csv", "--open", "--save",
+  std::vector<std::string_view> known = {"--json", "--trace", "--csv", "--open", "--save", "--option",
                                          "--pdf", "--help", "--version", "--list-items", "--numbered"};
   for (const InputInfo& input : kInputs)
     if (std::find(known.begin(), known.end(), input.option) == known.end()) known.push_back(input.option);
@@ -450,13 +479,14 @@ std::optional<std::string> ReadArguments(std::span<const std::string_view> args,
     const auto input = optionsEnded ? std::nullopt : SizingOptionByName(name);
     const auto economic = optionsEnded ? std::nullopt : EconomicOptionByName(name);
     std::optional<std::string_view>* file = optionsEnded ? nullptr : call.FileOption(name);
+    const bool option = !optionsEnded && name == "--option";
     if (!optionsEnded && arg == "--") {
       optionsEnded = true;
     } else if (!optionsEnded && (arg == "--json" || arg == "--trace" || arg == "--csv")) {
       if (call.modeGiven) return "--json, --trace and --csv exclude each other and are given once";
       call.mode = arg == "--json" ? Mode::Json : arg == "--trace" ? Mode::Trace : Mode::Csv;
       call.modeGiven = true;
-    } else if (input || economic || file) {
+    } else if (input || economic || file || option) {
       std::string_view value;
       if (name.size() < arg.size()) {
         value = arg.substr(name.size() + 1);
@@ -470,7 +500,9 @@ std::optional<std::string> ReadArguments(std::span<const std::string_view> args,
       } else {
         return std::string(name) + " needs a value";
       }
-      if (file) {
+      if (option) {
+        call.options.push_back(value);
+      } else if (file) {
         if (*file) return std::string(name) + " is given twice";
         *file = value;
       } else if (economic) {
@@ -603,7 +635,8 @@ bool WritePdfFile(ToolIo& io, const Invocation& call, const Session& session, co
 // given, else the sheet. With a fuel among the economic inputs the outputs
 // (but --trace) end with the economic figures of the final sheet.
 int RunActions(ToolIo& io, const Invocation& call, const std::vector<Action>& actions,
-               std::string_view script, const EconomicInputs& economicInputs) {
+               std::string_view script, const EconomicInputs& economicInputs, const SizingFile& opened,
+               const std::vector<OptionChanges>& optionChanges) {
   Output out(io);
   Host host(call.mode, out);
   Session session;
@@ -616,7 +649,9 @@ int RunActions(ToolIo& io, const Invocation& call, const std::vector<Action>& ac
   // The computed cells that do not follow the inputs, for the outputs that
   // name them.
   const bool economics = economicInputs.HasFuel();
-  if (call.mode == Mode::Json || call.mode == Mode::Trace || call.pdf || economics) session.CompareStale();
+  const bool options = !opened.options.empty() || !optionChanges.empty();
+  if (call.mode == Mode::Json || call.mode == Mode::Trace || call.pdf || economics || options)
+    session.CompareStale();
   const std::vector<CellId>& stale = session.staleCells();
   // A report never carries a stale figure without a word.
   if (call.pdf && !stale.empty())
@@ -626,6 +661,13 @@ int RunActions(ToolIo& io, const Invocation& call, const std::vector<Action>& ac
   Quotation quote;
   quote.inputs = economicInputs;
   if (economics) quote.economics = session.ComputedEconomics();
+  // The file's options, then each --option: the sizing as it now stands
+  // with its changes.
+  for (const SizingOption& option : opened.options) session.AddOption(option);
+  session.RecommendOption(opened.recommended);
+  for (const OptionChanges& changes : optionChanges)
+    session.AddOption(changes.Over(OptionOfSheet(session.sheet(), economicInputs.texts[econ::Price], {})));
+  const Comparison comparison = options ? session.ComparisonNow() : Comparison{};
   const bool saved = WriteSave(io, call, session);
   const Sheet& sheet = session.sheet();
 
@@ -635,10 +677,12 @@ int RunActions(ToolIo& io, const Invocation& call, const std::vector<Action>& ac
       b += WriteAlignedText(MakeReport(sheet),
                             call.Sizes() ? TextLayout::TableFirst : TextLayout::FiguresFirst);
       if (economics) b += EconomicsText(quote.economics);
+      if (options) b += ComparisonText(comparison);
       break;
     case Mode::Csv:
       b += WriteCsv(MakeReport(sheet));
       if (economics) b += EconomicsCsv(quote.economics);
+      if (options) b += ComparisonCsv(comparison);
       break;
     case Mode::Json:
       b += R"({"cells":)";
@@ -654,6 +698,10 @@ int RunActions(ToolIo& io, const Invocation& call, const std::vector<Action>& ac
       if (economics) {
         b += R"(,"economics":)";
         AppendEconomicsJson(b, quote.economics);
+      }
+      if (options) {
+        b += R"(,"options":)";
+        AppendOptionsJson(b, comparison, session.options());
       }
       b += "}\n";
       break;
@@ -737,10 +785,27 @@ int Run(std::span<const std::string_view> args, ToolIo& io) {
     Say(io, std::string(kProgram) + ": " + *refusal);
     return kExitRefused;
   }
+  // The options, checked too; with the file's, at most kMaxOptions.
+  std::vector<OptionChanges> optionChanges;
+  for (const std::string_view spec : call.options) {
+    auto read = ReadOptionChanges(spec);
+    if (const auto* refusal = std::get_if<std::string>(&read)) {
+      Say(io, std::string(kProgram) + ": " + *refusal);
+      return kExitRefused;
+    }
+    optionChanges.push_back(std::move(std::get<OptionChanges>(read)));
+  }
+  if (opened.options.size() + optionChanges.size() > kMaxOptions)
+    return BadArguments(io, "at most " + std::to_string(kMaxOptions) + " options stand beside a sizing; " +
+                                (opened.options.empty() ? std::string()
+                                                        : "the --open file holds " +
+                                                              std::to_string(opened.options.size()) + " and ") +
+                                std::to_string(optionChanges.size()) + " --option given");
   std::string script;
   if (call.ReadsScript())
     if (const auto refused = ReadScript(io, call, script)) return *refused;
-  const int status = RunActions(io, call, actions, script, std::get<EconomicInputs>(economics));
+  const int status =
+      RunActions(io, call, actions, script, std::get<EconomicInputs>(economics), opened, optionChanges);
   SayMissing(io, call);
   return status;
 }

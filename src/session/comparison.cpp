@@ -123,10 +123,18 @@ ComparedColumn ColumnOf(const Sheet& sheet, bool stale, const EconomicInputs& in
 
 std::string SurplusMonthsText(const std::vector<int>& months) {
   if (months.empty()) return "—";
+  // Runs of months as "MAR–KAS", a month alone as "TEM".
   std::string text;
-  for (const int m : months) {
+  for (std::size_t i = 0; i < months.size();) {
+    std::size_t last = i;
+    while (last + 1 < months.size() && months[last + 1] == months[last] + 1) ++last;
     if (!text.empty()) text += ", ";
-    text += ShortMonth(m);
+    text += ShortMonth(months[i]);
+    if (last > i) {
+      text += "–";
+      text += ShortMonth(months[last]);
+    }
+    i = last + 1;
   }
   return text;
 }

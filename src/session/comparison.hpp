@@ -71,7 +71,8 @@ SizingOption OptionOfSheet(const Sheet& sheet, std::string price, std::string na
 // The rows and notes of the columns, with the best of each row marked.
 Comparison Compare(std::vector<ComparedColumn> columns);
 
-// The months with surplus heat as "HAZ, TEM" ("—" for none).
+// The months with surplus heat, runs of months as "MAR–KAS", a month
+// alone as "TEM", runs separated by ", " ("—" for none).
 std::string SurplusMonthsText(const std::vector<int>& months);
 
 // The sheets of the options, each on an engine of its own, entered afresh

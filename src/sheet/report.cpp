@@ -367,6 +367,8 @@ void AppendCsvField(std::string& out, std::string_view raw) {
   out += '"';
 }
 
+}  // namespace
+
 void AppendCsvRow(std::string& out, std::span<const std::string_view> fields) {
   for (std::size_t i = 0; i < fields.size(); ++i) {
     if (i > 0) out += ';';
@@ -374,8 +376,6 @@ void AppendCsvRow(std::string& out, std::span<const std::string_view> fields) {
   }
   out += "\r\n";
 }
-
-}  // namespace
 
 std::string WriteCsv(const Report& report) {
   std::string out;

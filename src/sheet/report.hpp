@@ -90,5 +90,8 @@ std::string WriteAlignedText(const Report& report, TextLayout layout);
 // headings), the twelve month rows, the totals row (TOPLAM in the first
 // field), an empty line, then one "title;text" row per figure.
 std::string WriteCsv(const Report& report);
+// One CSV row of WriteCsv's kind: each field escaped, made plain where it
+// would start a formula, quoted where needed; ends in CR LF.
+void AppendCsvRow(std::string& out, std::span<const std::string_view> fields);
 
 }  // namespace gh
