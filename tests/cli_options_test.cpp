@@ -173,7 +173,8 @@ TEST(CliOptions, TypedValuesMustBeNumbers) {
       {{"--persons", "abc"}, "--persons \"abc\" is not a number"},
       {{"--persons", "4 kişi"}, "--persons \"4 kişi\" is not a number"},
       {{"--persons", ""}, "--persons \"\" is not a number"},
-      {{"--persons", "1.000.000"}, "--persons \"1.000.000\" is not a number"},
+      {{"--persons", "1.000.000"}, "--persons \"1.000.000\" is not a number; write it without the thousands points: 1000000"},
+      {{"--persons", "1.000"}, "--persons \"1.000\" is not a number; write it without the thousands points: 1000"},
       {{"--litres", "1E5000"}, "--litres \"1E5000\" is not a number"},  // beyond the extended range
       {{"--occupancy", "0.5"}, "--occupancy \"0.5\" is not a number; use a decimal comma: 0,5"},
       {{"--occupancy", "1/1/1/1/1/0.8/1/1/1/1/1/1"},

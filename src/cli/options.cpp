@@ -99,11 +99,10 @@ class ItemFinder {
 std::optional<std::string> CheckNumber(const std::string& what, std::string_view text) {
   if (Real value = 0; TryParseNumber(text, value)) return std::nullopt;
   std::string reason = what + " " + Quoted(text) + " is not a number";
-  if (text.find('.') != std::string_view::npos) {
-    std::string comma(text);
-    std::replace(comma.begin(), comma.end(), '.', ',');
-    if (Real value = 0; TryParseNumber(comma, value)) reason += "; use a decimal comma: " + comma;
-  }
+  if (const auto meant = NumberMeant(text))
+    reason += (meant->points == PointUse::Thousands ? "; write it without the thousands points: "
+                                                    : "; use a decimal comma: ") +
+              meant->text;
   return reason + "\n";
 }
 

@@ -68,7 +68,7 @@ struct Reader {
     const std::string& text = inputs.texts[row];
     if (text.empty()) return fallback;
     Real read{};
-    if (!TryParseNumber(text, read)) {
+    if (!TryParseGroupedNumber(text, read)) {
       Refuse(row, FailureMessage(FailureKind::Conversion, text) + ".",
              Quoted(text) + " is not a number (the decimal separator is a comma).");
       return std::nullopt;
