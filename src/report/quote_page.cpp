@@ -130,18 +130,8 @@ QString InputUsed(std::size_t row, const session::Quotation& quote) {
   const session::EconomicValues& v = quote.economics.values;
   if (row == econ::Fuel && v.fuel) return Q(session::FuelInfoOf(*v.fuel).name);
   if (!typed.empty()) return Q(typed);
-  const auto shown = [](const std::optional<double>& value, double factor) {
-    return value ? Q(session::FormatTurkish(*value * factor, 0)) : QStringLiteral("—");
-  };
-  switch (row) {
-    case econ::HeaterEfficiency:
-      return v.fuel ? Q(session::FuelInfoOf(*v.fuel).defaultEfficiency) : QStringLiteral("—");
-    case econ::Support: return shown(v.support, 1);
-    case econ::PriceRise: return shown(v.priceRise, 100);
-    case econ::DiscountRate: return shown(v.discountRate, 100);
-    case econ::Lifetime: return v.lifetime ? QString::number(*v.lifetime) : QStringLiteral("—");
-    default: return QStringLiteral("—");
-  }
+  const std::string_view standard = session::EconomicDefault(row, v.fuel);
+  return standard.empty() ? QStringLiteral("—") : Q(standard);
 }
 
 // The inputs the figures were worked out from, refused ones on the amber

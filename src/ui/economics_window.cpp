@@ -173,11 +173,6 @@ void EconomicsWindow::BuildInputs(QGridLayout* grid) {
     problems_[row]->hide();
     grid->addWidget(problems_[row], line + 1, 0, 1, 3);
   }
-  // The defaults an empty box stands for.
-  inputs_[session::econ::Support]->setPlaceholderText(QStringLiteral("0"));
-  inputs_[session::econ::PriceRise]->setPlaceholderText(QStringLiteral("0"));
-  inputs_[session::econ::DiscountRate]->setPlaceholderText(QStringLiteral("0"));
-  inputs_[session::econ::Lifetime]->setPlaceholderText(QStringLiteral("20"));
   grid->setColumnStretch(1, 1);
   grid->setRowStretch(static_cast<int>(2 * session::kQuoteInputsFrom), 1);
 }
@@ -310,10 +305,11 @@ void EconomicsWindow::Refresh() {
   const session::Economics economics = session::ComputeEconomics(window_.engine().sheet(), stale, inputs);
 
   const std::optional<session::Fuel> fuel = economics.values.fuel;
-  for (std::size_t row = 0; row < session::kQuoteInputsFrom; ++row)
+  // Each box's unit, and the default an empty box stands for.
+  for (std::size_t row = 0; row < session::kQuoteInputsFrom; ++row) {
     units_[row]->setText(QString::fromStdString(session::EconomicUnit(row, fuel)));
-  inputs_[session::econ::HeaterEfficiency]->setPlaceholderText(
-      fuel ? Q(session::FuelInfoOf(*fuel).defaultEfficiency) : QString());
+    if (inputs_[row]) inputs_[row]->setPlaceholderText(Q(session::EconomicDefault(row, fuel)));
+  }
 
   std::array<QString, session::kEconomicInputCount> problems;
   for (const session::EconomicProblem& problem : economics.values.problems)

@@ -1,0 +1,38 @@
+#include "session/surplus.hpp"
+
+#include "sheet/cells.hpp"
+#include "sheet/value_text.hpp"
+
+namespace gh::session {
+
+std::vector<int> SurplusMonths(const Sheet& sheet) {
+  std::vector<int> months;
+  for (int m = 1; m <= kMonths; ++m)
+    if (Real coverage{}; TryParseNumber(sheet.Text(col::Coverage[m]), coverage) && coverage > 100) months.push_back(m);
+  return months;
+}
+
+std::string MonthRuns(const std::vector<int>& months) {
+  const auto& names = kMonthNames;
+  std::string out;
+  for (std::size_t i = 0; i < months.size();) {
+    std::size_t end = i;
+    while (end + 1 < months.size() && months[end + 1] == months[end] + 1) ++end;
+    if (!out.empty()) out += ", ";
+    out += names[static_cast<std::size_t>(months[i] - 1)];
+    if (end > i) {
+      out += end == i + 1 ? ", " : "–";
+      out += names[static_cast<std::size_t>(months[end] - 1)];
+    }
+    i = end + 1;
+  }
+  return out;
+}
+
+std::string SurplusSentence(const std::vector<int>& months) {
+  if (months.empty()) return {};
+  return "Isı fazlası: " + MonthRuns(months) +
+         " (kapsama %100'ün üstünde); kollektör sayısını azaltmayı ya da fazla ısıyı atmayı düşünün.";
+}
+
+}  // namespace gh::session
