@@ -102,4 +102,10 @@ std::vector<Implausible> ImplausibleInputs(const InputsState& inputs) {
   return found;
 }
 
+std::string ImplausibleQuestion(const std::vector<Implausible>& inputs) {
+  std::string text = "Şu girişler akla yatkın değil:";
+  for (const Implausible& bad : inputs) text += "\n• " + bad.message;
+  return text + "\nRapor bu girişlerle hazırlansın mı?";
+}
+
 }  // namespace gh::session

@@ -46,4 +46,9 @@ bool OutsideProvince(std::size_t cityItem, std::size_t districtItem);
 // does not stand under the province.
 std::vector<Implausible> ImplausibleInputs(const InputsState& inputs);
 
+// The question before a report of such inputs, one line an input:
+// "Şu girişler akla yatkın değil:\n• KİŞİ SAYISI …\nRapor bu girişlerle
+// hazırlansın mı?"
+std::string ImplausibleQuestion(const std::vector<Implausible>& inputs);
+
 }  // namespace gh::session

@@ -5,11 +5,27 @@
 
 namespace gh::session {
 
-std::vector<int> SurplusMonths(const Sheet& sheet) {
+namespace {
+
+template <typename TextOf>
+std::vector<int> MonthsAbove100(TextOf textOf) {
   std::vector<int> months;
   for (int m = 1; m <= kMonths; ++m)
-    if (Real coverage{}; TryParseNumber(sheet.Text(col::Coverage[m]), coverage) && coverage > 100) months.push_back(m);
+    if (Real coverage{}; TryParseNumber(textOf(m), coverage) && coverage > 100) months.push_back(m);
   return months;
+}
+
+}  // namespace
+
+std::vector<int> SurplusMonths(const Sheet& sheet) {
+  return MonthsAbove100([&](int m) -> const std::string& { return sheet.Text(col::Coverage[m]); });
+}
+
+std::vector<int> SurplusMonths(const Report& report) {
+  for (const ReportColumn& column : report.columns)
+    if (column.column[1] == col::Coverage[1])
+      return MonthsAbove100([&](int m) -> const std::string& { return column.texts[static_cast<std::size_t>(m - 1)]; });
+  return {};
 }
 
 std::string MonthRuns(const std::vector<int>& months) {
@@ -31,8 +47,13 @@ std::string MonthRuns(const std::vector<int>& months) {
 
 std::string SurplusSentence(const std::vector<int>& months) {
   if (months.empty()) return {};
-  return "Isı fazlası: " + MonthRuns(months) +
+  return SurplusNotice(months) +
          " (kapsama %100'ün üstünde); kollektör sayısını azaltmayı ya da fazla ısıyı atmayı düşünün.";
+}
+
+std::string SurplusNotice(const std::vector<int>& months) {
+  if (months.empty()) return {};
+  return "Isı fazlası: " + MonthRuns(months);
 }
 
 }  // namespace gh::session
