@@ -29,6 +29,8 @@
 #include "ui/layout.hpp"
 #include "report/maker.hpp"
 #include "ui/message_box.hpp"
+#include "session/plausibility.hpp"
+#include "session/surplus.hpp"
 #include "ui/paint_shortcuts.hpp"
 #include "ui/sizing_files.hpp"
 #include "ui/startup.hpp"
@@ -77,7 +79,7 @@ void NoticeLine::SetText(const QString& text) {
 
 void NoticeLine::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  painter.fillRect(rect(), StaleBackground());
+  painter.fillRect(rect(), background_.value_or(StaleBackground()));
   painter.setPen(Qt::black);
   painter.drawText(rect().adjusted(4, 0, -4, 0), Qt::AlignLeft | Qt::AlignVCenter, text_);
 }
@@ -319,6 +321,33 @@ void SizingWindow::BuildStaleNotice() {
   staleNotice_->setFont(FaceFont(8, true));
   staleNotice_->setGeometry(kStaleNoticeX, kStaleNoticeY, kStaleNoticeWidth, kStaleNoticeHeight);
   staleNotice_->hide();
+  surplusNotice_ = new NoticeLine(header_);
+  surplusNotice_->setObjectName(QStringLiteral("SurplusNotice"));
+  surplusNotice_->setFont(FaceFont(8, true));
+  surplusNotice_->SetBackground(QColor(214, 232, 255));
+  surplusNotice_->setGeometry(kStaleNoticeX, kSurplusNoticeY, kStaleNoticeWidth, kStaleNoticeHeight);
+  surplusNotice_->hide();
+}
+
+// After each user action: the inputs that make no sense marked, the district
+// list opened at the chosen province's entry, the months of surplus heat
+// named.
+void SizingWindow::UpdateSenseMarks() {
+  if (!activated_) return;
+  implausible_ = session::ImplausibleInputs(session::InputsNow(engine_));
+  std::array<QString, session::kInputCount> words;
+  for (const session::Implausible& bad : implausible_) words[bad.row] = QString::fromStdString(bad.message);
+  for (std::size_t row = 0; row < session::kInputCount; ++row) MarkImplausible(cells_[session::kInputs[row].cell], words[row]);
+  const int city = engine_.Selected(gh::cell::City), district = engine_.Selected(gh::cell::District);
+  const bool offer = city >= 0 && (district < 0 || session::OutsideProvince(static_cast<std::size_t>(city),
+                                                                            static_cast<std::size_t>(district)));
+  lists_[gh::cell::District]->SetFirstOffered(
+      offer ? static_cast<int>(session::DistrictEntryOf(static_cast<std::size_t>(city))) : -1);
+  const std::vector<int> months = session::SurplusMonths(engine_.sheet());
+  surplusNotice_->SetText(QString::fromStdString(session::SurplusNotice(months)));
+  surplusNotice_->setToolTip(QString::fromStdString(session::SurplusSentence(months)));
+  surplusNotice_->setAccessibleDescription(surplusNotice_->toolTip());
+  surplusNotice_->setVisible(!months.empty());
 }
 
 QString SizingWindow::StaleWords() {
@@ -377,7 +406,23 @@ void SizingWindow::CopySheet() {
   });
 }
 
+bool SizingWindow::MayReportImplausibleInputs() {
+  if (implausible_.empty()) return true;
+  QMessageBox box(QMessageBox::Warning, QString::fromUtf8(kProgramTitle),
+                  QString::fromStdString(session::ImplausibleQuestion(implausible_)), QMessageBox::NoButton, this);
+  box.setObjectName(QStringLiteral("ImplausibleReportBox"));
+  QPushButton* asIs = box.addButton(QStringLiteral("Olduğu gibi"), QMessageBox::AcceptRole);
+  QPushButton* cancel = box.addButton(QStringLiteral("İptal"), QMessageBox::RejectRole);
+  box.setDefaultButton(cancel);
+  box.setEscapeButton(cancel);
+  box.exec();
+  return box.clickedButton() == asIs;
+}
+
+// A report first asks about inputs that make no sense, then about stale
+// figures.
 bool SizingWindow::MayReportStaleFigures() {
+  if (!MayReportImplausibleInputs()) return false;
   if (stale_.empty()) return true;
   QMessageBox box(QMessageBox::Warning, QString::fromUtf8(kProgramTitle),
                   QStringLiteral("%1 değer şimdiki girişlerden hesaplanmadı. Rapor yeniden hesaplanarak mı, "
@@ -460,6 +505,7 @@ void SizingWindow::Drive(F&& call, CellId field) {
     Contain([this] { ShowChangedTexts(); });
     if (outermost) {
       Contain([this] { UpdateStaleMarks(); });
+      Contain([this] { UpdateSenseMarks(); });
       Contain([this] { ShowCollectedMessages(); });
     }
   }

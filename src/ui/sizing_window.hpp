@@ -22,6 +22,7 @@
 #include "calc/engine.hpp"
 #include "session/economics.hpp"
 #include "session/fresh_entry.hpp"
+#include "session/plausibility.hpp"
 #include "ui/cell_widgets.hpp"
 
 class QAction;
@@ -43,12 +44,15 @@ class NoticeLine : public QWidget {
   using QWidget::QWidget;
   void SetText(const QString& text);
   const QString& text() const { return text_; }
+  // Another ground than the stale cells' (the line of surplus heat).
+  void SetBackground(const QColor& colour) { background_ = colour; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
 
  private:
   QString text_;
+  std::optional<QColor> background_;
 };
 
 class SizingWindow : public QMainWindow, public gh::SheetHost {
@@ -110,6 +114,11 @@ class SizingWindow : public QMainWindow, public gh::SheetHost {
   // figure is stale.
   bool MayReportStaleFigures();
 
+  // Before a report of inputs that make no sense (session/plausibility),
+  // asks "Olduğu gibi" or "İptal"; false on "İptal". True at once when every
+  // input makes sense.
+  bool MayReportImplausibleInputs();
+
   // Makes the sheet its fresh entry, as opening a file with the inputs now
   // on the sheet does (messages shown), and the lists show their items.
   void Recompute();
@@ -121,6 +130,12 @@ class SizingWindow : public QMainWindow, public gh::SheetHost {
   NoticeLine* staleNotice() const { return staleNotice_; }
   // The words of a stale cell's tooltip and accessible description.
   static QString StaleWords();
+  // The inputs that make no sense, after the last user action: each box on
+  // a red ground (ImplausibleBackground) with what would make sense as its
+  // tooltip and accessible description.
+  const std::vector<session::Implausible>& implausibleInputs() const { return implausible_; }
+  // The line naming the months of surplus heat (the advice as its tooltip).
+  NoticeLine* surplusNotice() const { return surplusNotice_; }
 
   // The economic and quote inputs of the sizing (fuel, prices, customer…),
   // as typed into the "Ekonomi" window or opened from a file.
@@ -163,6 +178,7 @@ class SizingWindow : public QMainWindow, public gh::SheetHost {
   void BuildEconomicsCommand();
   void BuildStaleNotice();
   void UpdateStaleMarks();
+  void UpdateSenseMarks();
   void ShowCollectedMessages();
   void TakeNamedItem(gh::CellId list);
   void FillScreenIfNotMaximised();
@@ -205,6 +221,8 @@ class SizingWindow : public QMainWindow, public gh::SheetHost {
   EconomicsWindow* economicsWindow_ = nullptr;
   session::EconomicInputs economicInputs_;
   NoticeLine* staleNotice_ = nullptr;
+  NoticeLine* surplusNotice_ = nullptr;
+  std::vector<session::Implausible> implausible_;
   gh::session::FreshEntry fresh_;
   std::vector<gh::CellId> stale_;
   // The messages of the action in progress, shown in one box when it ends:
