@@ -51,7 +51,7 @@ void AppendJsonString(std::string& out, std::string_view text) {
   out += '"';
 }
 
-void AppendCellsJson(std::string& out, const Engine& engine) {
+void AppendCellsJson(std::string& out, const Sheet& sheet) {
   out += '{';
   bool first = true;
   for (const CellInfo& info : kCells) {
@@ -59,12 +59,12 @@ void AppendCellsJson(std::string& out, const Engine& engine) {
     first = false;
     AppendJsonString(out, info.control);
     out += ':';
-    AppendJsonString(out, engine.Text(info.id));
+    AppendJsonString(out, sheet.Text(info.id));
   }
   out += '}';
 }
 
-void AppendSelectedJson(std::string& out, const Engine& engine) {
+void AppendSelectedJson(std::string& out, const Sheet& sheet) {
   out += '{';
   bool first = true;
   for (const CellId list : kListCells) {
@@ -72,7 +72,7 @@ void AppendSelectedJson(std::string& out, const Engine& engine) {
     first = false;
     AppendJsonString(out, Info(list).control);
     out += ':';
-    out += std::to_string(engine.Selected(list));
+    out += std::to_string(sheet.Selected(list));
   }
   out += '}';
 }

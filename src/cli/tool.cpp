@@ -12,16 +12,15 @@
 #include <variant>
 #include <vector>
 
-#include "calc/engine.hpp"
 #include "session/economics.hpp"
-#include "session/fresh_entry.hpp"
+#include "session/session.hpp"
+#include "session/texts.hpp"
 #include "cli/options.hpp"
 #include "cli/output.hpp"
 #include "cli/script.hpp"
 #include "session/file_writer.hpp"
+#include "cli/hints.hpp"
 #include "session/names.hpp"
-#include "session/plausibility.hpp"
-#include "session/surplus.hpp"
 #include "session/sizing_file.hpp"
 #include "sheet/report.hpp"
 #include "sheet/text.hpp"
@@ -238,13 +237,6 @@ constexpr std::string_view kTerminalHint =
 struct WriteFailed {
   std::string_view stream;
 };
-
-// The cells of the inputs that make no sense, in the order of the input table.
-std::vector<CellId> ImplausibleCells(const Engine& engine) {
-  std::vector<CellId> cells;
-  for (const Implausible& bad : ImplausibleInputs(InputsNow(engine))) cells.push_back(kInputs[bad.row].cell);
-  return cells;
-}
 
 // Writes to standard error; a failure ends the run.
 void Say(ToolIo& io, std::string_view text) {
@@ -546,10 +538,9 @@ std::optional<int> ReadScript(ToolIo& io, const Invocation& call, std::string& s
   return std::nullopt;
 }
 
-// Writes the --save and --pdf files of the sheet; false when one failed
+// Writes the --save and --pdf files of the session; false when one failed
 // (said on standard error).
-bool WriteFiles(ToolIo& io, const Invocation& call, const Sheet& sheet, const std::vector<CellId>& stale,
-                const Quotation& quote) {
+bool WriteFiles(ToolIo& io, const Invocation& call, const Session& session, const Quotation& quote) {
   bool written = true;
   const auto failed = [&](std::string_view path, const std::string& why) {
     Say(io, std::string(kProgram) + ": " + Escaped(path) + ": " + why + "\n");
@@ -557,18 +548,16 @@ bool WriteFiles(ToolIo& io, const Invocation& call, const Sheet& sheet, const st
   };
   std::string error;
   if (call.save) {
-    auto inputs = SheetInputs(sheet);
-    if (auto* file = std::get_if<SizingFile>(&inputs)) file->economics = quote.inputs;
-    if (const auto* problem = std::get_if<FileProblem>(&inputs))
+    const auto bytes = session.SaveBytes();
+    if (const auto* problem = std::get_if<FileProblem>(&bytes))
       failed(*call.save, "not saved: " + problem->english);
-    else if (!io.WriteFile(std::string(*call.save), FormatSizingFile(std::get<SizingFile>(inputs)), error))
+    else if (!io.WriteFile(std::string(*call.save), std::get<std::string>(bytes), error))
       failed(*call.save, "could not be saved: " + error);
   }
   if (call.pdf) {
     bool pdf = false;
     try {
-      Report report = MakeReport(sheet);
-      report.stale = stale;  // printed marked, with a footer that says so
+      const Report report = session.ReportModel();  // stale cells printed marked, with a footer that says so
       // With a fuel the report becomes a quote.
       pdf = io.WritePdf(report, quote.inputs.HasFuel() ? &quote : nullptr, std::string(*call.pdf), error);
     } catch (const std::bad_alloc&) {
@@ -588,50 +577,51 @@ int RunActions(ToolIo& io, const Invocation& call, const std::vector<Action>& ac
                std::string_view script, const EconomicInputs& economicInputs) {
   Output out(io);
   Host host(call.mode, out);
-  Engine engine(&host);
-  engine.Activate();
-  std::string scratch;
-  for (const Action& action : actions) Perform(engine, action, scratch);
+  Session session;
+  session.SetObserver(&host);
+  session.ContainFailures(false);  // a fault ends the run
+  session.Activate();
+  for (const Action& action : actions) session.Do(action);
   ScriptReader reader(script);
-  for (Action action; reader.Next(action);) Perform(engine, action, scratch);
+  for (Action action; reader.Next(action);) session.Do(action);
   // The computed cells that do not follow the inputs, for the outputs that
   // name them.
   const bool economics = economicInputs.HasFuel();
-  FreshEntry fresh;
-  if (call.mode == Mode::Json || call.mode == Mode::Trace || call.pdf || economics) fresh.Compare(engine.sheet());
+  if (call.mode == Mode::Json || call.mode == Mode::Trace || call.pdf || economics) session.CompareStale();
+  const std::vector<CellId>& stale = session.staleCells();
   // A report never carries a stale figure without a word.
-  if (call.pdf && !fresh.stale().empty())
-    Say(io, std::string(kProgram) + ": warning: " + std::to_string(fresh.stale().size()) +
-                " figures of the sheet do not follow its inputs (\"stale\" in --json); "
-                "they are marked in " + Escaped(*call.pdf) + "; the action recompute computes them afresh\n");
+  if (call.pdf && !stale.empty())
+    Say(io, std::string(kProgram) + ": " + text::ToolStaleReportWarning(stale.size(), Escaped(*call.pdf)) + "\n");
   // Computed from the final sheet, none at all when it is stale.
+  session.SetEconomicInputs(economicInputs);
   Quotation quote;
   quote.inputs = economicInputs;
-  if (economics) quote.economics = ComputeEconomics(engine.sheet(), !fresh.stale().empty(), economicInputs);
-  const bool written = WriteFiles(io, call, engine.sheet(), fresh.stale(), quote);
+  if (economics) quote.economics = session.ComputedEconomics();
+  const bool written = WriteFiles(io, call, session, quote);
+  const Sheet& sheet = session.sheet();
 
   std::string& b = out.buffer();
   switch (call.mode) {
     case Mode::Sheet:
-      b += WriteAlignedText(MakeReport(engine.sheet()),
+      b += WriteAlignedText(MakeReport(sheet),
                             call.Sizes() ? TextLayout::TableFirst : TextLayout::FiguresFirst);
       if (economics) b += EconomicsText(quote.economics);
       break;
     case Mode::Csv:
-      b += WriteCsv(MakeReport(engine.sheet()));
+      b += WriteCsv(MakeReport(sheet));
       if (economics) b += EconomicsCsv(quote.economics);
       break;
     case Mode::Json:
       b += R"({"cells":)";
-      AppendCellsJson(b, engine);
+      AppendCellsJson(b, sheet);
       b += R"(,"selected":)";
-      AppendSelectedJson(b, engine);
+      AppendSelectedJson(b, sheet);
       b += R"(,"stale":)";
-      AppendCellListJson(b, fresh.stale());
+      AppendCellListJson(b, stale);
       b += R"(,"implausible":)";
-      AppendCellListJson(b, ImplausibleCells(engine));
+      AppendCellListJson(b, session.ImplausibleCells());
       b += R"(,"surplus_heat":[)";
-      for (const int month : SurplusMonths(engine.sheet())) {
+      for (const int month : session.SurplusMonthsNow()) {
         if (b.back() != '[') b += ',';
         AppendJsonString(b, kMonthNames[static_cast<std::size_t>(month - 1)]);
       }
@@ -648,11 +638,11 @@ int RunActions(ToolIo& io, const Invocation& call, const std::vector<Action>& ac
       break;
     case Mode::Trace:
       b += R"({"event":"final","cells":)";
-      AppendCellsJson(b, engine);
+      AppendCellsJson(b, sheet);
       b += R"(,"selected":)";
-      AppendSelectedJson(b, engine);
+      AppendSelectedJson(b, sheet);
       b += R"(,"stale":)";
-      AppendCellListJson(b, fresh.stale());
+      AppendCellListJson(b, stale);
       b += "}\n";
       break;
   }

@@ -87,8 +87,7 @@ void DrawBanner(Page& page, const QDate& date);
 void DrawFooter(Page& page, const QString& text, int number, int pages);
 
 // The report's sheet page (PaintReportPage), the first of `pages`.
-void PaintSheetPage(QPainter& painter, const QRectF& area, const Report& report, const QDate& date,
-                    const std::vector<CellId>& stale, int pages);
+void PaintSheetPage(QPainter& painter, const QRectF& area, const Report& report, const QDate& date, int pages);
 
 // The quote's page, the second of two: the customer and the installer, the
 // yearly summary, the economics with the inputs used, the cumulative cash

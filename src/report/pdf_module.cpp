@@ -37,7 +37,7 @@ bool WritePdf(const gh::Report& report, const gh::session::Quotation* quote, con
   QString why;
   try {
     if (gh::report::SaveReportPdf(QString::fromLocal8Bit(path.c_str()), report, QDate::currentDate(), why,
-                                  report.stale, gh::session::Language::English, quote))
+                                  gh::session::Language::English, quote))
       return true;
   } catch (const std::bad_alloc&) {
     error = gh::session::FileErrorText(ENOMEM, gh::session::Language::English);

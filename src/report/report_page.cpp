@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "session/file_writer.hpp"
+#include "session/report_document.hpp"
+#include "session/texts.hpp"
 #include "sheet/text.hpp"
 #include "report/look.hpp"
 #include "report/monthly_chart.hpp"
@@ -123,13 +125,12 @@ void SetReportPageLayout(QPagedPaintDevice& device) {
                                    QMarginsF(kMarginMm, kMarginMm, kMarginMm, kMarginMm), QPageLayout::Millimeter));
 }
 
-void PaintReportPage(QPainter& painter, const QRectF& area, const Report& report, const QDate& date,
-                     const std::vector<CellId>& stale) {
-  PaintSheetPage(painter, area, report, date, stale, 1);
+void PaintReportPage(QPainter& painter, const QRectF& area, const Report& report, const QDate& date) {
+  PaintSheetPage(painter, area, report, date, 1);
 }
 
-void PaintSheetPage(QPainter& painter, const QRectF& area, const Report& report, const QDate& date,
-                    const std::vector<CellId>& stale, int pages) {
+void PaintSheetPage(QPainter& painter, const QRectF& area, const Report& report, const QDate& date, int pages) {
+  const std::vector<CellId>& stale = report.stale;
   Marked marked{};
   for (const CellId cell : stale) marked[cell] = true;
   const PointScale pt = Page::ScaleFor(painter, area);
@@ -141,16 +142,13 @@ void PaintSheetPage(QPainter& painter, const QRectF& area, const Report& report,
   page.Text(page.Rect(0, 54, kPageWidth, 16), QString::fromUtf8(kReportTitle), 11, Qt::AlignLeft, true);
 
   // Inputs at the left, the installation at the right.
-  std::vector<const ReportFigure*> inputs, installation;
-  for (const ReportFigure& f : report.figures) {
-    const bool input = f.block == FigureBlock::Choices || f.cell == cell::District;
-    (input ? inputs : installation).push_back(&f);
-  }
+  const session::FigureBlocks split = session::SplitFigures(report);
   const qreal blockWidth = (kPageWidth - 24) / 2;
   const qreal top = 80;
-  const qreal blocks =
-      std::max(Figures(page, 0, top, blockWidth, QStringLiteral("GİRİŞLER"), inputs, marked),
-               Figures(page, blockWidth + 24, top, blockWidth, QStringLiteral("TESİSAT"), installation, marked));
+  const qreal blocks = std::max(
+      Figures(page, 0, top, blockWidth, QString::fromUtf8(session::kInputsHeading), split.inputs, marked),
+      Figures(page, blockWidth + 24, top, blockWidth, QString::fromUtf8(session::kInstallationHeading),
+              split.installation, marked));
 
   // The monthly table and the chart beneath it.
   const qreal tableTop = top + blocks + 16;
@@ -166,30 +164,26 @@ void PaintSheetPage(QPainter& painter, const QRectF& area, const Report& report,
   }
   DrawMonthlyChart(painter, page.Rect(0, chartTop, kPageWidth, chartBottom - chartTop), MonthlyFiguresOf(report), pt);
   DrawFooter(page,
-             stale.empty()
-                 ? QStringLiteral("gunes-hesap " GH_VERSION " ile hazırlanmıştır. Değerler girişlerden hesaplanmıştır.")
-                 : QStringLiteral("gunes-hesap " GH_VERSION " ile hazırlanmıştır. Turuncu zeminli %1 değer şimdiki "
-                                  "girişlerden hesaplanmamıştır; rapor yeniden hesaplanmadan, olduğu gibi yazıldı.")
-                       .arg(stale.size()),
+             QString::fromStdString(session::text::ReportFooter(GH_VERSION, stale.size())),
              1, pages);
   painter.restore();
 }
 
 bool PrintReport(QPagedPaintDevice& device, const Report& report, const QDate& date,
-                 const std::vector<CellId>& stale, const session::Quotation* quote) {
+                 const session::Quotation* quote) {
   const bool quoted = quote != nullptr && quote->inputs.HasFuel();
   auto painter = std::make_unique<QPainter>();
   if (!painter->begin(&device)) return false;
   try {
     const QRect paint = device.pageLayout().paintRectPixels(device.logicalDpiX());
     const QRectF area(0, 0, paint.width(), paint.height());
-    PaintSheetPage(*painter, area, report, date, stale, quoted ? 2 : 1);
+    PaintSheetPage(*painter, area, report, date, quoted ? 2 : 1);
     if (quoted) {
       if (!device.newPage()) {
         painter->end();
         return false;
       }
-      PaintQuotePage(*painter, area, date, *quote, !stale.empty(), session::SurplusMonths(report));
+      PaintQuotePage(*painter, area, date, *quote, !report.stale.empty(), session::SurplusMonths(report));
     }
     return painter->end();
   } catch (const std::bad_alloc&) {
@@ -203,22 +197,21 @@ bool PrintReport(QPagedPaintDevice& device, const Report& report, const QDate& d
 }
 
 bool WriteReportPdf(QIODevice& device, const Report& report, const QDate& date,
-                    const std::vector<CellId>& stale, const session::Quotation* quote) {
+                    const session::Quotation* quote) {
   QPdfWriter writer(&device);
   writer.setResolution(1200);
   writer.setCreator(QStringLiteral("gunes-hesap " GH_VERSION));
   writer.setTitle(QString::fromUtf8(kReportTitle));
   SetReportPageLayout(writer);
-  return PrintReport(writer, report, date, stale, quote);
+  return PrintReport(writer, report, date, quote);
 }
 
 bool SaveReportPdf(const QString& path, const Report& report, const QDate& date, QString& error,
-                   const std::vector<CellId>& stale, session::Language language, const session::Quotation* quote) {
+                   session::Language language, const session::Quotation* quote) {
   QBuffer pdf;
   pdf.open(QIODevice::WriteOnly);
-  if (!WriteReportPdf(pdf, report, date, stale, quote)) {
-    error = language == session::Language::Turkish ? QStringLiteral("rapor çizilemedi")
-                                                   : QStringLiteral("the report could not be drawn");
+  if (!WriteReportPdf(pdf, report, date, quote)) {
+    error = FromUtf8(session::text::ReportNotDrawn(language));
     return false;
   }
   const QByteArray& bytes = pdf.data();

@@ -68,6 +68,9 @@ inline constexpr std::array<FuelInfo, 3> kFuels{{
     {Fuel::Lpg, "lpg", "LPG", "kg", "kg", 12.78, 0.227, "0,90"},
 }};
 
+// The billing value of natural gas its kwhPerUnit stands for.
+inline constexpr int kNaturalGasKcalPerM3 = 9155;
+
 const FuelInfo& FuelInfoOf(Fuel fuel);
 
 // The fuel a person names: its key or its window name in any letter case,

@@ -95,8 +95,9 @@ class Quote : public ::testing::Test {
   QString Pdf(const QString& name, const Quotation* quote) {
     const QString path = dir_.filePath(name);
     QString error;
-    EXPECT_TRUE(report::SaveReportPdf(path, MakeReport(engine_.sheet()), QDate(2026, 12, 15), error, Stale(),
-                              session::Language::Turkish, quote))
+    Report report = MakeReport(engine_.sheet());
+    report.stale = Stale();
+    EXPECT_TRUE(report::SaveReportPdf(path, report, QDate(2026, 12, 15), error, session::Language::Turkish, quote))
         << error.toStdString();
     return path;
   }
