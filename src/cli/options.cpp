@@ -6,6 +6,7 @@
 #include "data/districts.hpp"
 #include "session/names.hpp"
 #include "session/plausibility.hpp"
+#include "session/texts.hpp"
 #include "sheet/text.hpp"
 #include "sheet/cells.hpp"
 #include "sheet/value_text.hpp"
@@ -235,9 +236,9 @@ std::optional<std::string> SizingOptions::Implausibility(const SizingInputs& own
   };
   const auto given = [&](std::size_t row) { return own.items[row] || own.texts[row]; };
   for (std::size_t row = 0; row < kInputCount; ++row) {
-    const std::optional<std::string_view> text = given(row) ? own.texts[row] : file.texts[row];
-    if (!text) continue;
-    if (const auto bad = CheckTyped(row, *text)) return source(row) + " is implausible; give " + bad->english + "\n";
+    const std::optional<std::string_view> typed = given(row) ? own.texts[row] : file.texts[row];
+    if (!typed) continue;
+    if (const auto bad = CheckTyped(row, *typed)) return text::ToolImplausible(source(row), bad->english) + "\n";
   }
   const std::size_t city = *InputRow(cell::City), district = *InputRow(cell::District);
   const std::optional<std::size_t> cityItem = given(city) ? own.items[city] : file.items[city];
@@ -246,7 +247,7 @@ std::optional<std::string> SizingOptions::Implausibility(const SizingInputs& own
   const std::string province(TrimBlanks(Info(cell::City).items[*cityItem]));
   std::string named = given(district) ? source(district)
                                       : Field(district) + Quoted(TrimBlanks(Info(cell::District).items[*districtItem]));
-  return named + " is implausible; give a place of the province " + province +
+  return text::ToolImplausible(named, text::OutsideProvince({}, {}, province, Language::English)) +
          (given(city) ? " (" + source(city) + ")" : "") + "\n";
 }
 

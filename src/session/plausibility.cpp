@@ -7,6 +7,7 @@
 #include "data/districts.hpp"
 #include "session/economics.hpp"
 #include "session/names.hpp"
+#include "session/texts.hpp"
 #include "sheet/text.hpp"
 #include "sheet/value_text.hpp"
 
@@ -17,10 +18,6 @@ namespace {
 constexpr std::size_t kCityRow = 1;
 constexpr std::size_t kDistrictRow = kInputCount - 1;
 static_assert(kInputs[kCityRow].cell == cell::City && kInputs[kDistrictRow].cell == cell::District);
-
-std::string Plain(double value) {
-  return FormatFixed(value, 0);
-}
 
 // Provinces whose district list names them otherwise than the City list.
 constexpr std::array<std::pair<std::string_view, std::string_view>, 4> kOtherNames{{
@@ -47,14 +44,14 @@ std::array<std::size_t, data::kProvinceCount> MakeDistrictEntries() {
 
 std::string RangeWords(const InputInfo& input) {
   if (input.value == ValueKind::List) return {};
-  const std::string low = FormatTurkish(input.range.low, 0), high = FormatTurkish(input.range.high, 0);
-  return low + " ile " + high + " arası bir " + (input.value == ValueKind::Whole ? "tam sayı" : "sayı");
+  return text::RangeWords(FormatTurkish(input.range.low, 0), FormatTurkish(input.range.high, 0),
+                          input.value == ValueKind::Whole, Language::Turkish);
 }
 
 std::string EnglishRangeWords(const InputInfo& input) {
   if (input.value == ValueKind::List) return {};
-  return std::string(input.value == ValueKind::Whole ? "a whole number" : "a number") + " from " +
-         Plain(input.range.low) + " to " + Plain(input.range.high);
+  return text::RangeWords(FormatFixed(input.range.low, 0), FormatFixed(input.range.high, 0),
+                          input.value == ValueKind::Whole, Language::English);
 }
 
 std::optional<Implausible> CheckTyped(std::size_t row, std::string_view text) {
@@ -68,7 +65,7 @@ std::optional<Implausible> CheckTyped(std::size_t row, std::string_view text) {
   }
   Implausible found;
   found.row = row;
-  found.message = Caption(input) + " " + RangeWords(input) + " olmalı.";
+  found.message = text::OutOfRange(Caption(input), RangeWords(input));
   found.english = EnglishRangeWords(input);
   return found;
 }
@@ -91,10 +88,9 @@ std::vector<Implausible> ImplausibleInputs(const InputsState& inputs) {
           !OutsideProvince(static_cast<std::size_t>(city), static_cast<std::size_t>(district)))
         continue;
       const std::string province(TrimBlanks(data::kProvinceItems[static_cast<std::size_t>(city)]));
-      found.push_back({row,
-                       Caption(kInputs[row]) + " " + std::string(TrimBlanks(inputs.texts[row])) + ", " +
-                           province + " ilinde değil.",
-                       "a place of the province " + province});
+      const std::string place(TrimBlanks(inputs.texts[row]));
+      found.push_back({row, text::OutsideProvince(Caption(kInputs[row]), place, province, Language::Turkish),
+                       text::OutsideProvince(Caption(kInputs[row]), place, province, Language::English)});
       continue;
     }
     if (auto bad = CheckTyped(row, inputs.texts[row])) found.push_back(std::move(*bad));
@@ -103,9 +99,9 @@ std::vector<Implausible> ImplausibleInputs(const InputsState& inputs) {
 }
 
 std::string ImplausibleQuestion(const std::vector<Implausible>& inputs) {
-  std::string text = "Şu girişler akla yatkın değil:";
-  for (const Implausible& bad : inputs) text += "\n• " + bad.message;
-  return text + "\nRapor bu girişlerle hazırlansın mı?";
+  std::vector<std::string> lines;
+  for (const Implausible& bad : inputs) lines.push_back(bad.message);
+  return text::ImplausibleReportQuestion(lines);
 }
 
 }  // namespace gh::session

@@ -1,5 +1,6 @@
 #include "session/surplus.hpp"
 
+#include "session/texts.hpp"
 #include "sheet/cells.hpp"
 #include "sheet/value_text.hpp"
 
@@ -46,14 +47,11 @@ std::string MonthRuns(const std::vector<int>& months) {
 }
 
 std::string SurplusSentence(const std::vector<int>& months) {
-  if (months.empty()) return {};
-  return SurplusNotice(months) +
-         " (kapsama %100'ün üstünde); kollektör sayısını azaltmayı ya da fazla ısıyı atmayı düşünün.";
+  return months.empty() ? std::string() : text::SurplusSentence(MonthRuns(months));
 }
 
 std::string SurplusNotice(const std::vector<int>& months) {
-  if (months.empty()) return {};
-  return "Isı fazlası: " + MonthRuns(months);
+  return months.empty() ? std::string() : text::SurplusNotice(MonthRuns(months));
 }
 
 }  // namespace gh::session

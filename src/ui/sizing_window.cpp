@@ -371,8 +371,8 @@ bool SizingWindow::MayReportImplausibleInputs() {
   QMessageBox box(QMessageBox::Warning, QString::fromUtf8(kProgramTitle),
                   QString::fromStdString(session::ImplausibleQuestion(implausible_)), QMessageBox::NoButton, this);
   box.setObjectName(QStringLiteral("ImplausibleReportBox"));
-  QPushButton* asIs = box.addButton(QStringLiteral("Olduğu gibi"), QMessageBox::AcceptRole);
-  QPushButton* cancel = box.addButton(QStringLiteral("İptal"), QMessageBox::RejectRole);
+  QPushButton* asIs = box.addButton(QString::fromStdString(std::string(session::text::kAsIs)), QMessageBox::AcceptRole);
+  QPushButton* cancel = box.addButton(QString::fromStdString(std::string(session::text::kCancel)), QMessageBox::RejectRole);
   box.setDefaultButton(cancel);
   box.setEscapeButton(cancel);
   box.exec();
