@@ -149,13 +149,16 @@ TEST(Options, AStaleCurrentSheetIsSaidAndLeftOutOfTheBest) {
   for (const ComparisonRow& r : comparison.rows) EXPECT_FALSE(r.best[0]) << r.caption;
 }
 
-// An option's refused price is told in its column's notes.
-TEST(Options, ARefusedPriceIsSaid) {
+// An option's refused price and its implausible inputs are told in its
+// column's notes.
+TEST(Options, ARefusedPriceAndAnImplausibleInputAreSaid) {
   Session session;
-  Opened(session, kFile + OptionLines('A', "Pahalı", "TORVANA S QT2", "4", "45", "ŞUBAT", "abc"));
+  Opened(session, kFile + OptionLines('A', "Pahalı", "TORVANA S QT2", "4", "45", "ŞUBAT", "abc") +
+                      OptionLines('B', "Boş ev", "TORVANA S QT2", "0", "45", "ŞUBAT", "1"));
   const Comparison comparison = session.ComparisonNow();
-  ASSERT_EQ(comparison.notes.size(), 1u);
+  ASSERT_EQ(comparison.notes.size(), 2u);
   EXPECT_TRUE(comparison.notes[0].starts_with("Pahalı: Tesisat fiyatı")) << comparison.notes[0];
+  EXPECT_TRUE(comparison.notes[1].starts_with("Boş ev: KİŞİ SAYISI")) << comparison.notes[1];
 }
 
 TEST(OptionsFile, FourOptionsRoundTripAndAnOldFileStaysByteForByte) {
@@ -259,7 +262,7 @@ TEST(OptionsSession, AddApplyRemoveRename) {
 // The tool's --option
 
 const std::vector<std::string> kToolOptions = {
-    "--option", "model=ARVEN QT1;month=TEMMUZ;price=52000", "--option", "name=Büyük aile;persons=6;price=61000",
+    "--option", "model=ARVEN QT1;month=TEMMUZ;price=52.000", "--option", "name=Büyük aile;persons=6;price=61000",
     "--option", "temp=55;litres=40"};
 
 std::vector<std::string> ToolArgs(const std::string& file, std::vector<std::string> more) {
@@ -284,6 +287,7 @@ TEST(ToolOptions, EachOptionIsTheFileOfItsInputs) {
   EXPECT_EQ(options[0]["name"].Str(), "Seçenek A");
   EXPECT_EQ(options[1]["name"].Str(), "Büyük aile");
   EXPECT_EQ(options[0]["inputs"]["month"].Str(), "TEMMUZ");
+  EXPECT_EQ(options[0]["inputs"]["price"].Str(), "52.000");  // grouped thousands, kept as typed
   EXPECT_EQ(options[2]["inputs"]["model"].Str(), "TORVANA S QT2");  // the sizing's, unchanged
   EXPECT_EQ(options[2]["inputs"]["price"].Str(), "45000");
 
@@ -350,6 +354,7 @@ TEST(ToolOptions, RefusedOptions) {
       {{"--open", file, "--option", "persons=3;persons=4"}, "the key \"persons\" is given twice"},
       {{"--open", file, "--option", "persons=dört"}, "\"dört\" is not a number"},
       {{"--open", file, "--option", "month=13"}, "a month is 1 to 12"},
+      {{"--open", file, "--option", "persons=0"}, "persons=\"0\""},
       {{"--open", file, "--option", "model=NONE"}, "no such item"},
       {{"--open", file, "--option", "price=-5"}, "--price"},
       {{"--open", four, "--option", "persons=3"}, "at most 4 options"},

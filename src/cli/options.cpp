@@ -353,6 +353,9 @@ std::variant<OptionChanges, std::string> ReadOptionChanges(std::string_view spec
       if (const auto* reason = std::get_if<std::string>(&found)) return head + *reason;
       changes.items[*row] = std::get<std::size_t>(found);
     } else {
+      // Implausible values are refused as the sizing options refuse them.
+      if (const auto bad = CheckTyped(*row, value))
+        return head + text::ToolImplausible(std::string(key) + "=" + Quoted(value), bad->english) + "\n";
       changes.texts[*row] = std::string(value);
     }
   }

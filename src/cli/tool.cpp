@@ -170,7 +170,7 @@ Options side by side (up to four beside the sizing, "Seçenek A" to "D"):
                   keys of the sizing file: model, persons, litres, temp,
                   month, price, and name (its name; "Seçenek A" and so on by
                   the first free letter when not given), e.g.
-                  --option "model=ARVEN QT1;month=TEMMUZ;price=52000".
+                  --option "model=ARVEN QT1;month=TEMMUZ;price=52.000".
                   Repeatable; the values are taken as --model, --persons,
                   --litres, --temp, --month and --price take them. The other
                   inputs, the fuel and the financial inputs are the sizing's.
@@ -180,7 +180,7 @@ them all. With options the default output ends with a SEÇENEKLER block: a
 column for the current sizing ("Şu anki") and one an option, a row for the
 model, KOLLEKTÖR ADET, KOLLEKTÖR TOPLAM BRÜT ALAN, the storage, the pump
 flow, the pipe, the yearly demand and solar heat, the share covered, the
-months with surplus heat (the system's heat above the demand), the price,
+months with surplus heat (KAPSAMA above 100 %), the price,
 the yearly saving, the two paybacks, the net present value and the CO2
 avoided; the best figure of a row is marked with a star (the sizes have
 none), and a stale current sheet or a price that cannot be used is said

@@ -4,6 +4,8 @@
 #include <functional>
 
 #include "session/fresh_entry.hpp"
+#include "session/plausibility.hpp"
+#include "session/surplus.hpp"
 #include "session/texts.hpp"
 #include "sheet/report.hpp"
 #include "sheet/text.hpp"
@@ -30,14 +32,6 @@ void AddKey(std::string& key, const SizingInputs& inputs) {
   }
 }
 
-// The first three letters of a month's name: "ŞUB".
-std::string ShortMonth(int month) {
-  const std::string_view name = kMonthNames[static_cast<std::size_t>(month - 1)];
-  std::size_t bytes = 0;
-  for (int letter = 0; letter < 3 && bytes < name.size(); ++letter) bytes += SequenceLength(name.substr(bytes));
-  return std::string(name.substr(0, bytes));
-}
-
 }  // namespace
 
 struct OptionSheets::Slot {
@@ -49,7 +43,7 @@ struct OptionSheets::Slot {
 OptionSheets::OptionSheets() = default;
 OptionSheets::~OptionSheets() = default;
 
-const Sheet& OptionSheets::Computed(std::size_t index, const Sheet& current, const SizingOption& option) {
+const Engine& OptionSheets::Computed(std::size_t index, const Sheet& current, const SizingOption& option) {
   auto& slot = slots_[index];
   if (!slot) slot = std::make_unique<Slot>();
   std::array<std::string, kInputCount> texts;
@@ -61,7 +55,7 @@ const Sheet& OptionSheets::Computed(std::size_t index, const Sheet& current, con
     EnterSizing(slot->engine, OptionInputs(current, option, slot->texts));
     slot->key = std::move(key);
   }
-  return slot->engine.sheet();
+  return slot->engine;
 }
 
 void OptionSheets::Clear() {
@@ -101,42 +95,20 @@ SizingOption OptionOfSheet(const Sheet& sheet, std::string price, std::string na
   return option;
 }
 
-ComparedColumn ColumnOf(const Sheet& sheet, bool stale, const EconomicInputs& inputs, std::string name) {
+ComparedColumn ColumnOf(const Engine& engine, bool stale, const EconomicInputs& inputs, std::string name) {
+  const Sheet& sheet = engine.sheet();
+  const InputsState state = InputsNow(engine);
   ComparedColumn column;
   column.name = std::move(name);
   column.stale = stale;
   for (std::size_t i = 0; i < kComparedCells.size(); ++i) column.cells[i] = sheet.Text(kComparedCells[i]);
-  if (!stale) {
-    for (int m = 1; m <= kMonths; ++m) {
-      Real required = 0, system = 0;
-      if (TryParseNumber(sheet.Text(col::RequiredEnergy[m]), required) &&
-          TryParseNumber(sheet.Text(col::SystemEnergy[m]), system) && system > required)
-        column.surplusMonths.push_back(m);
-    }
-  }
+  if (!stale) column.surplusMonths = SurplusMonths(sheet);
   column.economics = ComputeEconomics(sheet, stale, inputs);
   if (stale) column.notes.emplace_back(text::kCurrentStaleNote);
+  for (const Implausible& input : ImplausibleInputs(state)) column.notes.push_back(input.message);
   for (const EconomicProblem& problem : column.economics.values.problems)
     if (problem.row == econ::Price) column.notes.push_back(problem.message);
   return column;
-}
-
-std::string SurplusMonthsText(const std::vector<int>& months) {
-  if (months.empty()) return "—";
-  // Runs of months as "MAR–KAS", a month alone as "TEM".
-  std::string text;
-  for (std::size_t i = 0; i < months.size();) {
-    std::size_t last = i;
-    while (last + 1 < months.size() && months[last + 1] == months[last] + 1) ++last;
-    if (!text.empty()) text += ", ";
-    text += ShortMonth(months[i]);
-    if (last > i) {
-      text += "–";
-      text += ShortMonth(months[last]);
-    }
-    i = last + 1;
-  }
-  return text;
 }
 
 Comparison Compare(std::vector<ComparedColumn> columns) {
@@ -175,7 +147,9 @@ Comparison Compare(std::vector<ComparedColumn> columns) {
   figure("useful_solar_kwh", Better::Higher);
   figure("solar_fraction_percent", Better::Higher);
   add(std::string(text::kSurplusMonthsRow), "", Better::Lower,
-      [](const ComparedColumn& c) { return c.stale ? std::string("—") : SurplusMonthsText(c.surplusMonths); },
+      [](const ComparedColumn& c) {
+        return c.stale || c.surplusMonths.empty() ? std::string("—") : MonthRuns(c.surplusMonths);
+      },
       [](const ComparedColumn& c) { return std::optional<double>(static_cast<double>(c.surplusMonths.size())); });
   add(std::string(kEconomicInputs[econ::Price].caption), "TL", Better::Lower,
       [](const ComparedColumn& c) {

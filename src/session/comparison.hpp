@@ -33,10 +33,10 @@ struct ComparedColumn {
   // an option is always a fresh entry); they are then left out of "best".
   bool stale = false;
   std::array<std::string, kComparedCells.size()> cells;  // the texts of kComparedCells
-  std::vector<int> surplusMonths;  // 1 … 12: the system's heat exceeds the demand
+  std::vector<int> surplusMonths;  // 1 … 12 (SurplusMonths): more heat than the hot water takes
   Economics economics;             // with the column's own installation price
-  // What the person is told about the column (a stale sheet, an input the
-  // economics refuse), each a sentence.
+  // What the person is told about the column (a stale sheet, an
+  // implausible input, a price the economics refuse), each a sentence.
   std::vector<std::string> notes;
 };
 
@@ -57,8 +57,10 @@ struct Comparison {
   std::vector<std::string> notes;
 };
 
-// The column of a sheet: its figures, its surplus months and economics.
-ComparedColumn ColumnOf(const Sheet& sheet, bool stale, const EconomicInputs& inputs, std::string name);
+// The column of an engine's sheet: its figures, its surplus months (KAPSAMA
+// above 100 %) and economics, and its notes: stale, an implausible input
+// (ImplausibleInputs), a price the economics refuse.
+ComparedColumn ColumnOf(const Engine& engine, bool stale, const EconomicInputs& inputs, std::string name);
 
 // The inputs of `option` beside the inputs now on `sheet` (InputsOf with
 // the option's rows in place); the views point into `texts` and `option`.
@@ -71,17 +73,13 @@ SizingOption OptionOfSheet(const Sheet& sheet, std::string price, std::string na
 // The rows and notes of the columns, with the best of each row marked.
 Comparison Compare(std::vector<ComparedColumn> columns);
 
-// The months with surplus heat, runs of months as "MAR–KAS", a month
-// alone as "TEM", runs separated by ", " ("—" for none).
-std::string SurplusMonthsText(const std::vector<int>& months);
-
 // The sheets of the options, each on an engine of its own, entered afresh
 // only when its inputs have changed since it was last entered.
 class OptionSheets {
  public:
   OptionSheets();
   ~OptionSheets();
-  const Sheet& Computed(std::size_t index, const Sheet& current, const SizingOption& option);
+  const Engine& Computed(std::size_t index, const Sheet& current, const SizingOption& option);
   // Every option is entered again when next asked for (they moved).
   void Clear();
 

@@ -327,19 +327,20 @@ Outcome Session::ApplyOption(std::size_t index) {
 
 Comparison Session::ComparisonNow() {
   std::vector<ComparedColumn> columns;
-  columns.push_back(ColumnOf(engine_.sheet(), !stale_.empty(), economics_, std::string(text::kCurrentSizing)));
+  columns.push_back(ColumnOf(engine_, !stale_.empty(), economics_, std::string(text::kCurrentSizing)));
   columns.front().current = true;
   for (std::size_t i = 0; i < options_.size(); ++i) {
     EconomicInputs inputs = economics_;
     inputs.texts[econ::Price] = options_[i].price;
-    columns.push_back(ColumnOf(OptionSheet(i), false, inputs, options_[i].name));
+    columns.push_back(ColumnOf(optionSheets_.Computed(i, engine_.sheet(), options_[i]), false, inputs,
+                               options_[i].name));
     columns.back().recommended = recommended_ == i;
   }
   return Compare(std::move(columns));
 }
 
 const Sheet& Session::OptionSheet(std::size_t index) {
-  return optionSheets_.Computed(index, engine_.sheet(), options_.at(index));
+  return optionSheets_.Computed(index, engine_.sheet(), options_.at(index)).sheet();
 }
 
 // ---------------------------------------------------------------- files
