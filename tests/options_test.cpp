@@ -235,9 +235,13 @@ TEST(OptionsSession, AddApplyRemoveRename) {
   ASSERT_TRUE(session.RemoveOption(2));
   EXPECT_FALSE(session.recommendedOption());
   EXPECT_FALSE(session.RemoveOption(5));
-  // The free letter B is taken again.
+  // Named by its place; when that name is another's, by the first free letter.
   ASSERT_TRUE(std::holds_alternative<std::size_t>(session.AddCurrentAsOption()));
-  EXPECT_EQ(session.options().back().name, "Seçenek B");
+  EXPECT_EQ(session.options().back().name, "Seçenek C");
+  ASSERT_TRUE(session.RenameOption(0, "Seçenek C"));
+  ASSERT_TRUE(session.RemoveOption(2));
+  ASSERT_TRUE(std::holds_alternative<std::size_t>(session.AddCurrentAsOption()));
+  EXPECT_EQ(session.options().back().name, "Seçenek A");
   EXPECT_EQ(session.options()[1].name, "Üçüncü");
 
   SizingOption other = session.options()[0];

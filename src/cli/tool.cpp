@@ -169,7 +169,7 @@ Options side by side (up to four beside the sizing, "Seçenek A" to "D"):
                   the inputs SPEC changes, "KEY=VALUE;KEY=VALUE" with the
                   keys of the sizing file: model, persons, litres, temp,
                   month, price, and name (its name; "Seçenek A" and so on by
-                  the first free letter when not given), e.g.
+                  the letter of its place when not given), e.g.
                   --option "model=ARVEN QT1;month=TEMMUZ;price=52.000".
                   Repeatable; the values are taken as --model, --persons,
                   --litres, --temp, --month and --price take them. The other

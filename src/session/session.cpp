@@ -269,12 +269,15 @@ void Session::SetInstaller(const Installer& installer) {
 std::variant<std::size_t, std::string> Session::AddOption(SizingOption option) {
   if (options_.size() >= kMaxOptions) return std::string(text::kOptionsFull);
   if (option.name.empty()) {
-    std::size_t letter = 0;
+    // The letter of its place, or when another option has that name, the
+    // first letter free.
     const auto taken = [&](std::size_t l) {
       return std::any_of(options_.begin(), options_.end(),
                          [&](const SizingOption& o) { return o.name == DefaultOptionName(l); });
     };
-    while (letter + 1 < kMaxOptions && taken(letter)) ++letter;
+    std::size_t letter = options_.size();
+    if (taken(letter))
+      for (letter = 0; letter + 1 < kMaxOptions && taken(letter);) ++letter;
     option.name = DefaultOptionName(letter);
   }
   options_.push_back(std::move(option));

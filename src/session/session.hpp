@@ -232,8 +232,9 @@ class Session final : private SheetHost {
   // and the financial inputs are the sizing's).
   const std::vector<SizingOption>& options() const { return options_; }
   std::optional<std::size_t> recommendedOption() const { return recommended_; }
-  // Adds an option (named "Seçenek X" by the first free letter when its
-  // name is empty); its index, or why not (there are kMaxOptions already).
+  // Adds an option (named "Seçenek X" by the letter of its place, or the
+  // first letter no other option's name has, when its name is empty); its
+  // index, or why not (there are kMaxOptions already).
   std::variant<std::size_t, std::string> AddOption(SizingOption option);
   // Adds the current sizing as an option ("Şu anki boyutlandırmayı seçenek
   // olarak ekle"): its items, texts and installation price.

@@ -92,6 +92,7 @@ SizingFiles::SizingFiles(SizingWindow& window) : QObject(&window), window_(windo
 
   connect(&window, &SizingWindow::actionEnded, this, &SizingFiles::ShowTitle);
   connect(&window, &SizingWindow::economicInputsChanged, this, &SizingFiles::ShowTitle);
+  connect(&window, &SizingWindow::optionsChanged, this, &SizingFiles::ShowTitle);
 }
 
 QString SizingFiles::currentPath() const { return QFile::decodeName(window_.session().path().c_str()); }

@@ -24,6 +24,7 @@
 #include "session/texts.hpp"
 #include "ui/chart_view.hpp"
 #include "ui/economics_window.hpp"
+#include "ui/options_window.hpp"
 #include "ui/layout.hpp"
 #include "report/maker.hpp"
 #include "ui/message_box.hpp"
@@ -86,6 +87,7 @@ SizingWindow::SizingWindow(QWidget* parent) : QMainWindow(parent) {
   files_ = new SizingFiles(*this);
   BuildRecomputeCommand();
   BuildEconomicsCommand();
+  BuildOptionsCommand();
   BuildStaleNotice();
   chart_ = new MonthlyChartView(*this);
 
@@ -273,6 +275,18 @@ void SizingWindow::BuildEconomicsCommand() {
   connect(economics_, &QAction::triggered, this, [this] { economicsWindow()->Open(); });
   menuBar()->findChild<QMenu*>(QStringLiteral("HESAP"))->addAction(economics_);
   addAction(economics_);
+}
+
+void SizingWindow::BuildOptionsCommand() {
+  options_ = new QAction(report::FromUtf8(session::text::kOptionsTitle) + QStringLiteral("…"), this);
+  options_->setObjectName(QStringLiteral("Options"));
+  connect(options_, &QAction::triggered, this, [this] { optionsWindow()->Open(); });
+  menuBar()->findChild<QMenu*>(QStringLiteral("HESAP"))->addAction(options_);
+}
+
+OptionsWindow* SizingWindow::optionsWindow() {
+  if (!optionsWindow_) optionsWindow_ = new OptionsWindow(*this);
+  return optionsWindow_;
 }
 
 EconomicsWindow* SizingWindow::economicsWindow() {

@@ -35,6 +35,7 @@ class QScrollArea;
 namespace gh::ui {
 
 class EconomicsWindow;
+class OptionsWindow;
 class MonthlyChartView;
 class SizingFiles;
 
@@ -70,6 +71,10 @@ class SizingWindow : public QMainWindow, public gh::SheetHost {
   QAction* economicsAction() const { return economics_; }
   // The "Ekonomi" window, made when first asked for.
   EconomicsWindow* economicsWindow();
+  // "Seçenekler…" in "HESAP" after "Ekonomi…": opens the "Seçenekler"
+  // window, made when first asked for.
+  QAction* optionsAction() const { return options_; }
+  OptionsWindow* optionsWindow();
   // "Tabloyu kopyala": Ctrl+Shift+C anywhere in the window, and the context
   // menu of the window's background.
   QAction* copySheetAction() const { return copySheet_; }
@@ -153,6 +158,9 @@ class SizingWindow : public QMainWindow, public gh::SheetHost {
   void actionEnded();
   // The economic or quote inputs have changed (typed, or a file opened).
   void economicInputsChanged();
+  // The options beside the sizing were added, removed, renamed or
+  // recommended (not for an action: actionEnded tells those).
+  void optionsChanged();
 
  protected:
   bool event(QEvent* event) override;
@@ -168,6 +176,7 @@ class SizingWindow : public QMainWindow, public gh::SheetHost {
   void BuildCopyCommand();
   void BuildRecomputeCommand();
   void BuildEconomicsCommand();
+  void BuildOptionsCommand();
   void BuildStaleNotice();
   void UpdateStaleMarks();
   void UpdateSenseMarks();
@@ -211,6 +220,8 @@ class SizingWindow : public QMainWindow, public gh::SheetHost {
   QAction* recompute_ = nullptr;
   QAction* economics_ = nullptr;
   EconomicsWindow* economicsWindow_ = nullptr;
+  QAction* options_ = nullptr;
+  OptionsWindow* optionsWindow_ = nullptr;
   NoticeLine* staleNotice_ = nullptr;
   NoticeLine* surplusNotice_ = nullptr;
   std::vector<session::Implausible> implausible_;

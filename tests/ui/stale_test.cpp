@@ -143,7 +143,8 @@ TEST_F(Stale, RecomputeHasAMenuOfItsOwn) {
   EXPECT_EQ(bar[0]->text(), "DOSYA");
   ASSERT_NE(bar[1]->menu(), nullptr);
   EXPECT_EQ(bar[1]->text(), "HESAP");
-  EXPECT_EQ(bar[1]->menu()->actions(), (QList<QAction*>{form().recomputeAction(), form().economicsAction()}));
+  EXPECT_EQ(bar[1]->menu()->actions(),
+            (QList<QAction*>{form().recomputeAction(), form().economicsAction(), form().optionsAction()}));
   EXPECT_EQ(form().recomputeAction()->text(), "Yeniden hesapla");
   EXPECT_EQ(form().recomputeAction()->shortcut(), QKeySequence(Qt::Key_F5));
   EXPECT_EQ(bar[2], form().k1());
