@@ -679,6 +679,7 @@ int RunActions(ToolIo& io, const Invocation& call, const std::vector<Action>& ac
   for (const OptionChanges& changes : optionChanges)
     session.AddOption(changes.Over(OptionOfSheet(session.sheet(), economicInputs.texts[econ::Price], {})));
   const Comparison comparison = options ? session.ComparisonNow() : Comparison{};
+  if (economics && options) quote.options = session.QuotedOptions();  // the quote's page of options
   const bool saved = WriteSave(io, call, session);
   const Sheet& sheet = session.sheet();
 

@@ -102,6 +102,12 @@ void PaintSheetPage(QPainter& painter, const QRectF& area, const Report& report,
 // A figure too long for its place is drawn smaller; the text of the first
 // one that still does not fit (then drawn cut), or empty.
 QString PaintQuotePage(QPainter& painter, const QRectF& area, const QDate& date, const session::Quotation& quote,
-                       bool stale, const std::vector<int>& surplus = {});
+                       bool stale, const std::vector<int>& surplus = {}, int pages = 2);
+
+// The quote's page of options (session::OptionsTable), the third of three:
+// the options side by side, the recommended one marked, and its monthly
+// chart. Only for a quote with options.
+void PaintOptionsPage(QPainter& painter, const QRectF& area, const QDate& date, const session::Quotation& quote,
+                      bool stale);
 
 }  // namespace gh::report

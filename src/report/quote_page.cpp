@@ -10,6 +10,7 @@
 
 #include "session/surplus.hpp"
 #include "report/look.hpp"
+#include "report/monthly_chart.hpp"
 #include "report/page.hpp"
 #include "report/utf8.hpp"
 #include "session/report_document.hpp"
@@ -32,6 +33,7 @@ constexpr qreal kColumn = (kPageWidth - kGap) / 2;
 const QColor kLoss(192, 57, 43);
 const QColor kGain(39, 150, 86);
 const QColor kGrid(225, 225, 225);
+const QColor kRecommendedFill(226, 244, 232);
 
 QString Q(std::string_view text) { return FromUtf8(text); }
 
@@ -202,7 +204,7 @@ qreal AssumptionsBlock(Page& page, qreal y, bool draw) {
 }  // namespace
 
 QString PaintQuotePage(QPainter& painter, const QRectF& area, const QDate& date, const session::Quotation& quote,
-                       bool stale, const std::vector<int>& surplus) {
+                       bool stale, const std::vector<int>& surplus, int pages) {
   const PointScale pt = Page::ScaleFor(painter, area);
   Page page(painter, QRectF(area.topLeft(), QSizeF(pt(kPageWidth), pt(kPageHeight))), pt);
   painter.save();
@@ -245,9 +247,64 @@ QString PaintQuotePage(QPainter& painter, const QRectF& area, const QDate& date,
   CashFlow(page, 0, y, kPageWidth, std::max(80.0, assumptionsTop - 12 - y), e, stale);
   AssumptionsBlock(page, assumptionsTop, true);
 
-  DrawFooter(page, Q(session::text::QuoteFooter(GH_VERSION, stale)), 2, 2);
+  DrawFooter(page, Q(session::text::QuoteFooter(GH_VERSION, stale)), 2, pages);
   painter.restore();
   return page.Cut();
+}
+
+void PaintOptionsPage(QPainter& painter, const QRectF& area, const QDate& date, const session::Quotation& quote,
+                      bool stale) {
+  const PointScale pt = Page::ScaleFor(painter, area);
+  Page page(painter, QRectF(area.topLeft(), QSizeF(pt(kPageWidth), pt(kPageHeight))), pt);
+  painter.save();
+  painter.setRenderHint(QPainter::Antialiasing);
+  const session::QuoteOptionsTable table = session::OptionsTable(quote);
+
+  DrawBanner(page, date);
+  page.Text(page.Rect(0, 54, kPageWidth, 16), Q(session::kOptionsPageTitle), 11, Qt::AlignLeft, true);
+  qreal y = 80;
+
+  // The headings: a column an option, the recommended one on a green
+  // ground with its mark above its name.
+  const std::size_t columns = std::max<std::size_t>(table.names.size(), 1);
+  constexpr qreal kCaptionShare = 0.3;
+  const qreal captionWidth = kPageWidth * kCaptionShare;
+  const qreal cellWidth = (kPageWidth - captionWidth) / static_cast<qreal>(columns);
+  const qreal headingHeight = 2 * kRow + 4;
+  if (table.recommended) {
+    const qreal left = captionWidth + cellWidth * static_cast<qreal>(*table.recommended);
+    painter.fillRect(page.Rect(left, y, cellWidth, headingHeight + kRow * static_cast<qreal>(table.rows.size())),
+                     kRecommendedFill);
+    page.Text(page.Rect(left, y + 1, cellWidth - 4, kRow), Q(table.recommendedMark), kText, Qt::AlignRight, true,
+              kGain);
+  }
+  for (std::size_t c = 0; c < table.names.size(); ++c) {
+    const qreal left = captionWidth + cellWidth * static_cast<qreal>(c);
+    page.Text(page.Rect(left, y + kRow, cellWidth - 4, kRow), Q(table.names[c]), 9, Qt::AlignRight, true, Navy());
+  }
+  page.Rule(0, y + headingHeight, kPageWidth, y + headingHeight, Navy(), 0.75);
+  y += headingHeight;
+  for (const session::QuoteRow& r : table.rows) {
+    std::vector<Cell> cells;
+    for (const session::QuoteCell& c : r.cells) cells.push_back({Q(c.value), Q(c.unit)});
+    FigureRow(page, 0, y, kPageWidth, kCaptionShare, Q(r.caption), cells);
+    y += kRow;
+  }
+  y += 18;
+
+  // The recommended option's monthly chart, as the sheet page draws the
+  // current sizing's.
+  if (table.recommended) {
+    y += BlockHeading(page, 0, y, kPageWidth, Q(table.chartHeading)) + 4;
+    const qreal bottom = std::min(y + 330.0, kPageHeight - kFooter - 12);
+    DrawMonthlyChart(painter, page.Rect(0, y, kPageWidth, bottom - y),
+                     session::MonthlyFiguresOf(quote.options[*table.recommended].report), pt);
+  } else {
+    page.Paragraph(0, y, kPageWidth, Q(table.noRecommendation), 8, false, Qt::black, 3);
+  }
+
+  DrawFooter(page, Q(session::text::QuoteFooter(GH_VERSION, stale)), 3, 3);
+  painter.restore();
 }
 
 }  // namespace gh::report

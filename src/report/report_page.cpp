@@ -198,13 +198,22 @@ bool PrintReport(QPagedPaintDevice& device, const Report& report, const QDate& d
   try {
     const QRect paint = device.pageLayout().paintRectPixels(device.logicalDpiX());
     const QRectF area(0, 0, paint.width(), paint.height());
-    PaintSheetPage(*painter, area, report, date, quoted ? 2 : 1);
+    const bool options = quoted && !quote->options.empty();
+    const int pages = options ? 3 : quoted ? 2 : 1;
+    PaintSheetPage(*painter, area, report, date, pages);
     if (quoted) {
       if (!device.newPage()) {
         painter->end();
         return false;
       }
-      PaintQuotePage(*painter, area, date, *quote, !report.stale.empty(), session::SurplusMonths(report));
+      PaintQuotePage(*painter, area, date, *quote, !report.stale.empty(), session::SurplusMonths(report), pages);
+    }
+    if (options) {
+      if (!device.newPage()) {
+        painter->end();
+        return false;
+      }
+      PaintOptionsPage(*painter, area, date, *quote, !report.stale.empty());
     }
     return painter->end();
   } catch (const std::bad_alloc&) {

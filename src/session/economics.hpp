@@ -39,6 +39,7 @@
 #include <string_view>
 #include <vector>
 
+#include "sheet/report.hpp"
 #include "sheet/sheet.hpp"
 
 namespace gh::session {
@@ -285,11 +286,24 @@ struct Installer {
   bool Empty() const { return name.empty() && address.empty() && phone.empty() && email.empty(); }
 };
 
-// What the report needs beyond the sheet to become a quote.
+// An option of the sizing as the quote shows it: its name, whether the
+// installer recommends it, its figures with its own price, and its sheet's
+// report model (for its monthly chart).
+struct QuotedOption {
+  std::string name;
+  bool recommended = false;
+  std::string model, count;  // KOLLEKTÖR TİPİ and ADET as its sheet shows them
+  Economics economics;
+  Report report;
+};
+
+// What the report needs beyond the sheet to become a quote; with options,
+// the quote lists them side by side on a page of their own.
 struct Quotation {
   EconomicInputs inputs;
   Economics economics;
   Installer installer;
+  std::vector<QuotedOption> options;
 };
 
 }  // namespace gh::session

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "session/economics.hpp"
 #include "session/session.hpp"
@@ -276,6 +277,41 @@ std::vector<std::string> QuoteAssumptions() {
           " (doğalgaz), " + FormatTurkish(lpg.co2KgPerKwh, 3) + " (LPG), " + FormatTurkish(power.co2KgPerKwh, 3) +
           " (elektrik, Türkiye şebekesi) kg/kWh.",
   };
+}
+
+QuoteOptionsTable::~QuoteOptionsTable() = default;
+
+QuoteOptionsTable OptionsTable(const Quotation& quote) {
+  QuoteOptionsTable table;
+  table.recommendedMark = text::kRecommendedMark;
+  table.noRecommendation = text::kNoRecommendation;
+  for (std::size_t i = 0; i < quote.options.size(); ++i) {
+    table.names.push_back(quote.options[i].name);
+    if (quote.options[i].recommended) {
+      table.recommended = i;
+      table.chartHeading = std::string(text::kRecommendedChart) + quote.options[i].name;
+    }
+  }
+  const auto row = [&](std::string caption, const std::function<QuoteCell(const QuotedOption&)>& cell) {
+    QuoteRow r{std::move(caption), {}, false};
+    for (const QuotedOption& option : quote.options) r.cells.push_back(cell(option));
+    table.rows.push_back(std::move(r));
+  };
+  row(CellTitle(cell::CollectorType), [](const QuotedOption& o) { return QuoteCell{o.model, ""}; });
+  row(CellTitle(cell::DesignCount), [](const QuotedOption& o) { return QuoteCell{o.count, "adet"}; });
+  row(std::string(kEconomicInputs[econ::Price].caption), [](const QuotedOption& o) {
+    const auto& price = o.economics.values.price;
+    return price ? QuoteCell{FormatTurkish(*price, 2), "TL"} : QuoteCell{"—", ""};
+  });
+  for (const auto member : {&Economics::savingTl, &Economics::simplePaybackYears,
+                            &Economics::discountedPaybackYears, &Economics::solarFractionPercent}) {
+    const EconomicFigure& f = FigureOf(member);
+    row(std::string(f.caption), [&f](const QuotedOption& o) {
+      const std::string value = FigureText(f, o.economics);
+      return QuoteCell{value, value == "—" ? std::string() : std::string(f.unit)};  // no unit beside "none"
+    });
+  }
+  return table;
 }
 
 }  // namespace gh::session

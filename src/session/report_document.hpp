@@ -163,4 +163,21 @@ std::string PaybackLabel(const Economics& economics, std::size_t years);
 // The conventions the quote's figures follow, one sentence each.
 std::vector<std::string> QuoteAssumptions();
 
+// The quote's page of options: its title, a column an option (the
+// recommended one's heading marked), a row a figure the customer chooses
+// by; then the monthly chart of the recommended option under its heading
+// (none without a recommendation: a sentence says so).
+inline constexpr const char* kOptionsPageTitle = "SEÇENEKLER";
+struct QuoteOptionsTable {
+  std::vector<std::string> names;
+  std::optional<std::size_t> recommended;
+  std::string recommendedMark;  // "ÖNERİLEN"
+  std::vector<QuoteRow> rows;   // a cell a column
+  std::string chartHeading;     // "Önerilen seçeneğin aylık grafiği: Büyük aile"
+  std::string noRecommendation; // when none is recommended
+  // Out of line, so that the PDF module never carries a copy of it.
+  ~QuoteOptionsTable();
+};
+QuoteOptionsTable OptionsTable(const Quotation& quote);
+
 }  // namespace gh::session

@@ -255,7 +255,7 @@ EconomicsView Session::EconomicsNow() const {
 
 std::optional<Quotation> Session::QuotationNow() const {
   if (!economics_.HasFuel()) return std::nullopt;
-  return Quotation{economics_, ComputedEconomics(), installer()};
+  return Quotation{economics_, ComputedEconomics(), installer(), QuotedOptions()};
 }
 
 Installer Session::installer() const { return installers_ ? installers_->Load() : Installer{}; }
@@ -328,7 +328,7 @@ Outcome Session::ApplyOption(std::size_t index) {
   return outcome;
 }
 
-Comparison Session::ComparisonNow() {
+Comparison Session::ComparisonNow() const {
   std::vector<ComparedColumn> columns;
   columns.push_back(ColumnOf(engine_, !stale_.empty(), economics_, std::string(text::kCurrentSizing)));
   columns.front().current = true;
@@ -342,7 +342,19 @@ Comparison Session::ComparisonNow() {
   return Compare(std::move(columns));
 }
 
-const Sheet& Session::OptionSheet(std::size_t index) {
+std::vector<QuotedOption> Session::QuotedOptions() const {
+  const Comparison comparison = ComparisonNow();
+  std::vector<QuotedOption> quoted;
+  for (std::size_t i = 0; i < options_.size(); ++i) {
+    const ComparedColumn& column = comparison.columns[i + 1];
+    const Sheet& sheet = OptionSheet(i);
+    quoted.push_back({column.name, column.recommended, sheet.Text(cell::CollectorType), sheet.Text(cell::DesignCount),
+                      column.economics, gh::MakeReport(sheet)});
+  }
+  return quoted;
+}
+
+const Sheet& Session::OptionSheet(std::size_t index) const {
   return optionSheets_.Computed(index, engine_.sheet(), options_.at(index)).sheet();
 }
 

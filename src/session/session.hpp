@@ -250,9 +250,11 @@ class Session final : private SheetHost {
   Outcome ApplyOption(std::size_t index);
   // The current sizing and every option side by side; an option is entered
   // afresh only when its inputs have changed since it was last computed.
-  Comparison ComparisonNow();
+  Comparison ComparisonNow() const;
   // The option's sheet, as ComparisonNow computed it.
-  const Sheet& OptionSheet(std::size_t index);
+  const Sheet& OptionSheet(std::size_t index) const;
+  // The options as the quote shows them (QuotationNow holds them too).
+  std::vector<QuotedOption> QuotedOptions() const;
 
   // ------------------------------------------------------------ files
   // Opens a sizing from the bytes of a file: nothing changes when they are
@@ -316,7 +318,7 @@ class Session final : private SheetHost {
   std::optional<std::size_t> recommended_;
   std::vector<SizingOption> savedOptions_;
   std::optional<std::size_t> savedRecommended_;
-  OptionSheets optionSheets_;
+  mutable OptionSheets optionSheets_;  // a cache: computed when asked for
 };
 
 // The open lists' type-ahead: keys typed in quick succession extend the

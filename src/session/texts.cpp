@@ -14,6 +14,10 @@ const std::string_view kRenameOption = "Yeniden adlandır…";
 const std::string_view kRecommendOption = "Önerilen seçenek yap";
 const std::string_view kRecommended = "önerilen";
 const std::string_view kBestMark = "★";
+const std::string_view kRecommendedMark = "ÖNERİLEN";
+const std::string_view kRecommendedChart = "Önerilen seçeneğin aylık enerji grafiği: ";
+const std::string_view kNoRecommendation =
+    "Önerilen bir seçenek işaretlenmedi; aylık grafik ilk sayfada, şu anki boyutlandırma içindir.";
 
 const std::string_view kStaleWords =
     "Bu değer şimdiki girişlerden hesaplanmadı; girişler değişmeden önceki bir hesaptan "

@@ -37,6 +37,11 @@ extern const std::string_view kRenameOption;
 extern const std::string_view kRecommendOption;
 extern const std::string_view kRecommended;
 extern const std::string_view kBestMark;
+// The quote's page of options: the recommended option's mark, the heading
+// of its monthly chart (before its name), the sentence without one.
+extern const std::string_view kRecommendedMark;
+extern const std::string_view kRecommendedChart;
+extern const std::string_view kNoRecommendation;
 
 // ------------------------------------------------- figures not computed from
 // the current inputs (stale figures)

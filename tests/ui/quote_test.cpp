@@ -2,7 +2,8 @@
 // page with the customer and the installer, the yearly summary, the
 // economics, the cash flow and the assumptions; page 1 as before. Saves
 // build/tests/ui/quote_page-1.png, quote_page-2.png and quote_stale-2.png
-// for a person to look at.
+// for a person to look at; with options a third page lists them side by
+// side (quote_options-3.png).
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -16,6 +17,8 @@
 #include "session/action.hpp"
 #include "session/economics.hpp"
 #include "session/fresh_entry.hpp"
+#include "session/session.hpp"
+#include "support/readme_sizing.hpp"
 #include "sheet/report.hpp"
 
 namespace gh::ui::testing {
@@ -268,7 +271,57 @@ TEST_F(Quote, AStaleSheetShowsDashes) {
   Picture(pdf, "quote_stale");
 }
 
+// With options, a third page lists them side by side (the figures the
+// customer chooses by), the recommended one marked, with its monthly chart;
+// the other pages count three.
+TEST_F(Quote, OptionsStandSideBySideOnAThirdPage) {
+  const auto option = [](char letter, const std::string& name, const std::string& model, const std::string& persons,
+                         const std::string& temp, const std::string& month, const std::string& price) {
+    const std::string p = std::string("option.") + letter + ".";
+    return p + "name = \"" + name + "\"\n" + p + "model = \"" + model + "\"\n" + p + "persons = \"" + persons +
+           "\"\n" + p + "litres = \"50\"\n" + p + "temp = \"" + temp + "\"\n" + p + "month = \"" + month + "\"\n" +
+           p + "price = \"" + price + "\"\n";
+  };
+  const std::string file = std::string(gh::test::kReadmeFile) +
+                           "fuel = \"dogalgaz\"\nfuel-price = \"12,5\"\nprice = \"45.000\"\n" +
+                           option('A', "Ekonomik", "ARVEN QT1", "4", "45", "TEMMUZ", "32.000") +
+                           option('B', "Büyük aile", "TORVANA S QT2", "6", "45", "ŞUBAT", "61.000") +
+                           option('C', "Sıcak su", "TORVANA S QT2", "4", "55", "MART", "48.000") +
+                           "recommended-option = \"B\"\n";
+  session::Session session;
+  ASSERT_TRUE(std::holds_alternative<session::Outcome>(session.OpenBytes(file)));
+  const std::optional<Quotation> quote = session.QuotationNow();
+  ASSERT_TRUE(quote);
+  ASSERT_EQ(quote->options.size(), 3u);
+  const QString path = dir_.filePath("secenekler.pdf");
+  QString error;
+  ASSERT_TRUE(report::SaveReportPdf(path, session.ReportModel(), QDate(2026, 12, 15), error,
+                                    session::Language::Turkish, &*quote))
+      << error.toStdString();
+  ASSERT_EQ(Pages(path), 3);
+  EXPECT_TRUE(PageText(path, 1).contains("1/3"));
+  EXPECT_TRUE(PageText(path, 2).contains("2/3"));
+
+  const QString text = PageText(path, 3);
+  for (const char* expected :
+       {"SEÇENEKLER", "Ekonomik", "Büyük aile", "Sıcak su", "ÖNERİLEN", "ARVEN QT1", "32.000,00", "61.000,00",
+        "48.000,00", "Yıllık tasarruf (ilk yıl)", "Geri ödeme süresi", "Güneş payı",
+        "Önerilen seçeneğin aylık enerji grafiği: Büyük aile", "AYLIK ENERJİ VE KARŞILAMA", "3/3"})
+    EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n" << text.toStdString();
+  // Each option's figures as the session computes them.
+  for (const session::QuotedOption& o : quote->options) {
+    EXPECT_TRUE(text.contains(QString::fromStdString(session::FormatTurkish(*o.economics.savingTl, 2)))) << o.name;
+    EXPECT_TRUE(text.contains(QString::fromStdString(session::FormatTurkish(*o.economics.solarFractionPercent, 1))))
+        << o.name;
+  }
+  // The recommended one is marked above its own name.
+  const QStringList lines = text.split(QLatin1Char('\n'));
+  const qsizetype mark = lines.indexOf(QStringLiteral("ÖNERİLEN"));
+  ASSERT_GE(mark, 0) << text.toStdString();
+  EXPECT_TRUE(lines[mark + 1].contains(QStringLiteral("Büyük aile"))) << lines[mark + 1].toStdString();
+  Picture(path, QStringLiteral("quote_options"));
+}
+
 }  // namespace
 }  // namespace gh::ui::testing
-
 int main(int argc, char** argv) { return gh::ui::testing::RunGuiTests(argc, argv); }
