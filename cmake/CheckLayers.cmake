@@ -7,13 +7,14 @@
 #
 #   cmake -DGH_SOURCE_ROOT=<dir holding the layer folders> -P cmake/CheckLayers.cmake
 #
-#   data ← sheet ← calc ← session ← {cli, report} ← ui ← app
+#   data ← sheet ← calc ← session ← {cli, web, report} ← ui ← app
 set(GH_LAYER_EDGES
   "data:"
   "sheet:data"
   "calc:sheet data"
   "session:calc sheet data"
   "cli:session calc sheet data"
+  "web:session calc sheet data"
   "report:session calc sheet data"
   "ui:report session calc sheet data"
   "app:ui report session calc sheet data")

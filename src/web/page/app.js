@@ -1,0 +1,517 @@
+// The page: every cell of the sheet as the window has it, driven through
+// the engine's binding. Each person's action goes to the engine once; its
+// outcome (changed texts, chosen items, messages, the focus, stale
+// figures) is shown here and nothing is computed in JavaScript.
+import { maker } from './maker.js';
+import { el } from './text.js';
+import { drawChart, chartTexts } from './chart.js';
+import { shareLink, decodeSizing, sizingOfHash } from './share.js';
+import { showMessages, showNotice, dialogOpen, inDialog } from './dialog.js';
+import { ListBox, setTypeAheadPause } from './lists.js';
+
+const STALE_WORDS = 'Bu değer şimdiki girişlerden hesaplanmadı; girişler değişmeden önceki bir hesaptan ' +
+  'kalmıştır. Yeniden hesaplamak için F5\'e basın (HESAP menüsü, "Yeniden hesapla").';
+const INSTALLER_KEY = 'gunes-hesap.installer';
+const INSTALLER_FIELDS = [['name', 'Firma adı'], ['address', 'Adres'], ['phone', 'Telefon'], ['email', 'E-posta']];
+const FILE_NAME = 'hesap.gunes';
+
+// The window's tab order: the header group, the monthly columns, the
+// footer, the system's two columns, the totals.
+const TAB_ORDER = [
+  ['CollectorType', 'Efficiency', 'NetArea', 'City', 'Persons', 'UnitConsumption', 'DesiredTemp',
+   'DesignMonth', 'GrossArea', 'TotalNetArea', 'TotalGrossArea', 'District', 'AntifreezeRatio', 'DesignCount'],
+  ['SolarEnergy', 'Occupancy', 'DailyWater', 'RequiredEnergy', 'CollectorEnergy', 'CollectorWater',
+   'CollectorCount', 'Coverage', 'FlowTemp', 'MainsTemp'],
+  ['StorageVolume', 'PumpFlow', 'PipeSize'],
+  ['SystemWater', 'SystemEnergy'],
+  ['SystemEnergyTotal', 'SystemWaterTotal'],
+];
+
+export async function start(factory, options = {}) {
+  const module = await factory();
+  const tables = module.tables();
+  const page = new module.Page();
+  const ui = new SheetPage(page, tables, options);
+  window.gunesHesap = ui;  // for the browser tests and the benchmark
+  ui.run(() => page.activate(), null);
+  const linked = sizingOfHash(location.hash);
+  if (linked !== null) ui.openLinked(linked);
+  window.addEventListener('hashchange', () => {
+    const again = sizingOfHash(location.hash);
+    if (again !== null) ui.openLinked(again);
+  });
+  if (!options.oneFile && 'serviceWorker' in navigator && location.protocol.startsWith('http')) {
+    navigator.serviceWorker.register('sw.js').catch(() => {});
+  }
+  document.body.dataset.ready = 'true';
+  return ui;
+}
+
+class SheetPage {
+  constructor(page, tables, options) {
+    this.page = page;
+    this.tables = tables;
+    this.options = options;
+    this.cells = new Map();      // control → cell info
+    this.byName = new Map();     // descriptive name → cell info
+    this.boxes = new Map();      // control → input element
+    this.lists = new Map();      // control → ListBox
+    this.texts = {};
+    this.stale = [];
+    this.busy = 0;
+    this.setTypeAheadPause = setTypeAheadPause;
+    for (const c of tables.cells) {
+      this.cells.set(c.control, c);
+      this.byName.set(c.name, c);
+    }
+    this.build();
+  }
+
+  // ------------------------------------------------------------ building
+
+  box(control) {
+    const c = this.cells.get(control);
+    if (c.list) {
+      const list = new ListBox(c, {
+        typed: (text) => this.run(() => this.page.edit(control, text), control),
+        picked: (index) => this.run(() => this.page.choose(control, index), control),
+        returned: () => this.run(() => this.page.takeNamed(control), control),
+        findFrom: (typed, from) => this.page.itemBeginningWith(control, typed, from),
+      });
+      this.lists.set(control, list);
+      this.boxes.set(control, list.input);
+      list.selected = -1;
+      return list.element;
+    }
+    const input = el('input', {
+      type: 'text', 'data-cell': control, 'aria-label': c.title, autocomplete: 'off', spellcheck: 'false',
+      class: c.input ? 'cell input' : 'cell computed', readonly: !c.input,
+      inputmode: c.input ? 'decimal' : null,
+    });
+    input.value = c.start;
+    if (c.input) input.addEventListener('input', () => this.run(() => this.page.edit(control, input.value), control));
+    this.boxes.set(control, input);
+    return input;
+  }
+
+  figureRow(control) {
+    const c = this.cells.get(control);
+    const id = `label-${control}`;
+    const box = this.box(control);
+    this.boxes.get(control).setAttribute('id', `cell-${control}`);
+    return el('div', { class: `figure figure-${c.name}` },
+      el('label', { id, for: `cell-${control}`, text: c.label.replace(/\s+/g, ' ').trim() }), box);
+  }
+
+  build() {
+    const t = this.tables;
+    const blocks = { choices: [], collector: [], district: [], footer: [] };
+    for (const f of t.figures) blocks[f.block].push(f.control);
+
+    const toolbar = el('nav', { class: 'toolbar', 'aria-label': 'Dosya ve hesap' });
+    const button = (text, title, action, key) => {
+      const b = el('button', { type: 'button', text, title, 'aria-keyshortcuts': key || null });
+      b.addEventListener('click', action);
+      toolbar.append(b);
+      return b;
+    };
+    this.fileInput = el('input', { type: 'file', accept: '.gunes', hidden: true, 'aria-hidden': 'true' });
+    this.fileInput.addEventListener('change', () => {
+      const f = this.fileInput.files[0];
+      if (f) this.openFile(f);
+      this.fileInput.value = '';
+    });
+    button('Aç…', 'Bir hesap dosyası (.gunes) aç', () => this.fileInput.click(), 'Control+O');
+    button('Kaydet', 'Girişleri bir hesap dosyası olarak indir', () => this.save(), 'Control+S');
+    button('Bağlantıyı kopyala', 'Bu hesabın bağlantısını kopyala', () => this.copyLink());
+    button('Yazdır…', 'Raporu yazdır', () => window.print(), 'Control+P');
+    button('Yeniden hesapla', 'Girişleri yeniden gir (F5)', () => this.run(() => this.page.recompute(), null), 'F5');
+    toolbar.append(this.fileInput);
+
+    const choices = el('div', { class: 'choices' }, ...blocks.choices.map((c) => this.figureRow(c)));
+    const collector = el('div', { class: 'collector', role: 'group', 'aria-labelledby': 'collector-heading' },
+      el('h2', { id: 'collector-heading', text: t.collectorHeading }), ...blocks.collector.map((c) => this.figureRow(c)));
+    const district = el('div', { class: 'district' }, ...blocks.district.map((c) => this.figureRow(c)));
+    const banner = el('div', { class: 'banner', 'aria-label': 'Üretici' },
+      el('p', { class: 'banner-name', text: maker.name }), el('p', { text: maker.address }),
+      el('p', { text: 'Tel: ' + maker.phone }), el('p', { text: 'Faks: ' + maker.fax }), el('p', { text: maker.email }));
+    this.staleNotice = el('p', { class: 'stale-notice', hidden: true, role: 'status' });
+    const header = el('section', { class: 'header', 'aria-label': 'Girişler ve kollektörler' },
+      choices, el('div', { class: 'installation' }, collector, district), el('div', { class: 'side' }, banner, this.staleNotice));
+
+    const table = this.buildTable();
+    const footer = el('section', { class: 'footer', 'aria-label': 'Tesisat' }, ...blocks.footer.map((c) => this.figureRow(c)));
+    this.chart = document.createElementNS('http://www.w3.org/2000/svg', 'svg');
+    this.chart.setAttribute('class', 'chart');
+    const chartBox = el('figure', { class: 'chart-box' }, this.chart);
+
+    const main = el('main', { id: 'sheet' }, header,
+      el('div', { class: 'body' },
+        el('div', { class: 'table-and-footer' }, el('div', { class: 'table-scroll', tabindex: '-1' }, table), footer),
+        chartBox),
+      this.buildEconomics());
+    this.live = el('div', { class: 'visually-hidden', 'aria-live': 'polite', role: 'status' });
+    this.report = el('section', { id: 'report', 'aria-hidden': 'true' });
+    document.body.replaceChildren(el('header', { class: 'top' }, el('h1', { text: 'gunes-hesap' }), toolbar), main, this.live, this.report);
+
+    // The window's tab order for every cell; the other controls follow.
+    let n = 1;
+    for (const name of TAB_ORDER.flat()) {
+      const c = this.byName.get(name);
+      const controls = c ? [c.control] : this.tables.columns.find((col) => col.name === name).cells;
+      for (const control of controls) this.boxes.get(control).tabIndex = n++;
+    }
+
+    main.addEventListener('focusout', (e) => this.focusLeft(e));
+    document.addEventListener('keydown', (e) => this.shortcut(e));
+    document.addEventListener('dragover', (e) => e.preventDefault());
+    document.addEventListener('drop', (e) => {
+      e.preventDefault();
+      const f = e.dataTransfer && e.dataTransfer.files[0];
+      if (f) this.openFile(f);
+    });
+  }
+
+  buildTable() {
+    const cols = this.tables.columns;
+    const table = el('table', { class: 'monthly', 'aria-label': 'Aylık tablo' });
+    const head = el('thead');
+    for (let line = 0; line < 3; ++line) {
+      const row = el('tr', { class: `heading-${line}` });
+      if (line === 0) row.append(el('th', { rowspan: '3', scope: 'col', text: this.tables.monthsHeading }));
+      let last = null;
+      for (const col of cols) {
+        const text = col.heading[line];
+        if (text === '' && last) {
+          last.colSpan += 1;
+          continue;
+        }
+        last = el('th', { scope: 'col', text });
+        row.append(last);
+      }
+      head.append(row);
+    }
+    table.append(head);
+    const body = el('tbody');
+    for (let m = 0; m < 12; ++m) {
+      const row = el('tr', {}, el('th', { scope: 'row', text: this.tables.months[m] }));
+      for (const col of cols) row.append(el('td', {}, this.box(col.cells[m])));
+      body.append(row);
+    }
+    const totals = el('tr', { class: 'totals' });
+    const first = cols.findIndex((c) => c.name === 'SystemEnergy');
+    totals.append(el('th', { scope: 'row', colspan: String(first + 1), text: 'TOPLAM' }));
+    for (let i = first; i < cols.length; ++i) {
+      const total = { SystemEnergy: 'SystemEnergyTotal', SystemWater: 'SystemWaterTotal' }[cols[i].name];
+      totals.append(el('td', {}, total ? this.box(this.byName.get(total).control) : null));
+    }
+    body.append(totals);
+    table.append(body);
+    return table;
+  }
+
+  buildEconomics() {
+    const t = this.tables;
+    this.economicBoxes = new Map();
+    this.economicLabels = new Map();
+    const form = el('div', { class: 'economic-inputs' });
+    const saved = this.loadInstaller();
+    for (const row of t.economicInputs) {
+      const id = `econ-${row.key}`;
+      let box;
+      if (row.key === 'fuel') {
+        box = el('select', { id, 'data-economic': row.key }, el('option', { value: '', text: '—' }),
+          ...t.fuels.map((f) => el('option', { value: f.key, text: f.name })));
+        box.addEventListener('change', () => this.economicChanged(row.key, box.value));
+      } else {
+        box = el('input', { id, type: 'text', 'data-economic': row.key, autocomplete: 'off',
+                            inputmode: row.kind === 3 ? null : 'decimal' });
+        box.addEventListener('input', () => this.economicChanged(row.key, box.value));
+      }
+      const label = el('label', { for: id });
+      this.economicLabels.set(row.key, [label, row.caption]);
+      this.economicBoxes.set(row.key, box);
+      form.append(el('div', { class: 'economic-row' }, label, box));
+    }
+    const installer = el('fieldset', { class: 'installer' }, el('legend', { text: 'Kurulumu yapan firma' }));
+    this.installerBoxes = {};
+    for (const [key, caption] of INSTALLER_FIELDS) {
+      const box = el('input', { id: `installer-${key}`, type: 'text', autocomplete: 'off' });
+      box.value = saved[key] || '';
+      box.addEventListener('input', () => this.saveInstaller());
+      this.installerBoxes[key] = box;
+      installer.append(el('div', { class: 'economic-row' }, el('label', { for: `installer-${key}`, text: caption }), box));
+    }
+    this.economicFigures = el('dl', { class: 'economic-figures', 'aria-live': 'polite' });
+    this.economicProblems = el('ul', { class: 'economic-problems' });
+    const section = el('section', { class: 'economics', 'aria-labelledby': 'economics-heading' },
+      el('h2', { id: 'economics-heading', text: 'Ekonomi' }),
+      el('div', { class: 'economic-columns' },
+        el('div', {}, form, installer),
+        el('div', {}, el('h3', { text: 'Sonuçlar' }), this.economicFigures, this.economicProblems)));
+    this.updateEconomicLabels();
+    return section;
+  }
+
+  // ------------------------------------------------------------ actions
+
+  // Runs one action of the person's on the engine and shows its outcome.
+  run(action, control) {
+    const back = document.activeElement;
+    ++this.busy;
+    let outcome;
+    try {
+      outcome = action();
+    } finally {
+      --this.busy;
+    }
+    this.show(outcome, control, back);
+    return outcome;
+  }
+
+  show(outcome, control, back) {
+    for (const [cell, text] of Object.entries(outcome.changed)) {
+      this.texts[cell] = text;
+      const box = this.boxes.get(cell);
+      if (box && box.value !== text) box.value = text;
+    }
+    for (const [cell, index] of Object.entries(outcome.selected)) this.lists.get(cell).selected = index;
+    this.markStale(outcome.stale);
+    this.refresh();
+    if (outcome.messages.length) {
+      const field = control ? this.cells.get(control).title : '';
+      const target = outcome.focus ? this.boxes.get(outcome.focus) : back;
+      this.live.textContent = outcome.messages.map((m) => m.text).join(' ');
+      showMessages(outcome.messages, field, target);
+    } else if (outcome.focus) {
+      this.boxes.get(outcome.focus).focus();
+    }
+  }
+
+  markStale(stale) {
+    const now = new Set(stale);
+    for (const cell of this.stale) if (!now.has(cell)) this.boxes.get(cell).classList.remove('stale'), this.boxes.get(cell).removeAttribute('title');
+    for (const cell of stale) {
+      const b = this.boxes.get(cell);
+      b.classList.add('stale');
+      b.title = STALE_WORDS;
+    }
+    this.stale = stale;
+    this.staleNotice.hidden = stale.length === 0;
+    this.staleNotice.textContent = stale.length ? `${stale.length} değer güncel değil · Yeniden hesapla: F5` : '';
+  }
+
+  // The focus leaving a box for another control of the page runs the box's
+  // exit rule, after the key or click that moved it; a message box taking
+  // the focus, or another window, is no such move.
+  focusLeft(e) {
+    const from = e.target.dataset ? e.target.dataset.cell : undefined;
+    const to = e.relatedTarget;
+    if (!from || !this.cells.get(from).input || !to || inDialog(to)) return;
+    if (to.dataset && to.dataset.cell === from) return;
+    if (to.closest && to.closest('.list') && to.closest('.list').contains(this.boxes.get(from))) return;
+    setTimeout(() => this.run(() => this.page.leave(from), from), 0);
+  }
+
+  shortcut(e) {
+    if (dialogOpen()) return;
+    const key = e.key.toLowerCase();
+    if (e.key === 'F5' && !e.ctrlKey) {
+      e.preventDefault();
+      this.run(() => this.page.recompute(), null);
+    } else if (e.ctrlKey && !e.altKey && key === 's') {
+      e.preventDefault();
+      this.save();
+    } else if (e.ctrlKey && !e.altKey && key === 'o') {
+      e.preventDefault();
+      this.fileInput.click();
+    }
+  }
+
+  // ------------------------------------------------------------ figures
+
+  // The chart, the economics and the printed report follow every action.
+  refresh() {
+    const col = (name) => this.tables.columns.find((c) => c.name === name).cells.map((c) => this.boxes.get(c).value);
+    drawChart(this.chart, { required: col('RequiredEnergy'), system: col('SystemEnergy'),
+                            coverage: col('Coverage'), monthNames: this.tables.months });
+    this.showEconomics();
+    this.buildReport();
+  }
+
+  economicChanged(key, text) {
+    this.page.setEconomic(key, text);
+    if (key === 'fuel') this.updateEconomicLabels();
+    this.showEconomics();
+    this.buildReport();
+  }
+
+  updateEconomicLabels() {
+    const fuel = this.economicBoxes.get('fuel').value;
+    for (const [key, [label, caption]] of this.economicLabels) {
+      const unit = this.tables.economicUnits[key][fuel] || '';
+      label.textContent = unit ? `${caption} (${unit})` : caption;
+    }
+  }
+
+  showEconomics() {
+    const e = this.page.economics();
+    this.economics = e;
+    this.economicFigures.replaceChildren(...e.figures.flatMap((f) => [
+      el('dt', { text: f.caption }), el('dd', { 'data-economic-figure': f.key, text: f.unit && f.text !== '—' ? `${f.text} ${f.unit}` : f.text })]));
+    this.economicProblems.replaceChildren(...e.problems.map((p) => el('li', { text: p.message })));
+  }
+
+  loadInstaller() {
+    try {
+      return JSON.parse(localStorage.getItem(INSTALLER_KEY) || '{}') || {};
+    } catch {
+      return {};
+    }
+  }
+
+  saveInstaller() {
+    const v = {};
+    for (const [key] of INSTALLER_FIELDS) v[key] = this.installerBoxes[key].value;
+    try {
+      localStorage.setItem(INSTALLER_KEY, JSON.stringify(v));
+    } catch { /* a browser that keeps nothing */ }
+    this.buildReport();
+  }
+
+  // ------------------------------------------------------------ files
+
+  // The file's bytes for the inputs on the page, or null (then the person
+  // is told why).
+  fileBytes() {
+    const saved = this.page.save();
+    if (saved.problem !== undefined) {
+      showNotice(saved.problem, document.activeElement);
+      return null;
+    }
+    return new TextEncoder().encode(saved.bytes);
+  }
+
+  save() {
+    const bytes = this.fileBytes();
+    if (!bytes) return;
+    const url = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
+    const a = el('a', { href: url, download: FILE_NAME });
+    document.body.append(a);
+    a.click();
+    a.remove();
+    setTimeout(() => URL.revokeObjectURL(url), 60000);
+  }
+
+  async openFile(file) {
+    this.openBytes(new Uint8Array(await file.arrayBuffer()));
+  }
+
+  openBytes(bytes) {
+    const back = document.activeElement;
+    const outcome = this.page.open(bytes);
+    if (outcome.problem !== undefined) {
+      showNotice(outcome.problem, back);
+      return;
+    }
+    for (const [key, text] of Object.entries(outcome.economics)) {
+      const box = this.economicBoxes.get(key);
+      if (box) box.value = text;
+    }
+    this.updateEconomicLabels();
+    this.show(outcome, null, back);
+  }
+
+  openLinked(text) {
+    const bytes = decodeSizing(text);
+    if (bytes === null) {
+      showNotice('Bağlantıdaki hesap okunamadı: adres eksik ya da bozuk.', document.activeElement);
+      return;
+    }
+    this.openBytes(bytes);
+  }
+
+  async copyLink() {
+    const bytes = this.fileBytes();
+    if (!bytes) return;
+    const link = shareLink(bytes);
+    this.lastLink = link;
+    try {
+      await navigator.clipboard.writeText(link);
+      showNotice('Bu hesabın bağlantısı kopyalandı.', document.activeElement);
+    } catch {
+      showNotice('Bu hesabın bağlantısı: ' + link, document.activeElement);
+    }
+  }
+
+  // ------------------------------------------------------------ report
+
+  // The printed report: the inputs and the installation, the monthly table,
+  // the chart; with a fuel a second page with the quote.
+  buildReport() {
+    if (this.reportPending) return;
+    this.reportPending = true;
+    queueMicrotask(() => {
+      this.reportPending = false;
+      this.report.replaceChildren(...this.reportPages());
+    });
+  }
+
+  reportPages() {
+    const text = (control) => this.boxes.get(control).value;
+    const staleSet = new Set(this.stale);
+    const figureRows = (block) => this.tables.figures.filter((f) => f.block === block).map((f) => {
+      const c = this.cells.get(f.control);
+      return el('tr', {}, el('th', { text: c.label.replace(/\s+/g, ' ').trim() }),
+        el('td', { class: staleSet.has(f.control) ? 'stale' : null, text: text(f.control) }));
+    });
+    const banner = el('div', { class: 'report-banner' }, el('p', { class: 'banner-name', text: maker.name }),
+      el('p', { text: `${maker.address} · Tel: ${maker.phone} · Faks: ${maker.fax} · ${maker.email}` }));
+    const figures = el('div', { class: 'report-figures' },
+      el('table', {}, ...figureRows('choices')),
+      el('table', {}, el('caption', { text: this.tables.collectorHeading }), ...figureRows('collector'), ...figureRows('district')));
+    const monthly = this.table(staleSet);
+    const chart = this.chart.cloneNode(true);
+    chart.removeAttribute('aria-label');
+    const first = el('article', { class: 'report-page' }, banner, el('h1', { text: 'GÜNEŞ ENERJİLİ SICAK SU SİSTEMİ HESABI' }),
+      figures, monthly, el('table', { class: 'report-footer' }, ...figureRows('footer')), chart);
+    if (this.stale.length) first.append(el('p', { class: 'report-stale', text: `${this.stale.length} değer şimdiki girişlerden hesaplanmadı (işaretli).` }));
+    const pages = [first];
+    if (this.economics && this.economics.quote) pages.push(this.quotePage(banner));
+    return pages;
+  }
+
+  table(staleSet) {
+    const cols = this.tables.columns;
+    const rows = [el('tr', {}, el('th', { text: this.tables.monthsHeading }), ...cols.map((c) => el('th', { text: c.title })))];
+    for (let m = 0; m < 12; ++m) {
+      rows.push(el('tr', {}, el('th', { text: this.tables.months[m] }),
+        ...cols.map((c) => el('td', { class: staleSet.has(c.cells[m]) ? 'stale' : null, text: this.boxes.get(c.cells[m]).value }))));
+    }
+    const first = cols.findIndex((c) => c.name === 'SystemEnergy');
+    rows.push(el('tr', {}, el('th', { colspan: String(first + 1), text: 'TOPLAM' }),
+      ...cols.slice(first).map((c) => el('td', { text: c.name === 'SystemEnergy' ? this.boxes.get(this.byName.get('SystemEnergyTotal').control).value
+        : c.name === 'SystemWater' ? this.boxes.get(this.byName.get('SystemWaterTotal').control).value : '' }))));
+    return el('table', { class: 'report-monthly' }, ...rows);
+  }
+
+  quotePage(banner) {
+    const v = (key) => this.economicBoxes.get(key).value;
+    const installer = INSTALLER_FIELDS.map(([key]) => this.installerBoxes[key].value).filter((s) => s);
+    const rows = (pairs) => pairs.filter(([, t]) => t).map(([a, b]) => el('tr', {}, el('th', { text: a }), el('td', { text: b })));
+    const inputs = this.tables.economicInputs.filter((r) => r.kind !== 3 && r.key !== 'fuel')
+      .map((r) => [this.economicLabels.get(r.key)[0].textContent, v(r.key)]);
+    const fuel = this.tables.fuels.find((f) => f.key === v('fuel'));
+    return el('article', { class: 'report-page quote' }, banner.cloneNode(true),
+      el('h1', { text: 'TEKLİF' }),
+      el('table', {}, ...rows([['Müşteri', v('customer')], ['Müşteri adresi', v('customer-place')],
+        ['Teklif no', v('quote-number')], ['Teklif tarihi', v('quote-date')], ['Kurulumu yapan', installer.join(' · ')]])),
+      el('h2', { text: 'Sonuçlar' }),
+      el('table', {}, ...this.economics.figures.map((f) => el('tr', {}, el('th', { text: f.caption }),
+        el('td', { text: f.unit && f.text !== '—' ? `${f.text} ${f.unit}` : f.text })))),
+      el('h2', { text: 'Varsayımlar' }),
+      el('table', {}, ...rows([['Yedek ısıtıcı', fuel ? fuel.name : ''], ...inputs])));
+  }
+}
+
+export { chartTexts };
