@@ -21,6 +21,7 @@
 #include "session/inputs.hpp"
 #include "session/names.hpp"
 #include "session/sizing_file.hpp"
+#include "session/tab_order.hpp"
 #include "sheet/cells.hpp"
 #include "sheet/report.hpp"
 #include "sheet/sheet.hpp"
@@ -305,6 +306,7 @@ val Tables() {
   out.set("cells", CellTable());
   out.set("columns", ColumnTable());
   out.set("figures", FigureTable());
+  out.set("tabOrder", Controls(session::kTabOrder));
   out.set("months", Strings(kMonthNames));
   out.set("monthsHeading", std::string(kMonthsHeading));
   out.set("collectorHeading", std::string(kCollectorHeading));

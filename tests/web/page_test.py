@@ -355,6 +355,34 @@ class PageTest:
         if "LiberationSans" not in fonts:
             self.fail("print: the bundled font is not the PDF's font:\n" + fonts)
 
+    def test_keys_and_messages(self):
+        """Tab goes through the cells in the window's order; a temperature
+        out of range gives one message box on leaving, and the focus goes
+        back into the box once it is closed."""
+        d = self.driver
+        self.load(self.site.url + "index.html")
+        d.find_element(By.CSS_SELECTOR, '[data-cell="ComboBox1"]').click()
+        order = ["ComboBox1"]
+        for _ in range(4):
+            d.switch_to.active_element.send_keys(Keys.TAB)
+            order.append(d.switch_to.active_element.get_attribute("data-cell"))
+        if order != ["ComboBox1", "Edit1", "Edit2", "COMBOBOX2", "Edit3"]:
+            self.fail(f"tab order: {order}")
+        edit5 = d.find_element(By.CSS_SELECTOR, '[data-cell="Edit5"]')
+        edit5.click()
+        edit5.send_keys("20", Keys.TAB)
+        WebDriverWait(d, WAIT).until(lambda _: d.execute_script("return document.getElementById('message')?.open"))
+        text = d.find_element(By.ID, "message-text").text
+        if text != "Lütfen 35 ile 100 arası bir değer giriniz":
+            self.fail(f"message: {text!r}")
+        if d.switch_to.active_element.get_attribute("id") != "message-ok":
+            self.fail("message: the box's button does not have the focus")
+        d.switch_to.active_element.send_keys(Keys.ENTER)
+        if d.execute_script("return document.getElementById('message').open"):
+            self.fail("message: the box stays open after its button")
+        if d.switch_to.active_element.get_attribute("data-cell") != "Edit5":
+            self.fail("message: the focus did not go back into İSTENİLEN SU SICAKLIĞI")
+
     def random_files(self, count):
         """Sizing files of random inputs, saved by the tool (a fixed seed)."""
         rng = random.Random(31)
@@ -432,7 +460,7 @@ def main():
     test = PageTest(sys.argv[1], sys.argv[2])
     started = time.monotonic()
     try:
-        for name in ("test_golden_scripts", "test_keyboard_and_save", "test_share_links", "test_phone",
+        for name in ("test_golden_scripts", "test_keys_and_messages", "test_keyboard_and_save", "test_share_links", "test_phone",
                      "test_one_file", "test_offline"):
             try:
                 getattr(test, name)()

@@ -15,18 +15,6 @@ const INSTALLER_KEY = 'gunes-hesap.installer';
 const INSTALLER_FIELDS = [['name', 'Firma adı'], ['address', 'Adres'], ['phone', 'Telefon'], ['email', 'E-posta']];
 const FILE_NAME = 'hesap.gunes';
 
-// The window's tab order: the header group, the monthly columns, the
-// footer, the system's two columns, the totals.
-const TAB_ORDER = [
-  ['CollectorType', 'Efficiency', 'NetArea', 'City', 'Persons', 'UnitConsumption', 'DesiredTemp',
-   'DesignMonth', 'GrossArea', 'TotalNetArea', 'TotalGrossArea', 'District', 'AntifreezeRatio', 'DesignCount'],
-  ['SolarEnergy', 'Occupancy', 'DailyWater', 'RequiredEnergy', 'CollectorEnergy', 'CollectorWater',
-   'CollectorCount', 'Coverage', 'FlowTemp', 'MainsTemp'],
-  ['StorageVolume', 'PumpFlow', 'PipeSize'],
-  ['SystemWater', 'SystemEnergy'],
-  ['SystemEnergyTotal', 'SystemWaterTotal'],
-];
-
 export async function start(factory, options = {}) {
   const module = await factory();
   const tables = module.tables();
@@ -155,12 +143,9 @@ class SheetPage {
     document.body.replaceChildren(el('header', { class: 'top' }, el('h1', { text: 'gunes-hesap' }), toolbar), main, this.live, this.report);
 
     // The window's tab order for every cell; the other controls follow.
-    let n = 1;
-    for (const name of TAB_ORDER.flat()) {
-      const c = this.byName.get(name);
-      const controls = c ? [c.control] : this.tables.columns.find((col) => col.name === name).cells;
-      for (const control of controls) this.boxes.get(control).tabIndex = n++;
-    }
+    this.tables.tabOrder.forEach((control, i) => {
+      this.boxes.get(control).tabIndex = i + 1;
+    });
 
     main.addEventListener('focusout', (e) => this.focusLeft(e));
     document.addEventListener('keydown', (e) => this.shortcut(e));
