@@ -44,6 +44,18 @@ val Controls(std::span<const CellId> cells) {
   return out;
 }
 
+// The length of valid UTF-8 text in UTF-16 code units, as JavaScript
+// counts it: one for each code point, two beyond U+FFFF (a four-byte
+// sequence).
+std::size_t Utf16Length(std::string_view text) {
+  std::size_t n = 0;
+  for (const char ch : text) {
+    const auto b = static_cast<unsigned char>(ch);
+    if ((b & 0xC0) != 0x80) n += b >= 0xF0 ? 2 : 1;
+  }
+  return n;
+}
+
 // The control a name stands for, or 0 (no cell) for a name that is none.
 CellId CellOf(const std::string& control) { return CellByControl(control).value_or(0); }
 
@@ -76,9 +88,18 @@ class Collector final : public SheetHost {
 
   val Take(const Engine& engine, const std::vector<CellId>& stale) {
     val out = val::object();
-    val changed = val::object();
+    // One string, not an object of a hundred: each string handed to
+    // JavaScript costs a conversion of its own. Each cell as CONTROL, a
+    // blank, the text's length in UTF-16 code units, ':' and the text,
+    // which may hold any character.
+    std::string changed;
     for (CellId c : order_) {
-      changed.set(std::string(Info(c).control), engine.Text(c));
+      const std::string& text = engine.Text(c);
+      changed += Info(c).control;
+      changed += ' ';
+      changed += std::to_string(Utf16Length(text));
+      changed += ':';
+      changed += text;
       changed_[c] = false;
     }
     order_.clear();

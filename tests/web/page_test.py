@@ -356,7 +356,7 @@ class PageTest:
             self.fail("print: the bundled font is not the PDF's font:\n" + fonts)
 
     def test_keys_and_messages(self):
-        """Tab goes through the cells in the window's order; a temperature
+        """Tab goes through the input cells in the window's order; a temperature
         out of range gives one message box on leaving, and the focus goes
         back into the box once it is closed."""
         d = self.driver
@@ -366,7 +366,8 @@ class PageTest:
         for _ in range(4):
             d.switch_to.active_element.send_keys(Keys.TAB)
             order.append(d.switch_to.active_element.get_attribute("data-cell"))
-        if order != ["ComboBox1", "Edit1", "Edit2", "COMBOBOX2", "Edit3"]:
+        # The computed cells take no focus.
+        if order != ["ComboBox1", "COMBOBOX2", "Edit3", "Edit4", "Edit5"]:
             self.fail(f"tab order: {order}")
         edit5 = d.find_element(By.CSS_SELECTOR, '[data-cell="Edit5"]')
         edit5.click()
@@ -382,6 +383,21 @@ class PageTest:
             self.fail("message: the box stays open after its button")
         if d.switch_to.active_element.get_attribute("data-cell") != "Edit5":
             self.fail("message: the focus did not go back into İSTENİLEN SU SICAKLIĞI")
+
+    def test_any_text(self):
+        """A box's text may hold any character (an emoji, a blank, ':' and
+        digits, a control character): every box shows the engine's text."""
+        d = self.driver
+        self.load(self.site.url + "index.html")
+        d.execute_script(
+            "const b = document.querySelector('[data-cell=\"Edit4\"]');"
+            "b.value = '😀 1:2\u001f3 ş'; b.dispatchEvent(new InputEvent('input', {bubbles: true}));"
+            "document.getElementById('message-ok')?.click();")
+        shown = self.state()["cells"]
+        engine = d.execute_script("return window.gunesHesap.page.texts()")
+        wrong = [c for c in engine if shown.get(c) != engine[c]]
+        if wrong or engine["Edit4"] != "😀 1:2\x1f3 ş":
+            self.fail(f"any text: boxes {wrong[:5]} differ from the engine's texts ({engine['Edit4']!r})")
 
     def random_files(self, count):
         """Sizing files of random inputs, saved by the tool (a fixed seed)."""
@@ -460,7 +476,7 @@ def main():
     test = PageTest(sys.argv[1], sys.argv[2])
     started = time.monotonic()
     try:
-        for name in ("test_golden_scripts", "test_keys_and_messages", "test_keyboard_and_save", "test_share_links", "test_phone",
+        for name in ("test_golden_scripts", "test_keys_and_messages", "test_any_text", "test_keyboard_and_save", "test_share_links", "test_phone",
                      "test_one_file", "test_offline"):
             try:
                 getattr(test, name)()

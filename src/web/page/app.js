@@ -44,7 +44,6 @@ class SheetPage {
     this.byName = new Map();     // descriptive name → cell info
     this.boxes = new Map();      // control → input element
     this.lists = new Map();      // control → ListBox
-    this.texts = {};
     this.stale = [];
     this.busy = 0;
     this.setTypeAheadPause = setTypeAheadPause;
@@ -71,13 +70,20 @@ class SheetPage {
       list.selected = -1;
       return list.element;
     }
+    if (!c.input) {
+      // A computed cell shows its text and takes no focus, as the window's
+      // disabled boxes; its accessible name is the window's.
+      const output = el('output', { 'data-cell': control, 'aria-label': c.title, 'aria-live': 'off', class: 'cell computed' });
+      output.value = c.start;
+      this.boxes.set(control, output);
+      return output;
+    }
     const input = el('input', {
       type: 'text', 'data-cell': control, 'aria-label': c.title, autocomplete: 'off', spellcheck: 'false',
-      class: c.input ? 'cell input' : 'cell computed', readonly: !c.input,
-      inputmode: c.input ? 'decimal' : null,
+      class: 'cell input', inputmode: 'decimal',
     });
     input.value = c.start;
-    if (c.input) input.addEventListener('input', () => this.run(() => this.page.edit(control, input.value), control));
+    input.addEventListener('input', () => this.run(() => this.page.edit(control, input.value), control));
     this.boxes.set(control, input);
     return input;
   }
@@ -142,12 +148,13 @@ class SheetPage {
     this.report = el('section', { id: 'report', 'aria-hidden': 'true' });
     document.body.replaceChildren(el('header', { class: 'top' }, el('h1', { text: 'gunes-hesap' }), toolbar), main, this.live, this.report);
 
-    // The window's tab order for every cell; the other controls follow.
-    this.tables.tabOrder.forEach((control, i) => {
-      this.boxes.get(control).tabIndex = i + 1;
-    });
+    // The window's tab order; its computed cells take no focus.
+    let n = 1;
+    for (const control of this.tables.tabOrder) if (this.cells.get(control).input) this.boxes.get(control).tabIndex = n++;
 
     main.addEventListener('focusout', (e) => this.focusLeft(e));
+    window.addEventListener('beforeprint', () => this.buildReport());
+    window.matchMedia('print').addEventListener('change', (e) => e.matches && this.buildReport());
     document.addEventListener('keydown', (e) => this.shortcut(e));
     document.addEventListener('dragover', (e) => e.preventDefault());
     document.addEventListener('drop', (e) => {
@@ -255,10 +262,16 @@ class SheetPage {
   }
 
   show(outcome, control, back) {
-    for (const [cell, text] of Object.entries(outcome.changed)) {
-      this.texts[cell] = text;
-      const box = this.boxes.get(cell);
+    // Each changed cell as CONTROL, a blank, the text's length, ':' and
+    // the text (binding.cpp).
+    const changed = outcome.changed;
+    for (let i = 0; i < changed.length;) {
+      const blank = changed.indexOf(' ', i), colon = changed.indexOf(':', blank);
+      const length = Number(changed.slice(blank + 1, colon));
+      const box = this.boxes.get(changed.slice(i, blank));
+      const text = changed.substr(colon + 1, length);
       if (box && box.value !== text) box.value = text;
+      i = colon + 1 + length;
     }
     for (const [cell, index] of Object.entries(outcome.selected)) this.lists.get(cell).selected = index;
     this.markStale(outcome.stale);
@@ -321,14 +334,14 @@ class SheetPage {
     drawChart(this.chart, { required: col('RequiredEnergy'), system: col('SystemEnergy'),
                             coverage: col('Coverage'), monthNames: this.tables.months });
     this.showEconomics();
-    this.buildReport();
+    this.reportDue = true;
   }
 
   economicChanged(key, text) {
     this.page.setEconomic(key, text);
     if (key === 'fuel') this.updateEconomicLabels();
     this.showEconomics();
-    this.buildReport();
+    this.reportDue = true;
   }
 
   updateEconomicLabels() {
@@ -361,7 +374,7 @@ class SheetPage {
     try {
       localStorage.setItem(INSTALLER_KEY, JSON.stringify(v));
     } catch { /* a browser that keeps nothing */ }
-    this.buildReport();
+    this.reportDue = true;
   }
 
   // ------------------------------------------------------------ files
@@ -432,14 +445,12 @@ class SheetPage {
   // ------------------------------------------------------------ report
 
   // The printed report: the inputs and the installation, the monthly table,
-  // the chart; with a fuel a second page with the quote.
+  // the chart; with a fuel a second page with the quote. Made when the page
+  // is printed, not at every keystroke.
   buildReport() {
-    if (this.reportPending) return;
-    this.reportPending = true;
-    queueMicrotask(() => {
-      this.reportPending = false;
-      this.report.replaceChildren(...this.reportPages());
-    });
+    if (!this.reportDue) return;
+    this.reportDue = false;
+    this.report.replaceChildren(...this.reportPages());
   }
 
   reportPages() {

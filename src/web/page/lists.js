@@ -66,9 +66,12 @@ export class ListBox {
 
   // The chosen item, as the sheet holds it.
   set selected(index) {
+    if (index === this._selected) return;
+    const items = this.list.children;
+    if (items[this._selected]) items[this._selected].setAttribute('aria-selected', 'false');
+    if (items[index]) items[index].setAttribute('aria-selected', 'true');
     this._selected = index;
     this.input.dataset.selected = String(index);
-    for (const li of this.list.children) li.setAttribute('aria-selected', String(Number(li.dataset.index) === index));
   }
   get selected() { return this._selected ?? -1; }
 
