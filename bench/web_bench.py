@@ -14,9 +14,12 @@ python3-selenium and Xvfb.
   (handler + forced layout), and separately to the next frame the browser
   paints; the window: ui_province_bench PersonsKey (key event, cascade,
   repaint), offscreen.
-- province change ANTALYA <-> ARDAHAN in the engine's benchmark sizing:
-  WebAssembly in chromium (one Page.choose through the binding, without
-  drawing) against engine_bench (x87 and portable type, native).
+- province change ANTALYA <-> ARDAHAN in the engine's benchmark sizing: the
+  engine alone, bench/province_loop.cpp built natively (x87) and as
+  WebAssembly (run by node), alternately, 5 runs each; beside it the page's
+  whole action in chromium (the engine, the fresh entry for the stale
+  marks and the outcome handed to JavaScript, without drawing) and
+  engine_bench natively (x87 and portable type).
 - navigation to a painted sizing (a share link, over loopback, cache warm)
   against the window's start-up to its first full-size frame on Xvfb
   (bench/window_startup.sh, without a window manager).
@@ -180,6 +183,15 @@ def main():
     sizing = engine_sizing(str(build / "src/cli/gunes-hesap-cli"))
     page = page_figures(build_web / "site", sizing, rounds)
     offscreen = dict(os.environ, QT_QPA_PLATFORM="offscreen")
+    subprocess.run(["cmake", "--build", str(build_web), "--target", "gh_web_province_loop"], check=True,
+                   capture_output=True, env=dict(os.environ, NODE_PATH="/usr/share/nodejs"))
+    loops = {"native": [], "wasm": []}
+    for _ in range(5):
+        loops["native"].append(float(subprocess.run([str(build / "bench/province_loop")], capture_output=True,
+                                                     text=True, check=True).stdout))
+        loops["wasm"].append(float(subprocess.run(["node", str(build_web / "bench/province-loop.js")],
+                                                  capture_output=True, text=True, check=True).stdout))
+    loop_native, loop_wasm = median(loops["native"]), median(loops["wasm"])
     native = bench_median(str(build / "bench/engine_bench"), "^ProvinceChange/")
     portable = bench_median(str(build / "bench/engine_bench_portable"), "^ProvinceChange/")
     window_key = bench_median(str(build / "bench/ui_province_bench"), "^PersonsKey/", offscreen) / 1000
@@ -190,8 +202,10 @@ def main():
           f"ratio {page['key_sync_ms'] / window_key:.2f} (laid out), {page['key_painted_ms'] / window_key:.2f} (painted)")
     print(f"navigation to a painted sizing: page {page['navigation_ms']:.0f} ms; window start-up {startup:.0f} ms; "
           f"ratio {page['navigation_ms'] / startup:.2f}")
-    print(f"province change: wasm {page['province_us']:.1f} µs; native {native:.1f} µs (portable type {portable:.1f} µs); "
-          f"ratio {page['province_us'] / native:.1f} (against the portable type {page['province_us'] / portable:.1f})")
+    print(f"province change, the engine alone: wasm (node) {loop_wasm:.1f} µs; native {loop_native:.1f} µs; "
+          f"ratio {loop_wasm / loop_native:.2f}")
+    print(f"province change, the page's whole action (chromium): {page['province_us']:.1f} µs; engine_bench native "
+          f"{native:.1f} µs (portable type {portable:.1f} µs)")
     print(f"page weight without the font: {kb:.0f} KB gzip")
 
 

@@ -220,7 +220,7 @@ class PageTest:
         self.driver.get("about:blank")
         self.driver.get(url)
         WebDriverWait(self.driver, WAIT).until(
-            lambda d: d.execute_script("return document.body && document.body.dataset.ready === 'true'"))
+            lambda d: d.execute_script("return document.body && document.body.dataset.lists === 'ready'"))
 
     def state(self):
         return self.driver.execute_script(STATE)

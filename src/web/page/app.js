@@ -16,10 +16,13 @@ const INSTALLER_FIELDS = [['name', 'Firma adı'], ['address', 'Adres'], ['phone'
 const FILE_NAME = 'hesap.gunes';
 
 export async function start(factory, options = {}) {
+  performance.mark('gh-start');
   const module = await factory();
+  performance.mark('gh-engine');  // compiled and instantiated
   const tables = module.tables();
   const page = new module.Page();
   const ui = new SheetPage(page, tables, options);
+  performance.mark('gh-built');
   window.gunesHesap = ui;  // for the browser tests and the benchmark
   ui.run(() => page.activate(), null);
   const linked = sizingOfHash(location.hash);
@@ -32,6 +35,10 @@ export async function start(factory, options = {}) {
     navigator.serviceWorker.register('sw.js').catch(() => {});
   }
   document.body.dataset.ready = 'true';
+  requestAnimationFrame(() => setTimeout(() => {
+    for (const list of ui.lists.values()) list.populate();
+    document.body.dataset.lists = 'ready';
+  }, 0));
   return ui;
 }
 

@@ -28,11 +28,6 @@ export class ListBox {
     });
     this.button = el('button', { type: 'button', tabindex: '-1', class: 'list-button', 'aria-label': cell.title + ' listesini aç', text: '▾' });
     this.list = el('ul', { id, role: 'listbox', class: 'list-popup', hidden: true, 'aria-label': cell.title });
-    cell.items.forEach((item, i) => {
-      const li = el('li', { role: 'option', id: `${id}-${i}`, 'data-index': String(i), 'aria-selected': 'false' });
-      li.textContent = item;
-      this.list.append(li);
-    });
     this.element = el('span', { class: 'list' }, this.input, this.button, this.list);
     this.input.addEventListener('input', () => handlers.typed(this.input.value));
     this.input.addEventListener('keydown', (e) => this.key(e));
@@ -48,8 +43,23 @@ export class ListBox {
 
   get open() { return !this.list.hidden; }
 
+  // The items, made once: after the page's first frame, or when the list
+  // is first opened (a thousand districts would hold up the start).
+  populate() {
+    if (this.list.childElementCount || !this.cell.items.length) return;
+    const id = this.list.id, items = [];
+    this.cell.items.forEach((item, i) => {
+      const li = el('li', { role: 'option', id: `${id}-${i}`, 'data-index': String(i),
+                            'aria-selected': String(i === this.selected) });
+      li.textContent = item;
+      items.push(li);
+    });
+    this.list.append(...items);
+  }
+
   show() {
     if (this.open) return;
+    this.populate();
     this.list.hidden = false;
     this.typed = '';
     this.input.setAttribute('aria-expanded', 'true');
@@ -67,7 +77,7 @@ export class ListBox {
   // The chosen item, as the sheet holds it.
   set selected(index) {
     if (index === this._selected) return;
-    const items = this.list.children;
+    const items = this.list.children;  // none before populate(), which marks the chosen one
     if (items[this._selected]) items[this._selected].setAttribute('aria-selected', 'false');
     if (items[index]) items[index].setAttribute('aria-selected', 'true');
     this._selected = index;
@@ -91,7 +101,7 @@ export class ListBox {
   }
 
   key(e) {
-    const n = this.list.children.length;
+    const n = this.cell.items.length;
     if (!this.open) {
       if (e.key === 'F4' || (e.altKey && e.key === 'ArrowDown')) {
         e.preventDefault();
