@@ -8,34 +8,16 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <string_view>
 #include <vector>
 
-#include "calc/engine.hpp"
-#include "sheet/cells.hpp"
-
-namespace {
-
-int IndexOf(gh::CellId list, std::string_view item) {
-  const auto& items = gh::Info(list).items;
-  for (std::size_t i = 0; i < items.size(); ++i)
-    if (items[i] == item) return static_cast<int>(i);
-  return -1;
-}
-
-}  // namespace
+#include "bench_sizing.hpp"
 
 int main(int argc, char** argv) {
   using namespace gh;
+  using bench::IndexOf;
   const int rounds = argc > 1 ? std::atoi(argv[1]) : 25;
   Engine e;
-  e.Activate();
-  e.Choose(cell::CollectorType, IndexOf(cell::CollectorType, "ARVEN QT1"));
-  e.Choose(cell::City, IndexOf(cell::City, "ANTALYA"));
-  e.Edit(cell::Persons, "4");
-  e.Edit(cell::UnitConsumption, "50");
-  e.Edit(cell::DesiredTemp, "45");
-  e.Choose(cell::DesignMonth, IndexOf(cell::DesignMonth, "OCAK"));
+  bench::Fill(e);
   const int there = IndexOf(cell::City, "ARDAHAN"), back = IndexOf(cell::City, "ANTALYA");
   constexpr int kBatch = 200;
   for (int i = 0; i < kBatch; ++i) e.Choose(cell::City, i % 2 ? back : there);  // warm-up
