@@ -21,14 +21,19 @@ MODULES = ["text.js", "chart.js", "share.js", "dialog.js", "lists.js", "app.js"]
 
 
 def inline_modules(folder: pathlib.Path) -> str:
-    """The page's modules as one module: imports of each other dropped,
-    exports made plain declarations (their names never collide)."""
+    """The page's modules as one module: each in a function of its own
+    (its other names stay its own), its exports handed out by name, its
+    imports of the others dropped (they come from the enclosing scope)."""
     parts = []
     for name in MODULES:
         text = (folder / name).read_text(encoding="utf-8")
         text = re.sub(r"^import [^;]*;\n", "", text, flags=re.M)
+        exports = re.findall(r"^export (?:const|function|class|async function|let) (\w+)", text, flags=re.M)
+        if re.search(r"^export (?!const|function|class|async function|let)", text, flags=re.M):
+            raise SystemExit(f"{name}: assemble.py takes only exports of declarations")
         text = re.sub(r"^export (const|function|class|async function|let) ", r"\1 ", text, flags=re.M)
-        parts.append(f"// ---- {name}\n{text}")
+        names = ", ".join(exports)
+        parts.append(f"// ---- {name}\nconst {{ {names} }} = (() => {{\n{text}\nreturn {{ {names} }};\n}})();")
     return "\n".join(parts)
 
 

@@ -4,7 +4,7 @@
 // figures) is shown here and nothing is computed in JavaScript.
 import { maker } from './maker.js';
 import { el } from './text.js';
-import { drawChart, chartTexts } from './chart.js';
+import { drawChart } from './chart.js';
 import { shareLink, decodeSizing, sizingOfHash } from './share.js';
 import { showMessages, showNotice, dialogOpen, inDialog } from './dialog.js';
 import { ListBox, setTypeAheadPause } from './lists.js';
@@ -362,9 +362,20 @@ class SheetPage {
   showEconomics() {
     const e = this.page.economics();
     this.economics = e;
-    this.economicFigures.replaceChildren(...e.figures.flatMap((f) => [
-      el('dt', { text: f.caption }), el('dd', { 'data-economic-figure': f.key, text: f.unit && f.text !== '—' ? `${f.text} ${f.unit}` : f.text })]));
-    this.economicProblems.replaceChildren(...e.problems.map((p) => el('li', { text: p.message })));
+    if (!this.economicFigures.childElementCount) {
+      this.economicFigures.append(...e.figures.flatMap((f) => [
+        el('dt', { text: f.caption }), el('dd', { 'data-economic-figure': f.key })]));
+    }
+    for (const f of e.figures) {  // only what changed is touched
+      const dd = this.economicFigures.querySelector(`[data-economic-figure="${f.key}"]`);
+      const text = f.unit && f.text !== '—' ? `${f.text} ${f.unit}` : f.text;
+      if (dd.textContent !== text) dd.textContent = text;
+    }
+    const problems = e.problems.map((p) => p.message).join('\n');
+    if (problems !== this.shownProblems) {
+      this.shownProblems = problems;
+      this.economicProblems.replaceChildren(...e.problems.map((p) => el('li', { text: p.message })));
+    }
   }
 
   loadInstaller() {
@@ -517,4 +528,3 @@ class SheetPage {
   }
 }
 
-export { chartTexts };
