@@ -426,6 +426,24 @@ class PageTest:
             if (self.page_file() or "").encode("utf-8") != path.read_bytes():
                 self.fail(f"link {path.name}: the page's file is not the file of the link")
 
+    def test_refused_links(self):
+        """A link whose sizing is no sizing file, or no base64url, opens
+        nothing: one message says why, the sheet stays as it started."""
+        start = None
+        for name, fragment in (("another version", base64.urlsafe_b64encode(b"gunes-hesap-sizing 2\n").decode().rstrip("=")),
+                               ("no UTF-8", base64.urlsafe_b64encode(b"gunes-hesap-sizing 1\nmodel = \"\xff\"\n").decode().rstrip("=")),
+                               ("no base64url", "a$b")):
+            self.load(self.site.url + "index.html#sizing=" + fragment)
+            text = self.driver.execute_script(
+                "const m = document.getElementById('message'); return m && m.open ? m.querySelector('#message-text').textContent : null")
+            if not text:
+                self.fail(f"refused link ({name}): no message says why")
+            self.driver.execute_script("document.getElementById('message-ok')?.click()")
+            cells = self.state()["cells"]
+            start = start or cells
+            if cells != start or cells["COMBOBOX2"] != "":
+                self.fail(f"refused link ({name}): the sheet changed")
+
     def test_phone(self):
         d = self.driver
         d.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
@@ -476,7 +494,7 @@ def main():
     test = PageTest(sys.argv[1], sys.argv[2])
     started = time.monotonic()
     try:
-        for name in ("test_golden_scripts", "test_keys_and_messages", "test_any_text", "test_keyboard_and_save", "test_share_links", "test_phone",
+        for name in ("test_golden_scripts", "test_keys_and_messages", "test_any_text", "test_keyboard_and_save", "test_share_links", "test_refused_links", "test_phone",
                      "test_one_file", "test_offline"):
             try:
                 getattr(test, name)()
