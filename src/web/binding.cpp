@@ -152,9 +152,15 @@ class Page {
     return Done();
   }
   // One change of an input box's text (a keystroke, an erase, a paste).
+  // A text the engine refuses (longer than kMaxCellText code points) leaves
+  // the cell as it was: the outcome then holds its text as `kept`, for the
+  // box to show again.
   val Edit(const std::string& control, const std::string& text) {
-    engine_.Edit(CellOf(control), text);
-    return Done();
+    const CellId cell = CellOf(control);
+    const bool taken = engine_.Edit(cell, text);
+    val out = Done();
+    if (!taken) out.set("kept", engine_.Text(cell));
+    return out;
   }
   // The focus leaves the box for another control of the page.
   val Leave(const std::string& control) {

@@ -386,13 +386,18 @@ class PageTest:
 
     def test_any_text(self):
         """A box's text may hold any character (an emoji, a blank, ':' and
-        digits, a control character): every box shows the engine's text."""
+        digits, a control character), and a text too long is refused: every
+        box shows the engine's text."""
         d = self.driver
         self.load(self.site.url + "index.html")
         d.execute_script(
             "const b = document.querySelector('[data-cell=\"Edit4\"]');"
             "b.value = '😀 1:2\u001f3 ş'; b.dispatchEvent(new InputEvent('input', {bubbles: true}));"
             "document.getElementById('message-ok')?.click();")
+        # A paste longer than a box takes is refused: the box keeps its text.
+        d.execute_script(
+            "const b = document.querySelector('[data-cell=\"Edit3\"]');"
+            "b.value = 'x'.repeat(1001); b.dispatchEvent(new InputEvent('input', {bubbles: true}));")
         shown = self.state()["cells"]
         engine = d.execute_script("return window.gunesHesap.page.texts()")
         wrong = [c for c in engine if shown.get(c) != engine[c]]

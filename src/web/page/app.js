@@ -269,6 +269,7 @@ class SheetPage {
   }
 
   show(outcome, control, back) {
+    if (outcome.kept !== undefined) this.boxes.get(control).value = outcome.kept;  // a refused text
     // Each changed cell as CONTROL, a blank, the text's length, ':' and
     // the text (binding.cpp).
     const changed = outcome.changed;
