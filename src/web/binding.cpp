@@ -262,6 +262,9 @@ class Page {
     }
     out.set("problems", problems);
     out.set("quote", economics_.HasFuel());
+    // The fuel the text names ("DOĞALGAZ" in a file is dogalgaz), for the
+    // list to show.
+    out.set("fuel", economics.values.fuel ? std::string(session::FuelInfoOf(*economics.values.fuel).key) : std::string());
     return out;
   }
 

@@ -431,6 +431,18 @@ class PageTest:
             if (self.page_file() or "").encode("utf-8") != path.read_bytes():
                 self.fail(f"link {path.name}: the page's file is not the file of the link")
 
+    def test_fuel_named_in_a_file(self):
+        """A file whose fuel is written in capitals opens with that fuel
+        shown and is saved again as it was."""
+        path = self.work / "fuel.gunes"
+        self.run_tool(str(ROOT / "examples/sizing.txt"), "--fuel", "DOĞALGAZ", "--fuel-price", "12,5", "--save", str(path))
+        self.load(self.link(self.site.url + "index.html", path.read_bytes()))
+        shown = self.driver.execute_script("return document.querySelector('[data-economic=\"fuel\"]').value")
+        if shown != "dogalgaz":
+            self.fail(f"fuel from a file: the list shows {shown!r}")
+        if (self.page_file() or "").encode("utf-8") != path.read_bytes():
+            self.fail("fuel from a file: saved again, the file differs")
+
     def test_refused_links(self):
         """A link whose sizing is no sizing file, or no base64url, opens
         nothing: one message says why, the sheet stays as it started."""
@@ -499,7 +511,7 @@ def main():
     test = PageTest(sys.argv[1], sys.argv[2])
     started = time.monotonic()
     try:
-        for name in ("test_golden_scripts", "test_keys_and_messages", "test_any_text", "test_keyboard_and_save", "test_share_links", "test_refused_links", "test_phone",
+        for name in ("test_golden_scripts", "test_keys_and_messages", "test_any_text", "test_keyboard_and_save", "test_share_links", "test_refused_links", "test_fuel_named_in_a_file", "test_phone",
                      "test_one_file", "test_offline"):
             try:
                 getattr(test, name)()

@@ -435,6 +435,9 @@ class SheetPage {
       const box = this.economicBoxes.get(key);
       if (box) box.value = text;
     }
+    // A file may name the fuel in its own words: the list shows the fuel meant.
+    const fuel = this.economicBoxes.get('fuel');
+    if (fuel.value !== outcome.economics.fuel) fuel.value = this.page.economics().fuel;
     this.updateEconomicLabels();
     this.show(outcome, null, back);
   }
