@@ -12,7 +12,9 @@ import { ListBox, setTypeAheadPause } from './lists.js';
 const STALE_WORDS = 'Bu değer şimdiki girişlerden hesaplanmadı; girişler değişmeden önceki bir hesaptan ' +
   'kalmıştır. Yeniden hesaplamak için F5\'e basın (HESAP menüsü, "Yeniden hesapla").';
 const INSTALLER_KEY = 'gunes-hesap.installer';
-const INSTALLER_FIELDS = [['name', 'Firma adı'], ['address', 'Adres'], ['phone', 'Telefon'], ['email', 'E-posta']];
+// The installer's details as the window's Ekonomi window names them.
+const INSTALLER_FIELDS = [['name', 'Adı'], ['address', 'Adresi'], ['phone', 'Telefonu'], ['email', 'E-postası']];
+const ECONOMIC_PLACEHOLDERS = { support: '0', 'price-rise': '0', 'discount-rate': '0', lifetime: '20', 'quote-date': 'gg.aa.yyyy' };
 const FILE_NAME = 'hesap.gunes';
 
 export async function start(factory, options = {}) {
@@ -213,7 +215,9 @@ class SheetPage {
     const t = this.tables;
     this.economicBoxes = new Map();
     this.economicLabels = new Map();
-    const form = el('div', { class: 'economic-inputs' });
+    // As the window's Ekonomi window: fuel and prices, the quote, the installer.
+    const prices = el('fieldset', { class: 'economic-inputs' }, el('legend', { text: 'Yakıt ve fiyatlar' }));
+    const quote = el('fieldset', { class: 'economic-inputs' }, el('legend', { text: 'Teklif' }));
     const saved = this.loadInstaller();
     for (const row of t.economicInputs) {
       const id = `econ-${row.key}`;
@@ -224,18 +228,19 @@ class SheetPage {
         box.addEventListener('change', () => this.economicChanged(row.key, box.value));
       } else {
         box = el('input', { id, type: 'text', 'data-economic': row.key, autocomplete: 'off',
-                            inputmode: row.kind === 3 ? null : 'decimal' });
+                            inputmode: row.kind === 3 ? null : 'decimal', placeholder: ECONOMIC_PLACEHOLDERS[row.key] || null });
         box.addEventListener('input', () => this.economicChanged(row.key, box.value));
       }
       const label = el('label', { for: id });
       this.economicLabels.set(row.key, [label, row.caption]);
       this.economicBoxes.set(row.key, box);
-      form.append(el('div', { class: 'economic-row' }, label, box));
+      (row.kind === 3 ? quote : prices).append(el('div', { class: 'economic-row' }, label, box));
     }
-    const installer = el('fieldset', { class: 'installer' }, el('legend', { text: 'Kurulumu yapan firma' }));
+    const installer = el('fieldset', { class: 'installer' }, el('legend', { text: 'Tesisatçı' }));
     this.installerBoxes = {};
     for (const [key, caption] of INSTALLER_FIELDS) {
-      const box = el('input', { id: `installer-${key}`, type: 'text', autocomplete: 'off' });
+      const box = el('input', { id: `installer-${key}`, type: 'text', autocomplete: 'off',
+                                'aria-label': 'Tesisatçı ' + caption.toLocaleLowerCase('tr-TR') });
       box.value = saved[key] || '';
       box.addEventListener('input', () => this.saveInstaller());
       this.installerBoxes[key] = box;
@@ -246,7 +251,7 @@ class SheetPage {
     const section = el('section', { class: 'economics', 'aria-labelledby': 'economics-heading' },
       el('h2', { id: 'economics-heading', text: 'Ekonomi' }),
       el('div', { class: 'economic-columns' },
-        el('div', {}, form, installer),
+        el('div', {}, prices, quote, installer),
         el('div', {}, el('h3', { text: 'Sonuçlar' }), this.economicFigures, this.economicProblems)));
     this.updateEconomicLabels();
     return section;
