@@ -2,7 +2,9 @@
 # of its own layer and of the layers listed for it below, nothing else: the
 # allowed edges are written out, not implied by an order, so that the two
 # front ends (the scripting tool, cli, and the window, ui) stay siblings
-# that never include each other. Only report, ui and app include Qt. Run at
+# that never include each other, and reach the engine (calc) only through
+# the session, which every front end only renders. Only report, ui and app
+# include Qt. Run at
 # configure time (a forbidden edge stops the build) and as a test:
 #
 #   cmake -DGH_SOURCE_ROOT=<dir holding the layer folders> -P cmake/CheckLayers.cmake
@@ -13,11 +15,11 @@ set(GH_LAYER_EDGES
   "sheet:data"
   "calc:sheet data"
   "session:calc sheet data"
-  "cli:session calc sheet data"
-  "web:session calc sheet data"
-  "report:session calc sheet data"
-  "ui:report session calc sheet data"
-  "app:ui report session calc sheet data")
+  "cli:session sheet data"
+  "web:session sheet data"
+  "report:session sheet data"
+  "ui:report session sheet data"
+  "app:ui report session sheet data")
 set(GH_QT_LAYERS report ui app)
 
 function(gh_check_layers root)
@@ -44,8 +46,17 @@ function(gh_check_layers root)
             list(FIND allowed_${layer} "${target}" allowed)
             if(allowed EQUAL -1)
               list(FIND allowed_${target} "${layer}" below)
+              set(through "")
+              foreach(step IN LISTS allowed_${layer})
+                list(FIND allowed_${step} "${target}" under)
+                if(under GREATER -1 AND NOT through)
+                  set(through "${step}")
+                endif()
+              endforeach()
               if(below GREATER -1)
                 set(what "a layer above it")
+              elseif(through)
+                set(what "a layer it reaches only through ${through}")
               else()
                 set(what "a layer beside it")
               endif()

@@ -23,12 +23,24 @@ void AppendJsonString(std::string& out, std::string_view text) {
         continue;
       }
       const std::size_t len = SequenceLength(text.substr(j));
-      if (len == 0) break;
+      if (len == 0 || IsInvisibleFormat(CodePointAt(text.substr(j), len))) break;
       j += len;
     }
     out.append(text.substr(i, j - i));
     if (j == text.size()) break;
     const auto b = static_cast<unsigned char>(text[j]);
+    // An invisible format character stands escaped (its value the same).
+    if (const std::size_t len = b >= 0x80 ? SequenceLength(text.substr(j)) : 0; len > 0) {
+      const char32_t c = CodePointAt(text.substr(j), len);
+      char buf[16];
+      if (c > 0xFFFF)
+        std::snprintf(buf, sizeof buf, "\\u%04x\\u%04x", 0xD800 + ((c - 0x10000) >> 10), 0xDC00 + ((c - 0x10000) & 0x3FF));
+      else
+        std::snprintf(buf, sizeof buf, "\\u%04x", static_cast<unsigned>(c));
+      out += buf;
+      i = j + len;
+      continue;
+    }
     switch (b) {
       case '"': out += "\\\""; break;
       case '\\': out += "\\\\"; break;
@@ -51,7 +63,7 @@ void AppendJsonString(std::string& out, std::string_view text) {
   out += '"';
 }
 
-void AppendCellsJson(std::string& out, const Engine& engine) {
+void AppendCellsJson(std::string& out, const Sheet& sheet) {
   out += '{';
   bool first = true;
   for (const CellInfo& info : kCells) {
@@ -59,12 +71,12 @@ void AppendCellsJson(std::string& out, const Engine& engine) {
     first = false;
     AppendJsonString(out, info.control);
     out += ':';
-    AppendJsonString(out, engine.Text(info.id));
+    AppendJsonString(out, sheet.Text(info.id));
   }
   out += '}';
 }
 
-void AppendSelectedJson(std::string& out, const Engine& engine) {
+void AppendSelectedJson(std::string& out, const Sheet& sheet) {
   out += '{';
   bool first = true;
   for (const CellId list : kListCells) {
@@ -72,7 +84,7 @@ void AppendSelectedJson(std::string& out, const Engine& engine) {
     first = false;
     AppendJsonString(out, Info(list).control);
     out += ':';
-    out += std::to_string(engine.Selected(list));
+    out += std::to_string(sheet.Selected(list));
   }
   out += '}';
 }

@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "calc/engine.hpp"
 #include "session/economics.hpp"
+#include "sheet/sheet.hpp"
 
 namespace gh::cli {
 
@@ -16,9 +16,9 @@ namespace gh::cli {
 void AppendJsonString(std::string& out, std::string_view text);
 
 // {"Edit1":"…", … all 163 cells in sheet order}
-void AppendCellsJson(std::string& out, const Engine& engine);
+void AppendCellsJson(std::string& out, const Sheet& sheet);
 // {"ComboBox1":N,"COMBOBOX2":N,"ComboBox3":N,"ComboBox5":N}
-void AppendSelectedJson(std::string& out, const Engine& engine);
+void AppendSelectedJson(std::string& out, const Sheet& sheet);
 // ["Edit117", …] the cells' control names in the given order; [] when none
 void AppendCellListJson(std::string& out, std::span<const CellId> cells);
 

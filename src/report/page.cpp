@@ -7,6 +7,8 @@
 
 #include "report/look.hpp"
 #include "report/maker.hpp"
+#include "report/utf8.hpp"
+#include "session/texts.hpp"
 
 namespace gh::report {
 
@@ -82,11 +84,12 @@ void Page::Heading(const QRectF& box, const QString& text) {
 void DrawBanner(Page& page, const QDate& date) {
   page.Text(page.Rect(0, 0, kPageWidth * 0.7, 20), QString::fromUtf8(maker::kName), 15, Qt::AlignLeft, true, Navy());
   page.Text(page.Rect(kPageWidth * 0.7, 0, kPageWidth * 0.3, 20),
-            QStringLiteral("Tarih: ") + date.toString(QStringLiteral("dd.MM.yyyy")), 8, Qt::AlignRight);
+            FromUtf8(session::text::kDatePrefix) + date.toString(QStringLiteral("dd.MM.yyyy")), 8, Qt::AlignRight);
   page.Text(page.Rect(0, 21, kPageWidth, 11), QString::fromUtf8(maker::kAddress), 8, Qt::AlignLeft, false, Navy());
   page.Text(page.Rect(0, 32, kPageWidth, 11),
-            QStringLiteral("Tel: ") + QString::fromUtf8(maker::kPhone) + QStringLiteral("    Faks: ") +
-                QString::fromUtf8(maker::kFax) + QStringLiteral("    ") + QString::fromUtf8(maker::kEmail),
+            FromUtf8(session::text::kPhonePrefix) + QString::fromUtf8(maker::kPhone) + QStringLiteral("    ") +
+                FromUtf8(session::text::kFaxPrefix) + QString::fromUtf8(maker::kFax) + QStringLiteral("    ") +
+                QString::fromUtf8(maker::kEmail),
             8, Qt::AlignLeft, false, Navy());
   page.Rule(0, 47, kPageWidth, 47, Navy(), 1.2);
 }

@@ -11,6 +11,9 @@
 #include "report/look.hpp"
 #include "report/page.hpp"
 #include "report/utf8.hpp"
+#include "session/report_document.hpp"
+#include "session/texts.hpp"
+#include "sheet/text.hpp"
 
 namespace gh::report {
 
@@ -76,98 +79,29 @@ void FigureRow(Page& page, qreal x, qreal y, qreal width, qreal captionShare, co
   for (std::size_t i = 0; i < cells.size(); ++i) {
     const qreal left = x + captionWidth + cellWidth * static_cast<qreal>(i);
     const qreal unitWidth = std::min(cellWidth * 0.4, 34.0);
-    page.Text(page.Rect(left, y, cellWidth - unitWidth - 3, kRow), cells[i].value, kText, Qt::AlignRight, true,
-              Navy());
+    // A long figure is drawn smaller, never cut while it fits at 5 points.
+    const qreal valueWidth = cellWidth - unitWidth - 3;
+    qreal size = kText;
+    while (size > 5 && page.Width(cells[i].value, size, true) > valueWidth) size -= 0.25;
+    page.Text(page.Rect(left, y, valueWidth, kRow), cells[i].value, size, Qt::AlignRight, true, Navy());
     page.Text(page.Rect(left + cellWidth - unitWidth, y, unitWidth, kRow), cells[i].unit, kText, Qt::AlignLeft);
   }
   page.Rule(x, y + kRow, x + width, y + kRow, kHeadingFill, 0.5);
 }
 
-const EconomicFigure& FigureOf(std::optional<double> Economics::*value) {
-  return *std::find_if(session::kEconomicFigures.begin(), session::kEconomicFigures.end(),
-                       [value](const EconomicFigure& f) { return f.value == value; });
-}
-
-QString FigureValue(std::optional<double> Economics::*value, const Economics& economics) {
-  return Q(session::FigureText(FigureOf(value), economics));
-}
-
-// The yearly heat in kWh and kcal, and the solar fraction.
-qreal Summary(Page& page, qreal x, qreal y, qreal width, const Economics& e) {
-  qreal row = y + BlockHeading(page, x, y, width, QStringLiteral("YILLIK ENERJİ"));
-  constexpr qreal kShare = 0.44;
-  const auto kcal = [](const std::optional<double>& v) {
-    return v ? Q(session::FormatTurkish(*v, 0)) : QStringLiteral("—");
-  };
-  FigureRow(page, x, row, width, kShare, Q(FigureOf(&Economics::demandKwh).caption),
-            {{FigureValue(&Economics::demandKwh, e), QStringLiteral("kWh")}, {kcal(e.demandKcal), QStringLiteral("kcal")}});
-  row += kRow;
-  FigureRow(page, x, row, width, kShare, Q(FigureOf(&Economics::usefulSolarKwh).caption),
-            {{FigureValue(&Economics::usefulSolarKwh, e), QStringLiteral("kWh")},
-             {kcal(e.usefulSolarKcal), QStringLiteral("kcal")}});
-  row += kRow;
-  FigureRow(page, x, row, width, kShare, Q(FigureOf(&Economics::solarFractionPercent).caption),
-            {{FigureValue(&Economics::solarFractionPercent, e), QStringLiteral("%")}});
-  row += kRow;
-  return row - y;
-}
-
-// The nine figures with their captions and units.
-qreal Figures(Page& page, qreal x, qreal y, qreal width, const Economics& e) {
-  qreal row = y + BlockHeading(page, x, y, width, QStringLiteral("EKONOMİK DEĞERLENDİRME"));
-  for (const EconomicFigure& f : session::kEconomicFigures) {
-    FigureRow(page, x, row, width, 0.56, Q(f.caption),
-              {{Q(session::FigureText(f, e)), Q(session::FigureUnit(f, e))}});
+// A block of figures (session::QuoteBlock): its heading, its rows with the
+// captions taking `captionShare` of the width, and its problems beneath.
+qreal Block(Page& page, qreal x, qreal y, qreal width, qreal captionShare, const session::QuoteBlock& block) {
+  qreal row = y + BlockHeading(page, x, y, width, Q(block.heading));
+  for (const session::QuoteRow& r : block.rows) {
+    std::vector<Cell> cells;
+    for (const session::QuoteCell& c : r.cells) cells.push_back({Q(c.value), Q(c.unit)});
+    FigureRow(page, x, row, width, captionShare, Q(r.caption), cells, r.marked);
     row += kRow;
   }
+  for (const std::string& problem : block.problems)
+    row += page.Paragraph(x, row + 2, width, Q(problem), 6.5, false, kLoss, 2) + 2;
   return row - y;
-}
-
-// An input as used: as typed, or its default when none is typed; "—"
-// without either.
-QString InputUsed(std::size_t row, const session::Quotation& quote) {
-  const std::string& typed = quote.inputs.texts[row];
-  const session::EconomicValues& v = quote.economics.values;
-  if (row == econ::Fuel && v.fuel) return Q(session::FuelInfoOf(*v.fuel).name);
-  if (!typed.empty()) return Q(typed);
-  const auto shown = [](const std::optional<double>& value, double factor) {
-    return value ? Q(session::FormatTurkish(*value * factor, 0)) : QStringLiteral("—");
-  };
-  switch (row) {
-    case econ::HeaterEfficiency:
-      return v.fuel ? Q(session::FuelInfoOf(*v.fuel).defaultEfficiency) : QStringLiteral("—");
-    case econ::Support: return shown(v.support, 1);
-    case econ::PriceRise: return shown(v.priceRise, 100);
-    case econ::DiscountRate: return shown(v.discountRate, 100);
-    case econ::Lifetime: return v.lifetime ? QString::number(*v.lifetime) : QStringLiteral("—");
-    default: return QStringLiteral("—");
-  }
-}
-
-// The inputs the figures were worked out from, refused ones on the amber
-// ground and named beneath.
-qreal InputsUsed(Page& page, qreal x, qreal y, qreal width, const session::Quotation& quote) {
-  qreal row = y + BlockHeading(page, x, y, width, QStringLiteral("KULLANILAN DEĞERLER"));
-  const session::EconomicValues& v = quote.economics.values;
-  for (std::size_t r = 0; r < session::kQuoteInputsFrom; ++r) {
-    const bool refused = std::any_of(v.problems.begin(), v.problems.end(),
-                                     [r](const session::EconomicProblem& p) { return p.row == r; });
-    FigureRow(page, x, row, width, 0.56, Q(session::kEconomicInputs[r].caption),
-              {{InputUsed(r, quote), Q(session::EconomicUnit(r, v.fuel))}}, refused);
-    row += kRow;
-  }
-  for (const session::EconomicProblem& problem : v.problems)
-    row += page.Paragraph(x, row + 2, width, Q(problem.message), 6.5, false, kLoss, 2) + 2;
-  return row - y;
-}
-
-// A step of 1, 2 or 5 × 10ⁿ that divides `span` into about `parts`.
-double NiceStep(double span, int parts) {
-  const double raw = span / parts;
-  const double magnitude = std::pow(10.0, std::floor(std::log10(raw)));
-  for (const double m : {1.0, 2.0, 5.0})
-    if (m * magnitude >= raw) return m * magnitude;
-  return 10 * magnitude;
 }
 
 // The cumulative discounted cash flow as bars over the years 0 … N, with the
@@ -178,28 +112,21 @@ void CashFlow(Page& page, qreal x, qreal y, qreal width, qreal height, const Eco
     p.setPen(QPen(kRuleColour, page.pt()(0.75)));
     p.setBrush(Qt::NoBrush);
     p.drawRect(page.Rect(x, y, width, h));
-    page.Text(page.Rect(x + 6, y + 4, width - 12, 14), QStringLiteral("KÜMÜLATİF NAKİT AKIŞI (İNDİRGENMİŞ)"), 9,
-              Qt::AlignLeft, true);
+    page.Text(page.Rect(x + 6, y + 4, width - 12, 14), Q(session::kCashFlowTitle), 9, Qt::AlignLeft, true);
   };
   const std::vector<double>& flow = e.cumulativeTl;
   if (flow.size() < 2) {
-    const QString why =
-        stale ? QStringLiteral("Hesap tablosunun değerleri şimdiki girişlerden hesaplanmadığı için nakit akışı "
-                               "çizilmedi; tablo yeniden hesaplanınca teklif yeniden hazırlanmalıdır.")
-              : QStringLiteral("Nakit akışı için yakıt fiyatı, ısıtıcı verimi ve tesisat fiyatı "
-                               "kullanılabilir olmalıdır; bu girişlerle çizilemedi.");
+    const QString why = Q(session::CashFlowMissing(stale));
     frame(std::min(height, page.Paragraph(x + 6, y + 24, width - 12, why, 8, false, Qt::black, 4, false) + 32));
     page.Paragraph(x + 6, y + 24, width - 12, why, 8, false, Qt::black, 4);
     return;
   }
   frame(height);
 
-  const double low = std::min(0.0, *std::min_element(flow.begin(), flow.end()));
-  double high = std::max(0.0, *std::max_element(flow.begin(), flow.end()));
-  if (high - low <= 0) high = low + 1;
-  const double step = std::max(1.0, NiceStep(high - low, 5));  // whole liras on the axis
-  const double bottom = std::floor(low / step) * step;
-  const double top = std::ceil(high / step) * step;
+  const session::ChartAxis axis = session::CashFlowAxis(flow);
+  const double step = axis.step;
+  const double bottom = axis.low;
+  const double top = axis.high();
 
   // The axis labels' width sets the plot's left edge.
   constexpr qreal kLabel = 6.5;
@@ -242,9 +169,8 @@ void CashFlow(Page& page, qreal x, qreal y, qreal width, qreal height, const Eco
 
   // The payback: where the cumulative flow reaches zero.
   const std::optional<double>& payback = e.discountedPaybackYears;
-  QString label;
+  const QString label = Q(session::PaybackLabel(e, flow.size() - 1));
   if (payback) {
-    label = QStringLiteral("Geri ödeme: %1 yıl (indirgenmiş)").arg(FigureValue(&Economics::discountedPaybackYears, e));
     const qreal at = xOf(*payback);
     p.setPen(QPen(Navy(), page.pt()(1), Qt::DashLine));
     p.drawLine(QPointF(page.X(at), page.Y(plotTop)), QPointF(page.X(at), page.Y(plotBottom)));
@@ -256,47 +182,16 @@ void CashFlow(Page& page, qreal x, qreal y, qreal width, qreal height, const Eco
     const qreal left = at + 4 + labelWidth <= plotRight ? at + 4 : at - 4 - labelWidth;
     page.Text(page.Rect(left, plotTop - 14, labelWidth, 11), label, 8, Qt::AlignLeft, true, Navy());
   } else {
-    label = QStringLiteral("Geri ödeme %1 yıllık ömür içinde gerçekleşmiyor.").arg(flow.size() - 1);
     page.Text(page.Rect(plotLeft, plotTop - 14, plotRight - plotLeft, 11), label, 8, Qt::AlignRight, true, kLoss);
   }
-}
-
-// The conventions the figures follow, in Turkish.
-std::vector<QString> Assumptions() {
-  using session::FormatTurkish;
-  QStringList days;
-  for (const int d : session::kDaysInMonth) days << QString::number(d);
-  const auto fuel = [](session::Fuel f) { return session::FuelInfoOf(f); };
-  const auto number = [](double v, int decimals) { return Q(FormatTurkish(v, decimals)); };
-  const session::FuelInfo gas = fuel(session::Fuel::NaturalGas), lpg = fuel(session::Fuel::Lpg),
-                          power = fuel(session::Fuel::Electricity);
-  return {
-      QStringLiteral("Ayların gün sayıları %1 alınmıştır; yıllık değerler, aylık günlük değerlerin gün sayısıyla "
-                     "çarpılıp toplanmasıyla bulunur.")
-          .arg(days.join(QStringLiteral(", "))),
-      QStringLiteral("1 kcal = %1 kJ; kWh = kcal × %1 / 3600.").arg(number(session::kKjPerKcal, 4)),
-      QStringLiteral("Her ay güneşten yalnızca sıcak su ihtiyacına kadar olan ısı sayılır; ihtiyacı aşan ısı "
-                     "sayılmaz. Güneş payı = 100 × güneş katkısı / ihtiyaç."),
-      QStringLiteral("Tasarruf edilen yakıt enerjisi = güneş katkısı / ısıtıcı verimi. Yakıt miktarına çevirmede "
-                     "doğalgaz için %1 kWh/m³ (9155 kcal/m³), LPG için %2 kWh/kg, elektrik için 1 kWh alınmıştır.")
-          .arg(number(gas.kwhPerUnit, 2), number(lpg.kwhPerUnit, 2)),
-      QStringLiteral("İlk yıl tasarrufu = tasarruf edilen yakıt × yakıt fiyatı. Geri ödeme süresi = (tesisat "
-                     "fiyatı − destek) / ilk yıl tasarrufu."),
-      QStringLiteral("Net bugünkü değer: ömür boyunca her yılın tasarrufu, yakıt fiyatının yıllık artışıyla "
-                     "büyütülüp iskonto oranıyla bugüne indirgenerek toplanır; bu toplamdan tesisat fiyatı ile "
-                     "destek farkı çıkarılır. İndirgenmiş geri ödeme, indirgenmiş tasarrufların toplamının bu farka "
-                     "ulaştığı andır (yıl içinde doğrusal)."),
-      QStringLiteral("Önlenen CO₂ salımı = tasarruf edilen yakıt enerjisi × %1 (doğalgaz), %2 (LPG), %3 (elektrik, "
-                     "Türkiye şebekesi) kg/kWh.")
-          .arg(number(gas.co2KgPerKwh, 3), number(lpg.co2KgPerKwh, 3), number(power.co2KgPerKwh, 3)),
-  };
 }
 
 // The assumptions as a list; returns the height, drawing only when `draw`.
 qreal AssumptionsBlock(Page& page, qreal y, bool draw) {
   constexpr qreal kSize = 6.8;
-  qreal row = y + (draw ? BlockHeading(page, 0, y, kPageWidth, QStringLiteral("VARSAYIMLAR")) : 16);
-  for (const QString& line : Assumptions()) {
+  qreal row = y + (draw ? BlockHeading(page, 0, y, kPageWidth, Q(session::kAssumptionsHeading)) : 16);
+  for (const std::string& sentence : session::QuoteAssumptions()) {
+    const QString line = Q(sentence);
     if (draw) page.Text(page.Rect(0, row, 8, 8), QStringLiteral("•"), kSize, Qt::AlignLeft);
     row += page.Paragraph(8, row, kPageWidth - 8, line, kSize, false, Qt::black, 100, draw) + 1.5;
   }
@@ -305,8 +200,8 @@ qreal AssumptionsBlock(Page& page, qreal y, bool draw) {
 
 }  // namespace
 
-void PaintQuotePage(QPainter& painter, const QRectF& area, const QDate& date, const session::Quotation& quote,
-                    bool stale) {
+QString PaintQuotePage(QPainter& painter, const QRectF& area, const QDate& date, const session::Quotation& quote,
+                       bool stale) {
   const PointScale pt = Page::ScaleFor(painter, area);
   Page page(painter, QRectF(area.topLeft(), QSizeF(pt(kPageWidth), pt(kPageHeight))), pt);
   painter.save();
@@ -314,12 +209,10 @@ void PaintQuotePage(QPainter& painter, const QRectF& area, const QDate& date, co
   const Economics& e = quote.economics;
 
   DrawBanner(page, date);
-  page.Text(page.Rect(0, 54, kPageWidth, 16), QStringLiteral("TEKLİF VE EKONOMİK DEĞERLENDİRME"), 11, Qt::AlignLeft,
-            true);
+  page.Text(page.Rect(0, 54, kPageWidth, 16), Q(session::kQuoteTitle), 11, Qt::AlignLeft, true);
   qreal y = 80;
   if (stale) {
-    const QString notice = QStringLiteral(
-        "Hesap tablosunun değerleri şimdiki girişlerden hesaplanmamıştır: ekonomik değerler hesaplanmadı (—).");
+    const QString notice = FromUtf8(session::text::kQuoteStaleNotice);
     const qreal height = page.Paragraph(6, y + 4, kPageWidth - 12, notice, 8, true, Qt::black, 3, false) + 8;
     painter.fillRect(page.Rect(0, y, kPageWidth, height), kStaleFill);
     page.Paragraph(6, y + 4, kPageWidth - 12, notice, 8, true, Qt::black, 3);
@@ -328,22 +221,19 @@ void PaintQuotePage(QPainter& painter, const QRectF& area, const QDate& date, co
 
   // The customer at the left, the installer at the right.
   std::vector<Detail> customer, installer;
-  for (std::size_t r = session::kQuoteInputsFrom; r < session::kEconomicInputCount; ++r)
-    if (!quote.inputs.texts[r].empty())
-      customer.push_back({Q(session::kEconomicInputs[r].caption), Q(quote.inputs.texts[r])});
-  const session::Installer& i = quote.installer;
-  for (const auto& [label, value] : {std::pair{"Firma", &i.name}, std::pair{"Adres", &i.address},
-                                     std::pair{"Telefon", &i.phone}, std::pair{"E-posta", &i.email}})
-    if (!value->empty()) installer.push_back({Q(label), Q(*value)});
-  const qreal customerHeight = Details(page, 0, y, kColumn, QStringLiteral("MÜŞTERİ"), customer);
-  const qreal parties =
-      std::max(customerHeight, Details(page, kColumn + kGap, y, kColumn, QStringLiteral("TESİSATÇI"), installer));
+  for (const session::DetailRow& row : session::CustomerDetails(quote))
+    customer.push_back({Q(row.caption), Q(row.value)});
+  for (const session::DetailRow& row : session::InstallerDetails(quote))
+    installer.push_back({Q(row.caption), Q(row.value)});
+  const qreal customerHeight = Details(page, 0, y, kColumn, Q(session::kCustomerHeading), customer);
+  const qreal parties = std::max(customerHeight, Details(page, kColumn + kGap, y, kColumn,
+                                                         Q(session::kInstallerHeading), installer));
   if (parties > 0) y += parties + 14;
 
   // The yearly summary and the figures at the left, the inputs at the right.
-  const qreal summary = Summary(page, 0, y, kColumn, e);
-  const qreal left = summary + 10 + Figures(page, 0, y + summary + 10, kColumn, e);
-  const qreal right = InputsUsed(page, kColumn + kGap, y, kColumn, quote);
+  const qreal summary = Block(page, 0, y, kColumn, 0.44, session::SummaryBlock(e));
+  const qreal left = summary + 10 + Block(page, 0, y + summary + 10, kColumn, 0.56, session::FiguresBlock(e));
+  const qreal right = Block(page, kColumn + kGap, y, kColumn, 0.56, session::InputsUsedBlock(quote));
   y += std::max(left, right) + 14;
 
   // The assumptions at the foot, the cash flow between.
@@ -352,13 +242,9 @@ void PaintQuotePage(QPainter& painter, const QRectF& area, const QDate& date, co
   CashFlow(page, 0, y, kPageWidth, std::max(80.0, assumptionsTop - 12 - y), e, stale);
   AssumptionsBlock(page, assumptionsTop, true);
 
-  DrawFooter(page,
-             stale ? QStringLiteral("gunes-hesap " GH_VERSION " ile hazırlanmıştır. Hesap tablosu güncel "
-                                    "olmadığından ekonomik değerler gösterilmemiştir.")
-                   : QStringLiteral("gunes-hesap " GH_VERSION " ile hazırlanmıştır. Ekonomik değerler yukarıdaki "
-                                    "varsayımlarla hesaplanmıştır."),
-             2, 2);
+  DrawFooter(page, Q(session::text::QuoteFooter(GH_VERSION, stale)), 2, 2);
   painter.restore();
+  return page.Cut();
 }
 
 }  // namespace gh::report

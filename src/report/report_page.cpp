@@ -4,6 +4,7 @@
 #include <QPageLayout>
 #include <QPagedPaintDevice>
 #include <QBuffer>
+#include <QDateTime>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QFile>
@@ -14,6 +15,8 @@
 #include <vector>
 
 #include "session/file_writer.hpp"
+#include "session/report_document.hpp"
+#include "session/texts.hpp"
 #include "sheet/text.hpp"
 #include "report/look.hpp"
 #include "report/monthly_chart.hpp"
@@ -122,13 +125,12 @@ void SetReportPageLayout(QPagedPaintDevice& device) {
                                    QMarginsF(kMarginMm, kMarginMm, kMarginMm, kMarginMm), QPageLayout::Millimeter));
 }
 
-void PaintReportPage(QPainter& painter, const QRectF& area, const Report& report, const QDate& date,
-                     const std::vector<CellId>& stale) {
-  PaintSheetPage(painter, area, report, date, stale, 1);
+void PaintReportPage(QPainter& painter, const QRectF& area, const Report& report, const QDate& date) {
+  PaintSheetPage(painter, area, report, date, 1);
 }
 
-void PaintSheetPage(QPainter& painter, const QRectF& area, const Report& report, const QDate& date,
-                    const std::vector<CellId>& stale, int pages) {
+void PaintSheetPage(QPainter& painter, const QRectF& area, const Report& report, const QDate& date, int pages) {
+  const std::vector<CellId>& stale = report.stale;
   Marked marked{};
   for (const CellId cell : stale) marked[cell] = true;
   const PointScale pt = Page::ScaleFor(painter, area);
@@ -140,16 +142,13 @@ void PaintSheetPage(QPainter& painter, const QRectF& area, const Report& report,
   page.Text(page.Rect(0, 54, kPageWidth, 16), QString::fromUtf8(kReportTitle), 11, Qt::AlignLeft, true);
 
   // Inputs at the left, the installation at the right.
-  std::vector<const ReportFigure*> inputs, installation;
-  for (const ReportFigure& f : report.figures) {
-    const bool input = f.block == FigureBlock::Choices || f.cell == cell::District;
-    (input ? inputs : installation).push_back(&f);
-  }
+  const session::FigureBlocks split = session::SplitFigures(report);
   const qreal blockWidth = (kPageWidth - 24) / 2;
   const qreal top = 80;
-  const qreal blocks =
-      std::max(Figures(page, 0, top, blockWidth, QStringLiteral("GİRİŞLER"), inputs, marked),
-               Figures(page, blockWidth + 24, top, blockWidth, QStringLiteral("TESİSAT"), installation, marked));
+  const qreal blocks = std::max(
+      Figures(page, 0, top, blockWidth, QString::fromUtf8(session::kInputsHeading), split.inputs, marked),
+      Figures(page, blockWidth + 24, top, blockWidth, QString::fromUtf8(session::kInstallationHeading),
+              split.installation, marked));
 
   // The monthly table and the chart beneath it.
   const qreal tableTop = top + blocks + 16;
@@ -158,30 +157,46 @@ void PaintSheetPage(QPainter& painter, const QRectF& area, const Report& report,
   DrawMonthlyChart(painter, page.Rect(0, chartTop, kPageWidth, kPageHeight - kFooter - 4 - chartTop),
                    MonthlyFiguresOf(report), pt);
   DrawFooter(page,
-             stale.empty()
-                 ? QStringLiteral("gunes-hesap " GH_VERSION " ile hazırlanmıştır. Değerler girişlerden hesaplanmıştır.")
-                 : QStringLiteral("gunes-hesap " GH_VERSION " ile hazırlanmıştır. Turuncu zeminli %1 değer şimdiki "
-                                  "girişlerden hesaplanmamıştır; rapor yeniden hesaplanmadan, olduğu gibi yazıldı.")
-                       .arg(stale.size()),
+             QString::fromStdString(session::text::ReportFooter(GH_VERSION, stale.size())),
              1, pages);
   painter.restore();
 }
 
+QString QuoteFigureTooLarge(const session::Quotation& quote, const QDate& date, bool stale) {
+  if (!quote.inputs.HasFuel()) return {};
+  // Drawn once where nothing is kept: an A4 PDF in memory.
+  QBuffer scratch;
+  scratch.open(QIODevice::WriteOnly);
+  QPdfWriter writer(&scratch);
+  writer.setResolution(1200);
+  SetReportPageLayout(writer);
+  QPainter painter;
+  if (!painter.begin(&writer)) return {};
+  const QRect paint = writer.pageLayout().paintRectPixels(writer.logicalDpiX());
+  const QString cut = PaintQuotePage(painter, QRectF(0, 0, paint.width(), paint.height()), date, quote, stale);
+  painter.end();
+  return cut;
+}
+
+QString FigureTooLargeText(const QString& figure, session::Language language) {
+  return FromUtf8(session::text::FigureTooLarge(figure.toStdString(), language));
+}
+
 bool PrintReport(QPagedPaintDevice& device, const Report& report, const QDate& date,
-                 const std::vector<CellId>& stale, const session::Quotation* quote) {
+                 const session::Quotation* quote) {
   const bool quoted = quote != nullptr && quote->inputs.HasFuel();
   auto painter = std::make_unique<QPainter>();
   if (!painter->begin(&device)) return false;
   try {
     const QRect paint = device.pageLayout().paintRectPixels(device.logicalDpiX());
     const QRectF area(0, 0, paint.width(), paint.height());
-    PaintSheetPage(*painter, area, report, date, stale, quoted ? 2 : 1);
+    PaintSheetPage(*painter, area, report, date, quoted ? 2 : 1);
     if (quoted) {
       if (!device.newPage()) {
         painter->end();
         return false;
       }
-      PaintQuotePage(*painter, area, date, *quote, !stale.empty());
+      PaintQuotePage(*painter, area, date, *quote, !report.stale.empty());
     }
     return painter->end();
   } catch (const std::bad_alloc&) {
@@ -195,25 +210,67 @@ bool PrintReport(QPagedPaintDevice& device, const Report& report, const QDate& d
 }
 
 bool WriteReportPdf(QIODevice& device, const Report& report, const QDate& date,
-                    const std::vector<CellId>& stale, const session::Quotation* quote) {
+                    const session::Quotation* quote) {
   QPdfWriter writer(&device);
   writer.setResolution(1200);
   writer.setCreator(QStringLiteral("gunes-hesap " GH_VERSION));
   writer.setTitle(QString::fromUtf8(kReportTitle));
   SetReportPageLayout(writer);
-  return PrintReport(writer, report, date, stale, quote);
+  return PrintReport(writer, report, date, quote);
+}
+
+namespace {
+
+// SOURCE_DATE_EPOCH as a moment, when it is set to a whole number of seconds.
+std::optional<QDateTime> SourceDateEpoch() {
+  bool ok = false;
+  const qint64 seconds = qEnvironmentVariable("SOURCE_DATE_EPOCH").toLongLong(&ok);
+  if (!ok || seconds < 0) return std::nullopt;
+  return QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC);
+}
+
+}  // namespace
+
+QDate ReportDateToday() {
+  const auto epoch = SourceDateEpoch();
+  return epoch ? epoch->date() : QDate::currentDate();
+}
+
+std::optional<QByteArray> ReportPdfBytes(const Report& report, const QDate& date, const session::Quotation* quote,
+                                         QString* tooLarge) {
+  if (quote != nullptr) {
+    const QString cut = QuoteFigureTooLarge(*quote, date, !report.stale.empty());
+    if (!cut.isEmpty()) {
+      if (tooLarge != nullptr) *tooLarge = cut;
+      return std::nullopt;
+    }
+  }
+  QBuffer pdf;
+  pdf.open(QIODevice::WriteOnly);
+  if (!WriteReportPdf(pdf, report, date, quote)) return std::nullopt;
+  QByteArray bytes = pdf.data();
+  // Qt writes the moment of writing as "/CreationDate (D:YYYYMMDDHHmmSS";
+  // the same number of digits in its place keeps every offset of the file.
+  if (const auto epoch = SourceDateEpoch()) {
+    static constexpr char kKey[] = "/CreationDate (D:";
+    const qsizetype at = bytes.indexOf(kKey);
+    const QByteArray stamp = epoch->toString(QStringLiteral("yyyyMMddHHmmss")).toLatin1();
+    const qsizetype digits = at + qsizetype(sizeof kKey) - 1;
+    if (at >= 0 && stamp.size() == 14 && digits + 14 <= bytes.size()) bytes.replace(digits, 14, stamp);
+  }
+  return bytes;
 }
 
 bool SaveReportPdf(const QString& path, const Report& report, const QDate& date, QString& error,
-                   const std::vector<CellId>& stale, session::Language language, const session::Quotation* quote) {
-  QBuffer pdf;
-  pdf.open(QIODevice::WriteOnly);
-  if (!WriteReportPdf(pdf, report, date, stale, quote)) {
-    error = language == session::Language::Turkish ? QStringLiteral("rapor çizilemedi")
-                                                   : QStringLiteral("the report could not be drawn");
+                   session::Language language, const session::Quotation* quote) {
+  QString tooLarge;
+  const std::optional<QByteArray> pdf = ReportPdfBytes(report, date, quote, &tooLarge);
+  if (!pdf) {
+    error = !tooLarge.isEmpty() ? FigureTooLargeText(tooLarge, language)
+                                : FromUtf8(session::text::ReportNotDrawn(language));
     return false;
   }
-  const QByteArray& bytes = pdf.data();
+  const QByteArray& bytes = *pdf;
   if (const auto failure = session::WriteWholeFile(QFile::encodeName(path).toStdString(),
                                                    std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
                                                    language)) {

@@ -49,6 +49,9 @@ void Perform(Engine& engine, const Action& action, std::string& scratch) {
     case Verb::Recompute:
       Recompute(engine);
       break;
+    case Verb::Take:
+      TakeNamedItem(engine, action.cell);
+      break;
   }
 }
 

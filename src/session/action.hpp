@@ -12,7 +12,8 @@
 
 namespace gh::session {
 
-enum class Verb : std::uint8_t { Activate, Choose, Set, Type, Erase, Leave, Recompute };
+// Take is Return in a list's text (TakeNamedItem); no script writes it.
+enum class Verb : std::uint8_t { Activate, Choose, Set, Type, Erase, Leave, Recompute, Take };
 
 struct Action {
   Verb verb = Verb::Activate;

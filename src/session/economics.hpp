@@ -68,6 +68,9 @@ inline constexpr std::array<FuelInfo, 3> kFuels{{
     {Fuel::Lpg, "lpg", "LPG", "kg", "kg", 12.78, 0.227, "0,90"},
 }};
 
+// The billing value of natural gas its kwhPerUnit stands for.
+inline constexpr int kNaturalGasKcalPerM3 = 9155;
+
 const FuelInfo& FuelInfoOf(Fuel fuel);
 
 // The fuel a person names: its key or its window name in any letter case,
@@ -90,6 +93,9 @@ struct EconomicInputInfo {
   std::string_view caption;  // the window's and the report's label: "Yakıt fiyatı"
   std::string_view english;  // the tool's name for it in messages: "fuel price"
   EconomicKind kind;
+  // The lowest and highest value taken (a number or a whole number), in the
+  // row's unit as typed (a percentage for the rates); see kEconomicLimitsWhyTurkish.
+  double low = 0, high = 0;
 };
 
 // The rows of kEconomicInputs, by name.
@@ -115,18 +121,31 @@ inline constexpr std::size_t kQuoteInputsFrom = econ::Customer;
 
 inline constexpr std::array<EconomicInputInfo, kEconomicInputCount> kEconomicInputs{{
     {"fuel", "--fuel", "Yedek ısıtıcı", "backup heater fuel", EconomicKind::Fuel},
-    {"fuel-price", "--fuel-price", "Yakıt fiyatı", "fuel price", EconomicKind::Number},
-    {"heater-efficiency", "--heater-efficiency", "Isıtıcı verimi", "heater efficiency", EconomicKind::Number},
-    {"price", "--price", "Tesisat fiyatı", "installation price", EconomicKind::Number},
-    {"support", "--support", "Destek / indirim", "support", EconomicKind::Number},
-    {"price-rise", "--price-rise", "Yıllık yakıt fiyatı artışı", "price rise", EconomicKind::Number},
-    {"discount-rate", "--discount-rate", "İskonto oranı", "discount rate", EconomicKind::Number},
-    {"lifetime", "--lifetime", "Ömür", "lifetime", EconomicKind::Whole},
+    {"fuel-price", "--fuel-price", "Yakıt fiyatı", "fuel price", EconomicKind::Number, 0, 1e6},
+    {"heater-efficiency", "--heater-efficiency", "Isıtıcı verimi", "heater efficiency", EconomicKind::Number, 0.3, 1},
+    {"price", "--price", "Tesisat fiyatı", "installation price", EconomicKind::Number, 0, 1e9},
+    // Up to the installation's price.
+    {"support", "--support", "Destek / indirim", "support", EconomicKind::Number, 0, 1e9},
+    {"price-rise", "--price-rise", "Yıllık yakıt fiyatı artışı", "price rise", EconomicKind::Number, -50, 100},
+    {"discount-rate", "--discount-rate", "İskonto oranı", "discount rate", EconomicKind::Number, -50, 100},
+    {"lifetime", "--lifetime", "Ömür", "lifetime", EconomicKind::Whole, 1, 100},
     {"customer", "--customer", "Müşteri", "customer", EconomicKind::Text},
     {"customer-place", "--customer-place", "Müşteri adresi", "customer place", EconomicKind::Text},
     {"quote-number", "--quote-number", "Teklif no", "quote number", EconomicKind::Text},
     {"quote-date", "--quote-date", "Teklif tarihi", "quote date", EconomicKind::Text},
 }};
+
+// Why the limits are where they are, as the Ekonomi window says it (the
+// tool's --help and the manual pages say the same in English).
+inline constexpr std::string_view kEconomicLimitsWhyTurkish =
+    "Sınırlar: ısıtıcı verimi 0,3 ile 1 arası (daha düşüğü çalışan bir ısıtıcı değildir; elektriklinin verimi 1); "
+    "yakıt fiyatı artışı ve iskonto oranı -%50 ile +%100 arası (Türkiye'nin bu yüzyıldaki en yüksek yıllık "
+    "enflasyonu %100'ün altında kaldı; ötesi teklife dayanak olamaz); yakıt fiyatı en çok 1.000.000 TL/birim, "
+    "tesisat fiyatı en çok 1.000.000.000 TL.";
+
+// A number row's limits as the window says them: "0,3 ile 1 arası"; the
+// support's "0 ile tesisat fiyatı arası"; "" for a row without limits.
+std::string EconomicRangeText(std::size_t row);
 
 // The unit a row's number is given in, for labels: "TL/m³" for the fuel
 // price of natural gas (per kWh for electricity, per kg for LPG; "TL/birim"
@@ -154,10 +173,12 @@ struct EconomicProblem {
 };
 
 // The inputs read, each none when its text is empty and there is no
-// default, or when it is refused (then `problems` names it). Limits: fuel
-// price ≥ 0; 0 < efficiency ≤ 1; price ≥ 0; 0 ≤ support ≤ price;
-// −100 < price rise ≤ 1000 (%); −100 < discount rate ≤ 1000 (%); lifetime a
-// whole number 1 … 100. Quote texts are not read here.
+// default, or when it is refused (then `problems` names it, with the limit
+// crossed). Limits (the rows' low and high): 0 ≤ fuel price ≤ 1.000.000;
+// 0,3 ≤ efficiency ≤ 1; 0 ≤ price ≤ 1.000.000.000; 0 ≤ support ≤ price;
+// −50 ≤ price rise ≤ 100 (%); −50 ≤ discount rate ≤ 100 (%); lifetime a
+// whole number 1 … 100. A quote text (customer, place, number, date) is
+// refused when it holds an invisible format character (gh::IsInvisibleFormat).
 struct EconomicValues {
   std::optional<Fuel> fuel;
   std::optional<double> fuelPrice;
@@ -171,6 +192,7 @@ struct EconomicValues {
 };
 
 EconomicValues ReadEconomicInputs(const EconomicInputs& inputs);
+
 
 // ---------------------------------------------------------------- figures
 

@@ -1,6 +1,7 @@
 #include "ui/cell_widgets.hpp"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 #include <QAccessible>
@@ -17,6 +18,7 @@
 #include <QStyledItemDelegate>
 #include <QWheelEvent>
 
+#include "session/session.hpp"
 #include "ui/accessible_text.hpp"
 #include "ui/layout.hpp"
 #include "ui/paint_shortcuts.hpp"
@@ -213,11 +215,6 @@ void CellEdit::paintEvent(QPaintEvent* event) {
 
 namespace {
 
-ListTypeAhead& TypeAhead() {
-  static ListTypeAhead typeAhead;
-  return typeAhead;
-}
-
 // The open list of a list cell: its type-ahead compares names as the
 // window does, so that "i" finds İSTANBUL and not IĞDIR. Keys typed in
 // quick succession extend the text searched for, as in Qt's own search.
@@ -226,36 +223,27 @@ class TypeAheadListView : public QListView {
   TypeAheadListView(CellId cell, QWidget* parent) : QListView(parent), cell_(cell) {}
 
   void keyboardSearch(const QString& search) override {
-    if (!TypeAhead()) {
-      QListView::keyboardSearch(search);
-      return;
-    }
     if (search.isEmpty()) {
-      typed_.clear();
+      typeAhead_.Clear();
       return;
     }
     const bool extends = last_.isValid() && last_.elapsed() <= QApplication::keyboardInputInterval();
     last_.restart();
-    typed_ = extends ? typed_ + search : search;
     const int current = currentIndex().isValid() ? currentIndex().row() : -1;
-    // A new search starts after the current item, so that pressing the same
-    // letter again goes on to the next item that begins with it.
-    const int row = TypeAhead()(cell_, typed_, extends ? std::max(current, 0) : current + 1);
-    if (row < 0) return;
-    const QModelIndex found = model()->index(row, 0, rootIndex());
+    const std::optional<std::size_t> row = typeAhead_.Search(cell_, search.toStdString(), extends, current);
+    if (!row) return;
+    const QModelIndex found = model()->index(static_cast<int>(*row), 0, rootIndex());
     selectionModel()->setCurrentIndex(found, QItemSelectionModel::ClearAndSelect);
     scrollTo(found);
   }
 
  private:
   CellId cell_;
-  QString typed_;
+  session::ListTypeAhead typeAhead_;
   QElapsedTimer last_;
 };
 
 }  // namespace
-
-void SetListTypeAhead(ListTypeAhead typeAhead) { TypeAhead() = std::move(typeAhead); }
 
 CellComboBox::CellComboBox(CellId cell, QWidget* parent) : QComboBox(parent), cell_(cell) {
   setView(new TypeAheadListView(cell, this));

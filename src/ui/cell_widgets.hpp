@@ -16,13 +16,6 @@
 
 namespace gh::ui {
 
-// The type-ahead of an open list: the row of the first item from `start`
-// on (wrapping round) that `typed` begins, as the window compares names
-// (letter case folded the Turkish way, blanks at the item's start
-// ignored), or -1. Set by the window; without it Qt's own search runs.
-using ListTypeAhead = std::function<int(CellId list, const QString& typed, int start)>;
-void SetListTypeAhead(ListTypeAhead typeAhead);
-
 // Sets `box`'s accessible description to `state`; assistive technology
 // hears of the change.
 void SetBoxStateText(QWidget* box, const QString& state);
@@ -107,8 +100,8 @@ QColor StaleBackground();
 // pressed in its text. The box never inserts, sorts or completes items on
 // its own, and it does not take a typed text as a choice by itself when the
 // focus leaves it or Return is pressed: the window decides that, as the
-// tool's `leave` does. The type-ahead of the open list compares as the
-// window does (ListTypeAheadMatch).
+// tool's `leave` does. The type-ahead of the open list compares names as
+// the session does (session::ListTypeAhead).
 //
 // The mouse wheel steps through the items only while the list has the
 // keyboard focus; over a list without it, the wheel scrolls the window and

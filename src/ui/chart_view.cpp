@@ -72,7 +72,7 @@ void MonthlyChartView::Place() {
 
 void MonthlyChartView::Refresh() {
   refreshQueued_ = false;
-  MonthlyFigures now = MonthlyFiguresOf(window_.engine().sheet());
+  MonthlyFigures now = MonthlyFiguresOf(window_.session().sheet());
   if (now == figures_ && !accessibleDescription().isEmpty()) return;
   figures_ = std::move(now);
   const QString before = accessibleDescription();

@@ -9,11 +9,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
-#include <QSettings>
 #include <QVBoxLayout>
 
+#include "session/texts.hpp"
 #include "sheet/cells.hpp"
 #include "ui/cell_widgets.hpp"
+#include "ui/notice_line.hpp"
 #include "ui/sizing_files.hpp"
 #include "ui/sizing_window.hpp"
 #include "ui/style.hpp"
@@ -23,18 +24,6 @@ namespace gh::ui {
 namespace {
 
 QString Q(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
-
-// Where the user's settings keep the installer: the program's own file
-// (~/.config/gunes-hesap/gunes-hesap.conf on Linux), group "installer".
-constexpr std::array<const char*, 4> kInstallerKeys{"installer/name", "installer/address", "installer/phone",
-                                                     "installer/email"};
-constexpr std::array<const char*, 4> kInstallerCaptions{"Adı", "Adresi", "Telefonu", "E-postası"};
-
-QSettings UserSettings() { return QSettings(QStringLiteral("gunes-hesap"), QStringLiteral("gunes-hesap")); }
-
-std::array<std::string*, 4> Parts(session::Installer& installer) {
-  return {&installer.name, &installer.address, &installer.phone, &installer.email};
-}
 
 QLabel* Caption(const QString& text, QWidget* buddy) {
   auto* label = new QLabel(text);
@@ -59,23 +48,6 @@ int FuelRow(const std::string& text) {
 
 }  // namespace
 
-session::Installer LoadInstaller() {
-  session::Installer installer;
-  const QSettings settings = UserSettings();
-  const auto parts = Parts(installer);
-  for (std::size_t i = 0; i < parts.size(); ++i)
-    *parts[i] = settings.value(QString::fromLatin1(kInstallerKeys[i])).toString().toStdString();
-  return installer;
-}
-
-void SaveInstaller(const session::Installer& installer) {
-  QSettings settings = UserSettings();
-  session::Installer copy = installer;
-  const auto parts = Parts(copy);
-  for (std::size_t i = 0; i < parts.size(); ++i)
-    settings.setValue(QString::fromLatin1(kInstallerKeys[i]), QString::fromStdString(*parts[i]));
-}
-
 EconomicsWindow::EconomicsWindow(SizingWindow& window) : QDialog(&window, Qt::Tool), window_(window) {
   setObjectName(QStringLiteral("EconomicsWindow"));
   setWindowTitle(QStringLiteral("Ekonomi"));
@@ -98,7 +70,7 @@ EconomicsWindow::EconomicsWindow(SizingWindow& window) : QDialog(&window, Qt::To
   staleNotice_->setObjectName(QStringLiteral("EconomicsStaleNotice"));
   staleNotice_->setFont(FaceFont(9, true));
   staleNotice_->setMinimumHeight(staleNotice_->fontMetrics().height() + 6);
-  staleNotice_->SetText(QStringLiteral("Değerler güncel değil: Yeniden hesapla (F5)"));
+  staleNotice_->SetText(Q(session::text::kEconomicsStaleNotice));
 
   auto* figuresGroup = new QGroupBox(QStringLiteral("Sonuçlar"));
   auto* figuresGrid = new QGridLayout(figuresGroup);
@@ -117,8 +89,15 @@ EconomicsWindow::EconomicsWindow(SizingWindow& window) : QDialog(&window, Qt::To
   auto* above = new QHBoxLayout;
   above->addWidget(inputsGroup, 1);
   above->addLayout(right, 1);
+  // Why the limits (each box's tooltip names its own) are where they are.
+  auto* limits = new QLabel(Q(session::kEconomicLimitsWhyTurkish));
+  limits->setObjectName(QStringLiteral("EconomicLimits"));
+  limits->setWordWrap(true);
+  limits->setTextFormat(Qt::PlainText);
+  limits->setFont(FaceFont(8));
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(above);
+  layout->addWidget(limits);
   layout->addWidget(staleNotice_);
   layout->addWidget(figuresGroup);
   layout->addWidget(buttons);
@@ -155,6 +134,7 @@ void EconomicsWindow::BuildInputs(QGridLayout* grid) {
       inputs_[row] = TextBox(Q(info.caption));
       inputs_[row]->setObjectName(QStringLiteral("Economic:") + Q(info.fileKey));
       inputs_[row]->setAlignment(Qt::AlignRight);
+      inputs_[row]->setToolTip(Q(session::EconomicRangeText(row)));
       connect(inputs_[row], &QLineEdit::textEdited, this, [this, row](const QString& text) { InputEdited(row, text); });
       box = inputs_[row];
     }
@@ -203,14 +183,14 @@ void EconomicsWindow::BuildQuote(QGridLayout* grid) {
 }
 
 void EconomicsWindow::BuildInstaller(QGridLayout* grid) {
-  const session::Installer kept = LoadInstaller();
-  const std::array<const std::string*, 4> texts{&kept.name, &kept.address, &kept.phone, &kept.email};
+  const session::Installer kept = window_.session().installer();
   for (std::size_t i = 0; i < installer_.size(); ++i) {
-    const QString caption = QStringLiteral("Tesisatçı ") + QString::fromUtf8(kInstallerCaptions[i]).toLower();
-    installer_[i] = AddTextRow(grid, static_cast<int>(i), QString::fromUtf8(kInstallerCaptions[i]));
+    const session::InstallerField& field = session::kInstallerFields[i];
+    const QString caption = QStringLiteral("Tesisatçı ") + QString::fromUtf8(field.caption).toLower();
+    installer_[i] = AddTextRow(grid, static_cast<int>(i), QString::fromUtf8(field.caption));
     installer_[i]->setAccessibleName(caption);
-    installer_[i]->setObjectName(QStringLiteral("Installer:") + QString::fromLatin1(kInstallerKeys[i]).section('/', 1));
-    installer_[i]->setText(QString::fromStdString(*texts[i]));
+    installer_[i]->setObjectName(QStringLiteral("Installer:") + QString::fromLatin1(field.key));
+    installer_[i]->setText(QString::fromStdString(kept.*field.part));
     installer_[i]->setCursorPosition(0);
     connect(installer_[i], &QLineEdit::textEdited, this, &EconomicsWindow::InstallerEdited);
   }
@@ -283,53 +263,43 @@ void EconomicsWindow::ShowInputs() {
 
 void EconomicsWindow::InputEdited(std::size_t row, const QString& text) {
   if (showing_) return;
-  session::EconomicInputs inputs = window_.economicInputs();
-  inputs.texts[row] = text.toStdString();
-  window_.SetEconomicInputs(inputs);
+  window_.SetEconomicInput(row, text.toStdString());
 }
 
 // The list's item text stands for the fuel, as a list's chosen item does in
 // a sizing file; the empty choice is no fuel.
 void EconomicsWindow::FuelPicked(int index) {
   if (showing_ || index < 0) return;
-  session::EconomicInputs inputs = window_.economicInputs();
-  inputs.texts[session::econ::Fuel] = index == 0 ? std::string() : std::string(session::kFuels[static_cast<std::size_t>(index - 1)].name);
-  window_.SetEconomicInputs(inputs);
+  window_.SetEconomicInput(session::econ::Fuel, index == 0 ? std::string()
+                                                           : std::string(session::kFuels[static_cast<std::size_t>(index - 1)].name));
 }
 
 void EconomicsWindow::InstallerEdited() {
   session::Installer installer;
-  const auto parts = Parts(installer);
-  for (std::size_t i = 0; i < parts.size(); ++i) *parts[i] = installer_[i]->text().toStdString();
-  SaveInstaller(installer);
+  for (std::size_t i = 0; i < installer_.size(); ++i)
+    installer.*session::kInstallerFields[i].part = installer_[i]->text().toStdString();
+  window_.session().SetInstaller(installer);
 }
 
 void EconomicsWindow::Refresh() {
-  const session::EconomicInputs& inputs = window_.economicInputs();
-  const bool stale = !window_.staleCells().empty();
-  const session::Economics economics = session::ComputeEconomics(window_.engine().sheet(), stale, inputs);
-
-  const std::optional<session::Fuel> fuel = economics.values.fuel;
+  const session::EconomicsView view = window_.session().EconomicsNow();
   for (std::size_t row = 0; row < session::kQuoteInputsFrom; ++row)
-    units_[row]->setText(QString::fromStdString(session::EconomicUnit(row, fuel)));
-  inputs_[session::econ::HeaterEfficiency]->setPlaceholderText(
-      fuel ? Q(session::FuelInfoOf(*fuel).defaultEfficiency) : QString());
+    units_[row]->setText(QString::fromStdString(view.units[row]));
+  inputs_[session::econ::HeaterEfficiency]->setPlaceholderText(QString::fromStdString(view.efficiencyPlaceholder));
 
-  std::array<QString, session::kEconomicInputCount> problems;
-  for (const session::EconomicProblem& problem : economics.values.problems)
-    problems[problem.row] = QString::fromStdString(problem.message);
   for (std::size_t row = 0; row < session::kQuoteInputsFrom; ++row) {
-    problems_[row]->setText(problems[row]);
-    problems_[row]->setVisible(!problems[row].isEmpty());
+    const QString problem = QString::fromStdString(view.problems[row]);
+    problems_[row]->setText(problem);
+    problems_[row]->setVisible(!problem.isEmpty());
     QWidget* box = row == session::econ::Fuel ? static_cast<QWidget*>(fuel_) : inputs_[row];
-    SetBoxStateText(box, problems[row]);
+    SetBoxStateText(box, problem);
   }
 
-  staleNotice_->setVisible(stale);
+  staleNotice_->setVisible(view.stale);
   for (std::size_t i = 0; i < session::kEconomicFigures.size(); ++i) {
     const session::EconomicFigure& figure = session::kEconomicFigures[i];
-    const QString value = QString::fromStdString(session::FigureText(figure, economics));
-    const QString unit = QString::fromStdString(session::FigureUnit(figure, economics));
+    const QString value = QString::fromStdString(view.figures[i].text);
+    const QString unit = QString::fromStdString(view.figures[i].unit);
     values_[i]->setText(value);
     figureUnits_[i]->setText(unit);
     values_[i]->setAccessibleName(Q(figure.caption) + QStringLiteral(": ") + value +

@@ -10,11 +10,11 @@
 // nine figures (session::kEconomicFigures), computed again after every
 // action on the sheet and every change of an input.
 //
-// The economic and quote inputs belong to the sizing: the sizing window
-// keeps them (SizingWindow::economicInputs), its files save and open them.
+// The economic and quote inputs belong to the sizing: its session keeps
+// them (session::Session::economicInputs), its files save and open them.
 // The installer's details belong to the person: they are kept in the user's
-// settings (LoadInstaller / SaveInstaller), read when the window is made and
-// written on every change.
+// settings (ui/installer_settings.hpp) through the session, read when the
+// window is made and written on every change.
 //
 // A refused input shows its message under its box (and in the box's
 // accessible description); the figures that need it show "—". On a sheet
@@ -26,6 +26,7 @@
 #include <cstddef>
 
 #include "session/economics.hpp"
+#include "ui/installer_settings.hpp"
 
 class QComboBox;
 class QGridLayout;
@@ -36,11 +37,6 @@ namespace gh::ui {
 
 class NoticeLine;
 class SizingWindow;
-
-// The installer's details as the user's settings keep them (empty texts
-// when none are kept).
-session::Installer LoadInstaller();
-void SaveInstaller(const session::Installer& installer);
 
 class EconomicsWindow : public QDialog {
   Q_OBJECT
@@ -89,7 +85,7 @@ class EconomicsWindow : public QDialog {
   std::array<QLineEdit*, session::kEconomicInputCount> inputs_{};
   std::array<QLabel*, session::kEconomicInputCount> units_{};
   std::array<QLabel*, session::kEconomicInputCount> problems_{};
-  std::array<QLineEdit*, 4> installer_{};
+  std::array<QLineEdit*, session::kInstallerFields.size()> installer_{};
   std::array<QLabel*, session::kEconomicFigures.size()> values_{};
   std::array<QLabel*, session::kEconomicFigures.size()> figureUnits_{};
   NoticeLine* staleNotice_ = nullptr;

@@ -4,6 +4,7 @@
 #include <QScreen>
 #include <QWidget>
 
+#include "session/texts.hpp"
 #include "ui/style.hpp"
 #include "report/utf8.hpp"
 
@@ -73,12 +74,12 @@ void ShowActionMessages(QWidget* window, const QString& field, const QList<Actio
   QStringList details;
   for (const ActionMessage& message : messages) {
     failure = failure || IsErrorMessage(message.kind);
-    lines.append(message.count > 1 ? QStringLiteral("%1 (×%2)").arg(message.text).arg(message.count) : message.text);
+    lines.append(QString::fromStdString(session::text::MessageLine(message.text.toStdString(), message.count)));
     if (!message.details.isEmpty()) details.append(message.details);
   }
   SheetBox box(failure ? Look::Error : Look::Notice, lines.join(QLatin1Char('\n')), window);
   box.setObjectName(failure ? QStringLiteral("ErrorBox") : QStringLiteral("RangeMessage"));
-  if (!field.isEmpty()) box.setInformativeText(QStringLiteral("Değiştirilen alan: ") + field);
+  if (!field.isEmpty()) box.setInformativeText(QString::fromStdString(session::text::EditedField(field.toStdString())));
   if (!details.isEmpty()) box.setDetailedText(details.join(QStringLiteral("\n\n")));
   box.exec();
   if (window && window->isVisible() && !window->isActiveWindow()) window->activateWindow();

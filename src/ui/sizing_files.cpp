@@ -16,7 +16,7 @@
 
 #include "session/file_writer.hpp"
 #include "session/sizing_file.hpp"
-#include "sheet/report.hpp"
+#include "session/texts.hpp"
 #include "report/report_page.hpp"
 #include "ui/message_box.hpp"
 #include "ui/sizing_window.hpp"
@@ -27,6 +27,9 @@ namespace gh::ui {
 namespace {
 
 QString Shown(const QString& path) { return QStringLiteral("\"") + QDir::toNativeSeparators(path) + '"'; }
+
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+QString Q(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 QString FileDialog(QWidget* parent, SizingFiles::Purpose purpose, const QString& suggested) {
   using Purpose = SizingFiles::Purpose;
@@ -64,7 +67,7 @@ SizingFiles::SizingFiles(SizingWindow& window) : QObject(&window), window_(windo
     return action;
   };
   open_ = command("Aç…", "OpenSizing", QKeySequence(Qt::CTRL | Qt::Key_O), [this] { Open(); });
-  save_ = command("Kaydet", "SaveSizing", QKeySequence(Qt::CTRL | Qt::Key_S), [this] { Save(); });
+  save_ = command(session::text::kSave.data(), "SaveSizing", QKeySequence(Qt::CTRL | Qt::Key_S), [this] { Save(); });
   saveAs_ = command("Farklı kaydet…", "SaveSizingAs", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S),
                     [this] { SaveAs(); });
   print_ = command("Yazdır…", "PrintReport", QKeySequence(Qt::CTRL | Qt::Key_P), [this] { Print(); });
@@ -87,33 +90,23 @@ SizingFiles::SizingFiles(SizingWindow& window) : QObject(&window), window_(windo
   choose_ = [this](Purpose purpose, const QString& suggested) { return FileDialog(&window_, purpose, suggested); };
   window.installEventFilter(this);
 
-  // A sheet with no input, as the window starts, needs no file.
-  gh::Engine empty;
-  empty.Activate();
-  saved_ = session::InputsNow(empty);
   connect(&window, &SizingWindow::actionEnded, this, &SizingFiles::ShowTitle);
   connect(&window, &SizingWindow::economicInputsChanged, this, &SizingFiles::ShowTitle);
 }
 
-void SizingFiles::Remember(const QString& path) {
-  current_ = path;
-  saved_ = session::InputsNow(window_.engine());
-  savedEconomics_ = window_.economicInputs();
-  ShowTitle();
-}
+QString SizingFiles::currentPath() const { return QFile::decodeName(window_.session().path().c_str()); }
 
-bool SizingFiles::HasUnsavedChanges() const {
-  return session::InputsNow(window_.engine()) != saved_ || window_.economicInputs() != savedEconomics_;
-}
+bool SizingFiles::HasUnsavedChanges() const { return window_.session().IsModified(); }
 
 // The title bar names the open file, with "*" while the sheet holds input
 // the file does not; without a file it stays empty.
 void SizingFiles::ShowTitle() {
-  if (current_.isEmpty()) {
+  const QString current = currentPath();
+  if (current.isEmpty()) {
     window_.setWindowTitle(QString());
     return;
   }
-  window_.setWindowTitle(QFileInfo(current_).fileName() + QStringLiteral("[*]"));
+  window_.setWindowTitle(QFileInfo(current).fileName() + QStringLiteral("[*]"));
   window_.setWindowModified(HasUnsavedChanges());
 }
 
@@ -121,16 +114,14 @@ void SizingFiles::ShowFailure(const QString& text) { ShowError(&window_, text, Q
 
 bool SizingFiles::MayDiscardChanges() {
   if (!HasUnsavedChanges()) return true;
-  const QString question =
-      current_.isEmpty()
-          ? QStringLiteral("Girilen boyutlandırma hiçbir dosyaya kaydedilmedi. Kaydedilsin mi?")
-          : Shown(current_) + QStringLiteral(" dosyasındaki boyutlandırma değişti. Değişiklikler kaydedilsin mi?");
+  const QString current = currentPath();
+  const QString question = Q(session::text::UnsavedQuestion(current.isEmpty() ? std::string() : Shown(current).toStdString()));
   QMessageBox box(QMessageBox::Warning, QString::fromUtf8(kProgramTitle), question,
                   QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, &window_);
   box.setObjectName(QStringLiteral("UnsavedChangesBox"));
-  box.button(QMessageBox::Save)->setText(QStringLiteral("Kaydet"));
-  box.button(QMessageBox::Discard)->setText(QStringLiteral("Kaydetme"));
-  box.button(QMessageBox::Cancel)->setText(QStringLiteral("İptal"));
+  box.button(QMessageBox::Save)->setText(Q(session::text::kSave));
+  box.button(QMessageBox::Discard)->setText(Q(session::text::kDiscard));
+  box.button(QMessageBox::Cancel)->setText(Q(session::text::kCancel));
   box.setDefaultButton(QMessageBox::Save);
   box.setEscapeButton(QMessageBox::Cancel);
   switch (box.exec()) {
@@ -148,35 +139,38 @@ bool SizingFiles::eventFilter(QObject* watched, QEvent* event) {
   return QObject::eventFilter(watched, event);
 }
 
-QDate SizingFiles::ReportDate() const { return date_.isValid() ? date_ : QDate::currentDate(); }
+QDate SizingFiles::ReportDate() const { return date_.isValid() ? date_ : report::ReportDateToday(); }
 
 QString SizingFiles::Suggested(const QString& suffix) const {
-  if (current_.isEmpty()) return QDir::home().filePath(QStringLiteral("boyutlandirma.") + suffix);
-  const QFileInfo info(current_);
+  const QString current = currentPath();
+  if (current.isEmpty()) return QDir::home().filePath(QStringLiteral("boyutlandirma.") + suffix);
+  const QFileInfo info(current);
   return info.dir().filePath(info.completeBaseName() + '.' + suffix);
 }
 
 void SizingFiles::Open() {
   if (!MayDiscardChanges()) return;
-  const QString path = choose_(Purpose::Open, current_);
+  const QString path = choose_(Purpose::Open, currentPath());
   if (!path.isEmpty()) OpenFile(path);
 }
 
 bool SizingFiles::OpenFile(const QString& path) {
   auto loaded = session::LoadSizingFile(QFile::encodeName(path).toStdString());
   if (const auto* problem = std::get_if<session::FileProblem>(&loaded)) {
-    ShowFailure(Shown(path) + QStringLiteral(" açılamadı.\n\n") + QString::fromStdString(problem->message));
+    ShowFailure(Q(session::text::OpenFailed(Shown(path).toStdString(), problem->message)));
     return false;
   }
   const session::SizingFile& file = std::get<session::SizingFile>(loaded);
-  window_.DriveEngine([&] { session::EnterSizing(window_.engine(), file); });
-  window_.ShowChosenItems();
-  window_.SetEconomicInputs(file.economics);
-  Remember(path);
+  const std::string at = QFile::encodeName(path).toStdString();
+  window_.Act([&](session::Session& s) { return s.Open(file, at); });
+  ShowTitle();
   return true;
 }
 
-bool SizingFiles::Save() { return current_.isEmpty() ? SaveAs() : SaveFile(current_); }
+bool SizingFiles::Save() {
+  const QString current = currentPath();
+  return current.isEmpty() ? SaveAs() : SaveFile(current);
+}
 
 bool SizingFiles::SaveAs() {
   const QString path = choose_(Purpose::Save, Suggested(QString::fromUtf8(session::kSizingFileExtension)));
@@ -184,22 +178,17 @@ bool SizingFiles::SaveAs() {
 }
 
 bool SizingFiles::SaveFile(const QString& path) {
-  auto inputs = session::SheetInputs(window_.engine().sheet());
-  if (const auto* problem = std::get_if<session::FileProblem>(&inputs)) {
-    ShowFailure(QStringLiteral("Boyutlandırma kaydedilmedi.\n\n") + QString::fromStdString(problem->message));
-    return false;
-  }
-  session::SizingFile& file = std::get<session::SizingFile>(inputs);
-  file.economics = window_.economicInputs();
-  const std::string bytes = session::FormatSizingFile(file);
   const bool existed = QFileInfo::exists(path);
-  if (const auto failure = session::WriteWholeFile(QFile::encodeName(path).toStdString(), bytes)) {
-    QString text = Shown(path) + QStringLiteral(" kaydedilemedi: ") + QString::fromStdString(*failure) + '.';
-    if (existed) text += QStringLiteral("\nDosyanın önceki hâli olduğu gibi duruyor.");
-    ShowFailure(text);
+  const auto failure = window_.session().SaveFile(QFile::encodeName(path).toStdString());
+  if (failure && failure->kind == session::SaveFailure::Kind::NotKept) {
+    ShowFailure(Q(session::text::NotKept(failure->reason)));
     return false;
   }
-  Remember(path);
+  if (failure) {
+    ShowFailure(Q(session::text::NotSaved(Shown(path).toStdString(), failure->reason, existed)));
+    return false;
+  }
+  ShowTitle();
   return true;
 }
 
@@ -215,11 +204,23 @@ void SizingFiles::Print() {
 }
 
 bool SizingFiles::PrintOn(QPrinter& printer) {
-  const std::optional<session::Quotation> quote = window_.Quotation();
-  if (report::PrintReport(printer, MakeReport(window_.engine().sheet()), ReportDate(), window_.staleCells(),
-                          quote ? &*quote : nullptr))
-    return true;
-  ShowFailure(QStringLiteral("Rapor yazdırılamadı."));
+  const std::optional<session::Quotation> quote = window_.session().QuotationNow();
+  if (quote) {
+    const QString tooLarge =
+        report::QuoteFigureTooLarge(*quote, ReportDate(), !window_.session().staleCells().empty());
+    if (!tooLarge.isEmpty()) {
+      ShowFailure(Q(session::text::PrintRefused(session::text::FigureTooLarge(tooLarge.toStdString(),
+                                                                               session::Language::Turkish))));
+      return false;
+    }
+  }
+  try {
+    const Report report = window_.session().ReportModel();
+    if (report::PrintReport(printer, report, ReportDate(), quote ? &*quote : nullptr)) return true;
+    ShowFailure(Q(session::text::kPrintFailed));
+  } catch (const std::bad_alloc&) {
+    ShowFailure(Q(session::text::PrintFailedBecause(session::FileErrorText(ENOMEM))));
+  }
   return false;
 }
 
@@ -230,21 +231,20 @@ void SizingFiles::SavePdf() {
 }
 
 bool SizingFiles::SavePdfFile(const QString& path) {
-  if (!current_.isEmpty() &&
-      session::SameFile(QFile::encodeName(path).toStdString(), QFile::encodeName(current_).toStdString())) {
-    ShowFailure(Shown(path) + QStringLiteral(" yazılamadı: bu, açık boyutlandırmanın dosyası; rapor onun üzerine yazılmaz."));
+  if (window_.session().WouldOverwriteOpened(QFile::encodeName(path).toStdString())) {
+    ShowFailure(Q(session::text::ReportOverOpened(Shown(path).toStdString())));
     return false;
   }
   QString why;
   try {
-    const std::optional<session::Quotation> quote = window_.Quotation();
-    if (report::SaveReportPdf(path, MakeReport(window_.engine().sheet()), ReportDate(), why, window_.staleCells(),
-                              session::Language::Turkish, quote ? &*quote : nullptr))
+    const std::optional<session::Quotation> quote = window_.session().QuotationNow();
+    const Report report = window_.session().ReportModel();
+    if (report::SaveReportPdf(path, report, ReportDate(), why, session::Language::Turkish, quote ? &*quote : nullptr))
       return true;
   } catch (const std::bad_alloc&) {
     why = QString::fromStdString(session::FileErrorText(ENOMEM));
   }
-  ShowFailure(Shown(path) + QStringLiteral(" yazılamadı: ") + why + '.');
+  ShowFailure(Q(session::text::ReportNotWritten(Shown(path).toStdString(), why.toStdString())));
   return false;
 }
 

@@ -75,8 +75,8 @@ class SizingFiles : public QObject {
   // argument from the desktop).
   void OpenWhenActivated(const QString& path);
 
-  // The file last saved or opened; empty before the first.
-  const QString& currentPath() const { return current_; }
+  // The file last saved or opened (the session's); empty before the first.
+  QString currentPath() const;
   // True when the sheet holds input that no file holds: the inputs (the
   // economic and quote inputs too) differ from the file last saved or
   // opened, or, before the first, from a sheet with no input.
@@ -89,7 +89,6 @@ class SizingFiles : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override;  // the window's close
 
  private:
-  void Remember(const QString& path);
   void ShowTitle();
   void ShowFailure(const QString& text);
   QDate ReportDate() const;
@@ -104,9 +103,6 @@ class SizingFiles : public QObject {
   QAction* pdf_ = nullptr;
   PathChooser choose_;
   QDate date_;
-  QString current_;
-  session::InputsState saved_;
-  session::EconomicInputs savedEconomics_;  // the economic inputs of the file, or none
 };
 
 }  // namespace gh::ui

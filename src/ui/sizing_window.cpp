@@ -21,9 +21,7 @@
 #include <QWindow>
 #include <qdrawutil.h>
 
-#include "session/action.hpp"
-#include "session/names.hpp"
-#include "sheet/report.hpp"
+#include "session/texts.hpp"
 #include "ui/chart_view.hpp"
 #include "ui/economics_window.hpp"
 #include "ui/layout.hpp"
@@ -44,8 +42,8 @@ QString BannerText(BannerField field) {
   switch (field) {
     case BannerField::Name: return QString::fromUtf8(report::maker::kName);
     case BannerField::Address: return QString::fromUtf8(report::maker::kAddress);
-    case BannerField::Phone: return QStringLiteral("Tel: ") + QString::fromUtf8(report::maker::kPhone);
-    case BannerField::Fax: return QStringLiteral("Faks: ") + QString::fromUtf8(report::maker::kFax);
+    case BannerField::Phone: return report::FromUtf8(session::text::kPhonePrefix) + QString::fromUtf8(report::maker::kPhone);
+    case BannerField::Fax: return report::FromUtf8(session::text::kFaxPrefix) + QString::fromUtf8(report::maker::kFax);
     case BannerField::Email: return QString::fromUtf8(report::maker::kEmail);
     case BannerField::None: break;
   }
@@ -68,20 +66,6 @@ class HeaderGroupBox : public QGroupBox {
 
 }  // namespace
 
-void NoticeLine::SetText(const QString& text) {
-  if (text == text_) return;
-  text_ = text;
-  setAccessibleName(text);
-  update();
-}
-
-void NoticeLine::paintEvent(QPaintEvent*) {
-  QPainter painter(this);
-  painter.fillRect(rect(), StaleBackground());
-  painter.setPen(Qt::black);
-  painter.drawText(rect().adjusted(4, 0, -4, 0), Qt::AlignLeft | Qt::AlignVCenter, text_);
-}
-
 SizingWindow::SizingWindow(QWidget* parent) : QMainWindow(parent) {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QString());  // the title bar stays empty
@@ -97,22 +81,18 @@ SizingWindow::SizingWindow(QWidget* parent) : QMainWindow(parent) {
   BuildTabOrder();
   BuildCopyCommand();
   // The open lists' type-ahead compares as the window takes a typed name.
-  SetListTypeAhead([](CellId list, const QString& typed, int start) {
-    const auto row = session::ItemBeginningWith(gh::Info(list).items, typed.toStdString(),
-                                                static_cast<std::size_t>(std::max(start, 0)));
-    return row ? static_cast<int>(*row) : -1;
-  });
   files_ = new SizingFiles(*this);
   BuildRecomputeCommand();
   BuildEconomicsCommand();
   BuildStaleNotice();
   chart_ = new MonthlyChartView(*this);
 
-  // From here on the boxes mirror the engine.
-  engine_.SetHost(this);
+  // From here on the boxes mirror the session.
+  session_.SetInstallerStore(&installers_);
+  session_.SetObserver(this);
   for (const gh::CellInfo& info : gh::kCells) {
-    if (edits_[info.id]) edits_[info.id]->SetCellText(QString::fromStdString(engine_.Text(info.id)));
-    if (lists_[info.id]) lists_[info.id]->SetCellText(QString::fromStdString(engine_.Text(info.id)));
+    if (edits_[info.id]) edits_[info.id]->SetCellText(QString::fromStdString(session_.Text(info.id)));
+    if (lists_[info.id]) lists_[info.id]->SetCellText(QString::fromStdString(session_.Text(info.id)));
   }
 
   cells_[gh::cell::CollectorType]->setFocus();  // takes effect on activation
@@ -123,7 +103,7 @@ SizingWindow::SizingWindow(QWidget* parent) : QMainWindow(parent) {
 
 SizingWindow::~SizingWindow() {
   disconnect(qApp, nullptr, this, nullptr);
-  engine_.SetHost(nullptr);
+  session_.SetObserver(nullptr);
 }
 
 // Without a window manager nothing acts on the maximised state, and the
@@ -268,7 +248,7 @@ void SizingWindow::BuildCopyCommand() {
 
 // "HESAP" after "DOSYA", before "ÇIKIŞ"; F5 anywhere in the window.
 void SizingWindow::BuildRecomputeCommand() {
-  recompute_ = new QAction(QStringLiteral("Yeniden hesapla"), this);
+  recompute_ = new QAction(report::FromUtf8(session::text::kRecompute), this);
   recompute_->setObjectName(QStringLiteral("Recompute"));
   recompute_->setShortcut(QKeySequence(Qt::Key_F5));
   recompute_->setShortcutContext(Qt::WindowShortcut);
@@ -299,17 +279,14 @@ EconomicsWindow* SizingWindow::economicsWindow() {
 }
 
 void SizingWindow::SetEconomicInputs(const session::EconomicInputs& inputs) {
-  if (inputs == economicInputs_) return;
-  economicInputs_ = inputs;
-  emit economicInputsChanged();
+  if (session_.SetEconomicInputs(inputs)) emit economicInputsChanged();
 }
 
-std::optional<session::Quotation> SizingWindow::Quotation() const {
-  if (!economicInputs_.HasFuel()) return std::nullopt;
-  return session::Quotation{economicInputs_,
-                            session::ComputeEconomics(engine_.sheet(), !stale_.empty(), economicInputs_),
-                            LoadInstaller()};
+void SizingWindow::SetEconomicInput(std::size_t row, std::string text) {
+  if (session_.SetEconomicInput(row, std::move(text))) emit economicInputsChanged();
 }
+
+std::optional<session::Quotation> SizingWindow::Quotation() const { return session_.QuotationNow(); }
 
 // The line that counts the stale figures: in the header group under the
 // maker's banner, where no box stands; on the stale cells' background.
@@ -321,73 +298,57 @@ void SizingWindow::BuildStaleNotice() {
   staleNotice_->hide();
 }
 
-QString SizingWindow::StaleWords() {
-  return QStringLiteral("Bu değer şimdiki girişlerden hesaplanmadı; girişler değişmeden önceki bir hesaptan "
-                        "kalmıştır. Yeniden hesaplamak için F5'e basın (HESAP menüsü, \"Yeniden hesapla\").");
-}
+QString SizingWindow::StaleWords() { return QString::fromStdString(session::Session::StaleWords()); }
 
-// After each user action: the fresh entry of the inputs now on the sheet,
-// computed silently on an engine of its own, and the computed cells that
-// differ from it marked.
+// After each user action the cells the session finds stale are marked, and
+// one line counts them.
 void SizingWindow::UpdateStaleMarks() {
-  if (!activated_) return;
-  const std::vector<CellId>& now = fresh_.Compare(engine_.sheet());
-  if (now == stale_) return;
+  const std::vector<CellId>& now = session_.staleCells();
+  if (now == marked_) return;
   std::array<bool, gh::kCellSlots> marked{};
   for (CellId cell : now) marked[cell] = true;
   const QString words = StaleWords();
-  for (CellId cell : stale_)
+  for (CellId cell : marked_)
     if (!marked[cell] && edits_[cell]) edits_[cell]->SetStale(QString());
   for (CellId cell : now)
     if (edits_[cell]) edits_[cell]->SetStale(words);
-  stale_ = now;
-  if (stale_.empty()) {
+  marked_ = now;
+  if (marked_.empty()) {
     staleNotice_->hide();
   } else {
-    staleNotice_->SetText(QStringLiteral("%1 değer güncel değil · Yeniden hesapla: F5").arg(stale_.size()));
+    staleNotice_->SetText(QString::fromStdString(session_.StaleNotice()));
     staleNotice_->show();
   }
 }
 
 void SizingWindow::Recompute() {
-  Drive([this] { session::Recompute(engine_); });
-  ShowChosenItems();
+  Act([](session::Session& s) { return s.Recompute(); });
 }
 
 void SizingWindow::ShowChosenItems() {
   for (const CellId list : kListCells) {
     CellComboBox* box = lists_[list];
-    const int chosen = engine_.Selected(list);
+    const int chosen = session_.Selected(list);
     if (box->currentIndex() != chosen) box->setCurrentIndex(chosen);  // no pick: only the person picks
-    box->SetCellText(QString::fromStdString(engine_.Text(list)));
+    box->SetCellText(QString::fromStdString(session_.Text(list)));
   }
 }
 
 // A copied table that keeps stale figures says which, in a last line.
 void SizingWindow::CopySheet() {
   if (!MayReportStaleFigures()) return;
-  Contain([this] {
-    std::string text = gh::WriteTabText(gh::MakeReport(engine_.sheet()));
-    if (!stale_.empty()) {
-      text += "\nŞimdiki girişlerden hesaplanmamış değerler (yeniden hesaplanmadan kopyalandı):";
-      for (std::size_t i = 0; i < stale_.size(); ++i) text += (i == 0 ? " " : "; ") + gh::CellTitle(stale_[i]);
-      text += '\n';
-    }
-    QApplication::clipboard()->setText(QString::fromStdString(text));
-  });
+  Contain([this] { QApplication::clipboard()->setText(QString::fromStdString(session_.CopiedTable())); });
 }
 
 bool SizingWindow::MayReportStaleFigures() {
-  if (stale_.empty()) return true;
-  QMessageBox box(QMessageBox::Warning, QString::fromUtf8(kProgramTitle),
-                  QStringLiteral("%1 değer şimdiki girişlerden hesaplanmadı. Rapor yeniden hesaplanarak mı, "
-                                 "olduğu gibi (bu değerler işaretli) mi hazırlansın?")
-                      .arg(stale_.size()),
+  const std::optional<session::StaleReportQuestion> question = session_.StaleReportQuestionNow();
+  if (!question) return true;
+  QMessageBox box(QMessageBox::Warning, QString::fromUtf8(kProgramTitle), QString::fromStdString(question->text),
                   QMessageBox::NoButton, this);
   box.setObjectName(QStringLiteral("StaleReportBox"));
-  QPushButton* recompute = box.addButton(QStringLiteral("Yeniden hesapla"), QMessageBox::AcceptRole);
-  QPushButton* asIs = box.addButton(QStringLiteral("Olduğu gibi"), QMessageBox::DestructiveRole);
-  QPushButton* cancel = box.addButton(QStringLiteral("İptal"), QMessageBox::RejectRole);
+  QPushButton* recompute = box.addButton(QString::fromStdString(question->recompute), QMessageBox::AcceptRole);
+  QPushButton* asIs = box.addButton(QString::fromStdString(question->asIs), QMessageBox::DestructiveRole);
+  QPushButton* cancel = box.addButton(QString::fromStdString(question->cancel), QMessageBox::RejectRole);
   box.setDefaultButton(recompute);
   box.setEscapeButton(cancel);
   box.exec();
@@ -420,6 +381,7 @@ bool SizingWindow::event(QEvent* event) {
   // Coming back from a message box or another program does not run it.
   if (event->type() == QEvent::WindowActivate && !activated_) {
     activated_ = true;
+    session_.TrackStale(true);  // the stale marks follow from here on
     Defer([this] {
       FillScreenIfNotMaximised();
       FormActivate();
@@ -439,68 +401,65 @@ void SizingWindow::FillScreenIfNotMaximised() {
   }
 }
 
-// Every call into the engine goes through here. While one runs (a message
+// Every action of the session goes through here. While one runs (a message
 // box may hold it open), deferred actions wait; they run once it has ended,
 // however it ends.
 //
-// The messages of a cascade are collected and shown in one box when the
-// outermost call has ended (no input is possible while a box is open, so
-// the sheet ends as with one box per message); then the stale marks are
-// brought up to date.
-template <typename F>
-void SizingWindow::Drive(F&& call, CellId field) {
+// The session batches the messages of a cascade; they are shown in one box
+// when the outermost action has ended (no input is possible while a box is
+// open, so the sheet ends as with one box per message), after the boxes
+// took their texts and before the stale marks are brought up to date.
+void SizingWindow::Act(const std::function<session::Outcome(session::Session&)>& action) {
   const bool outermost = engine_calls_ == 0;
-  if (outermost) {
-    collected_.clear();
-    collectedField_ = field;
-  }
+  const session::EconomicInputs economicsBefore = session_.economicInputs();
+  bool chosenItems = false;
   {
     const Raise busy(engine_calls_);
-    Contain(call);
-    Contain([this] { ShowChangedTexts(); });
+    session::Outcome outcome;
+    Contain([&] { outcome = action(session_); });
+    chosenItems = outcome.showChosenItems;
+    Contain([&] { ShowChangedTexts(outcome.changed); });
+    if (outcome.failure) ReportUnexpected(QString::fromStdString(*outcome.failure));
+    if (outcome.refusal) ShowNotice(this, QStringLiteral("TooLongMessage"), QString::fromStdString(*outcome.refusal));
     if (outermost) {
       Contain([this] { UpdateStaleMarks(); });
-      Contain([this] { ShowCollectedMessages(); });
+      Contain([&] { ShowActionMessages(outcome); });
     }
   }
   if (outermost) emit actionEnded();
   RunPending();
+  if (chosenItems) ShowChosenItems();
+  if (session_.economicInputs() != economicsBefore) emit economicInputsChanged();
 }
 
-void SizingWindow::ShowCollectedMessages() {
-  if (collected_.empty()) return;
+void SizingWindow::ShowActionMessages(const session::Outcome& outcome) {
+  if (outcome.messages.empty()) return;
   QList<ActionMessage> messages;
-  for (const Collected& c : collected_)
-    messages.append({c.kind, QString::fromStdString(c.text), QString::fromStdString(c.details), c.count});
-  collected_.clear();
-  const QString field = collectedField_ != 0 ? QString::fromStdString(gh::CellTitle(collectedField_)) : QString();
-  ShowActionMessages(this, field, messages);
+  for (const session::OutcomeMessage& m : outcome.messages)
+    messages.append({m.kind, QString::fromStdString(m.text), QString::fromStdString(m.details), m.count});
+  const QString field = outcome.field != 0 ? QString::fromStdString(gh::CellTitle(outcome.field)) : QString();
+  gh::ui::ShowActionMessages(this, field, messages);
 }
 
-// Nothing escapes into Qt's event loop: a failure other than a rule's (those
-// the engine contains and reports itself), such as memory running out in the
-// middle of a cascade, ends the action here and is shown in an error box.
-// The sheet keeps the texts the action had written so far.
+// Nothing escapes into Qt's event loop: a failure of the window's own
+// drawing (the session contains those of an action and tells them in its
+// outcome), such as memory running out, is shown in an error box.
 template <typename F>
 void SizingWindow::Contain(F&& action) {
   try {
     action();
   } catch (const std::bad_alloc&) {
-    ReportUnexpected(QStringLiteral("Bellek yetmedi; işlem yarıda kaldı. Tablodaki değerler olduğu gibi duruyor."));
+    ReportUnexpected(QString::fromStdString(session::Session::OutOfMemoryText()));
   } catch (const std::exception& failure) {
-    ReportUnexpected(QStringLiteral("Beklenmeyen bir hata oluştu (%1); işlem yarıda kaldı. "
-                                    "Tablodaki değerler olduğu gibi duruyor.")
-                         .arg(QString::fromLocal8Bit(failure.what())));
+    ReportUnexpected(QString::fromStdString(session::Session::UnexpectedFailureText(failure.what())));
   } catch (...) {
-    ReportUnexpected(QStringLiteral("Beklenmeyen bir hata oluştu; işlem yarıda kaldı. "
-                                    "Tablodaki değerler olduğu gibi duruyor."));
+    ReportUnexpected(QString::fromStdString(session::Session::UnexpectedFailureText(nullptr)));
   }
 }
 
 void SizingWindow::ReportUnexpected(const QString& text) noexcept {
   try {
     const Raise busy(engine_calls_);
-    ShowChangedTexts();
     ShowError(this, text);
   } catch (...) {
     // Not even the box could be shown; the window goes on as it is.
@@ -508,37 +467,38 @@ void SizingWindow::ReportUnexpected(const QString& text) noexcept {
 }
 
 // A text longer than a cell takes is refused by its box, which keeps its
-// text; the engine is not called.
+// text; the session is not called.
 void SizingWindow::RefuseLongText(CellId /*cell*/) {
   Contain([this] {
     const Raise busy(engine_calls_);
-    ShowNotice(this, QStringLiteral("TooLongMessage"),
-               QStringLiteral("Metin çok uzun: en çok %1 karakter girilebilir.").arg(gh::kMaxCellText));
+    ShowNotice(this, QStringLiteral("TooLongMessage"), QString::fromStdString(session::Session::TooLongText()));
   });
   RunPending();
 }
 
 void SizingWindow::FormActivate() {
-  Drive([this] { engine_.Activate(); });
+  Act([](session::Session& s) { return s.Activate(); });
   emit formActivated();
 }
 
-void SizingWindow::DriveEngine(const std::function<void()>& call) { Drive(call); }
+void SizingWindow::DriveEngine(const std::function<void()>& call) {
+  Act([&](session::Session& s) { return s.Run([&](Engine&) { call(); }); });
+}
 
 void SizingWindow::k1Click() { close(); }
 
 void SizingWindow::UserEdited(CellId cell, const QString& text) {
-  Drive([&] { engine_.Edit(cell, text.toStdString()); }, cell);
+  const std::string typed = text.toStdString();
+  Act([&](session::Session& s) { return s.Edit(cell, typed); });
 }
 
 void SizingWindow::UserPicked(CellId cell, int index) {
-  Drive([&] { engine_.Choose(cell, index); }, cell);
+  Act([&](session::Session& s) { return s.Choose(cell, index); });
 }
 
 // Return in a list's text: the item the text names is taken, as on leaving.
 void SizingWindow::TakeNamedItem(CellId list) {
-  Drive([&] { session::TakeNamedItem(engine_, list); }, list);
-  ShowChosenItems();
+  Act([&](session::Session& s) { return s.TakeNamedItem(list); });
 }
 
 CellId SizingWindow::InputCellOf(QWidget* widget) const {
@@ -572,10 +532,7 @@ void SizingWindow::FocusChanged(QWidget* old, QWidget* now) {
   }
   const CellId left = InputCellOf(old);
   if (left == 0 || left == InputCellOf(now)) return;
-  Defer([this, left] {
-    Drive([&] { session::LeaveCell(engine_, left); }, left);
-    if (lists_[left]) ShowChosenItems();
-  });
+  Defer([this, left] { Act([&](session::Session& s) { return s.Leave(left); }); });
 }
 
 void SizingWindow::Defer(std::function<void()> action) {
@@ -599,17 +556,12 @@ void SizingWindow::RunPending() {
   }
 }
 
-// Inside a user's action a box takes its cell's text once, when the action
-// ends or a message box opens (a cascade rewrites many cells several times);
-// a change made outside one is shown at once.
+// Inside an action a box takes its cell's text once, when the action ends
+// (a cascade rewrites many cells several times; the outcome lists each
+// once); a change made outside one is shown at once.
 void SizingWindow::CellChanged(CellId cell, const std::string& text, Origin origin) {
   const QString shown = QString::fromStdString(text);
-  if (engine_calls_ > 0) {
-    if (!unshown_[cell]) {
-      unshown_[cell] = true;
-      unshownOrder_.push_back(cell);
-    }
-  } else {
+  if (!session_.InAction()) {
     ShowText(cell, shown);
     RepaintComputedCells({&cell, 1});
   }
@@ -642,28 +594,15 @@ void SizingWindow::RepaintComputedCells(std::span<const CellId> cells) {
   for (const auto& [area, rect] : areas) area->update(rect);
 }
 
-void SizingWindow::ShowChangedTexts() {
-  for (std::size_t i = 0; i < unshownOrder_.size(); ++i) {
-    const CellId cell = unshownOrder_[i];
-    unshown_[cell] = false;
-    ShowText(cell, QString::fromStdString(engine_.Text(cell)));
-  }
-  RepaintComputedCells(unshownOrder_);
-  unshownOrder_.clear();
+void SizingWindow::ShowChangedTexts(const std::vector<CellId>& cells) {
+  for (const CellId cell : cells) ShowText(cell, QString::fromStdString(session_.Text(cell)));
+  RepaintComputedCells(cells);
 }
 
+// A message inside an action comes in its outcome; one outside any action
+// is shown at once.
 void SizingWindow::ShowMessage(const gh::Message& message) {
-  if (engine_calls_ == 0) {  // no action of the window's: shown at once
-    ShowSheetMessage(this, message);
-    return;
-  }
-  for (Collected& c : collected_) {
-    if (c.kind == message.kind && c.text == message.text && c.details == message.details) {
-      ++c.count;
-      return;
-    }
-  }
-  collected_.push_back({message.kind, std::string(message.text), std::string(message.details), 1});
+  if (!session_.InAction()) ShowSheetMessage(this, message);
 }
 
 void SizingWindow::ReturnFocus(CellId cell) {

@@ -1,10 +1,11 @@
 // The sizing window: the program's one window (object name "Form1", its
 // form class known as TForm1), showing the whole sheet.
 //
-// The engine owns every text. A cell box shows its cell's text and reports
-// the user's changes to the engine; the engine reports every text change
-// back through SheetHost::CellChanged, and the box then shows the new text
-// without reporting anything itself.
+// The sizing session (session::Session) owns every text. A cell box shows
+// its cell's text and hands the user's changes to the session; each action
+// returns an outcome (the cells changed, the messages, the stale cells),
+// which the window draws: the boxes then show the new texts without
+// reporting anything themselves.
 #pragma once
 
 #include <QMainWindow>
@@ -19,10 +20,11 @@
 #include <utility>
 #include <vector>
 
-#include "calc/engine.hpp"
 #include "session/economics.hpp"
-#include "session/fresh_entry.hpp"
+#include "session/session.hpp"
 #include "ui/cell_widgets.hpp"
+#include "ui/installer_settings.hpp"
+#include "ui/notice_line.hpp"
 
 class QAction;
 class QGroupBox;
@@ -35,22 +37,6 @@ class EconomicsWindow;
 class MonthlyChartView;
 class SizingFiles;
 
-// One line of text on the stale cells' background (the count of stale
-// figures); screen readers read it by its name.
-class NoticeLine : public QWidget {
-  Q_OBJECT
- public:
-  using QWidget::QWidget;
-  void SetText(const QString& text);
-  const QString& text() const { return text_; }
-
- protected:
-  void paintEvent(QPaintEvent* event) override;
-
- private:
-  QString text_;
-};
-
 class SizingWindow : public QMainWindow, public gh::SheetHost {
   Q_OBJECT
  public:
@@ -61,8 +47,11 @@ class SizingWindow : public QMainWindow, public gh::SheetHost {
   // manager may do the latter by itself; without one nothing else does).
   void Start();
 
-  gh::Engine& engine() { return engine_; }
-  const gh::Engine& engine() const { return engine_; }
+  // The sizing the window shows, and its engine.
+  session::Session& session() { return session_; }
+  const session::Session& session() const { return session_; }
+  gh::Engine& engine() { return session_.engine(); }
+  const gh::Engine& engine() const { return session_.engine(); }
 
   // The box of a cell; EditCell/ListCell return nullptr for the other kind.
   QWidget* Cell(gh::CellId cell) const { return cells_[cell]; }
@@ -91,6 +80,11 @@ class SizingWindow : public QMainWindow, public gh::SheetHost {
   // Runs `call` on the engine as the window's own actions run: deferred
   // actions (a box's exit rule) wait until it ends.
   void DriveEngine(const std::function<void()>& call);
+  // Runs an action of the session and draws its outcome: the boxes take
+  // their texts, an unexpected failure and the action's messages are shown,
+  // the stale marks follow; the lists show their chosen items when the
+  // outcome says so, and a change of the economic inputs is told.
+  void Act(const std::function<session::Outcome(session::Session&)>& action);
 
   // gh::SheetHost
   void CellChanged(gh::CellId cell, const std::string& text, gh::Origin origin) override;
@@ -117,15 +111,16 @@ class SizingWindow : public QMainWindow, public gh::SheetHost {
   // The computed cells whose text differs from the fresh entry of the
   // inputs now on the sheet (session::FreshEntry), after the last user action;
   // they are marked, and one line of the window counts them.
-  const std::vector<gh::CellId>& staleCells() const { return stale_; }
+  const std::vector<gh::CellId>& staleCells() const { return session_.staleCells(); }
   NoticeLine* staleNotice() const { return staleNotice_; }
   // The words of a stale cell's tooltip and accessible description.
   static QString StaleWords();
 
   // The economic and quote inputs of the sizing (fuel, prices, customer…),
   // as typed into the "Ekonomi" window or opened from a file.
-  const session::EconomicInputs& economicInputs() const { return economicInputs_; }
+  const session::EconomicInputs& economicInputs() const { return session_.economicInputs(); }
   void SetEconomicInputs(const session::EconomicInputs& inputs);
+  void SetEconomicInput(std::size_t row, std::string text);
   // What makes the report a quotation: the economic inputs, their figures on
   // the sheet as it stands and the installer from the user's settings; none
   // when no fuel is given.
@@ -163,7 +158,7 @@ class SizingWindow : public QMainWindow, public gh::SheetHost {
   void BuildEconomicsCommand();
   void BuildStaleNotice();
   void UpdateStaleMarks();
-  void ShowCollectedMessages();
+  void ShowActionMessages(const session::Outcome& outcome);
   void TakeNamedItem(gh::CellId list);
   void FillScreenIfNotMaximised();
 
@@ -172,15 +167,12 @@ class SizingWindow : public QMainWindow, public gh::SheetHost {
   void FocusChanged(QWidget* old, QWidget* now);
   gh::CellId InputCellOf(QWidget* widget) const;  // 0 when none
 
-  // `field` is the input cell the user's action is about, 0 for none.
-  template <typename F>
-  void Drive(F&& call, gh::CellId field = 0);
   template <typename F>
   void Contain(F&& action);
   void ReportUnexpected(const QString& text) noexcept;
   void RefuseLongText(gh::CellId cell);
   void ShowText(gh::CellId cell, const QString& text);
-  void ShowChangedTexts();
+  void ShowChangedTexts(const std::vector<gh::CellId>& cells);
   // Computed cells are repainted through the area that holds them, the
   // monthly table column by column: one rectangle over a column's changed
   // cells rather than one per cell keeps the area to repaint simple, which
@@ -191,7 +183,10 @@ class SizingWindow : public QMainWindow, public gh::SheetHost {
   void Defer(std::function<void()> action);
   void RunPending();
 
-  gh::Engine engine_;
+  // Where the installer's details are kept (the user's settings), and the
+  // sizing; the store outlives the session that uses it.
+  SettingsInstallerStore installers_;
+  session::Session session_;
   std::array<QWidget*, gh::kCellSlots> cells_{};
   std::array<gh::ui::CellEdit*, gh::kCellSlots> edits_{};
   std::array<gh::ui::CellComboBox*, gh::kCellSlots> lists_{};
@@ -203,29 +198,14 @@ class SizingWindow : public QMainWindow, public gh::SheetHost {
   QAction* recompute_ = nullptr;
   QAction* economics_ = nullptr;
   EconomicsWindow* economicsWindow_ = nullptr;
-  session::EconomicInputs economicInputs_;
   NoticeLine* staleNotice_ = nullptr;
-  gh::session::FreshEntry fresh_;
-  std::vector<gh::CellId> stale_;
-  // The messages of the action in progress, shown in one box when it ends:
-  // each distinct one in order of first appearance, with how often.
-  struct Collected {
-    gh::MessageKind kind;
-    std::string text;
-    std::string details;
-    int count = 0;
-  };
-  std::vector<Collected> collected_;
-  gh::CellId collectedField_ = 0;
+  std::vector<gh::CellId> marked_;  // the cells marked stale
   SizingFiles* files_ = nullptr;
   MonthlyChartView* chart_ = nullptr;
   QPointer<QWidget> focusBeforeMenu_;  // where the focus was when the menu bar took it
   bool activated_ = false;
   int engine_calls_ = 0;  // engine calls in progress (a message box may hold one open)
   std::vector<std::function<void()>> pending_;
-  // Cells changed during the current action whose boxes do not show it yet.
-  std::array<bool, gh::kCellSlots> unshown_{};
-  std::vector<gh::CellId> unshownOrder_;
   std::pair<const void*, qsizetype> preparedImage_{};  // the window image whose pages are in place
 };
 

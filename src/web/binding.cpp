@@ -1,27 +1,28 @@
-// The page's entry to the engine: one object per page that performs a
-// person's action and returns its outcome to JavaScript (the cells whose
-// text changed, the chosen items, the messages collected with counts as the
-// window shows them, where the focus goes back, the stale figures), opens
-// and saves sizing files as bytes, and gives the tables the page is built
-// from (cells, labels, units, items, columns). Thin on purpose: every rule
-// lives in the layers below; this file only translates.
+// The page's entry to the program: one sizing session per page
+// (session::Session), each person's action handed to it and its outcome
+// given to JavaScript (the cells whose text changed, the chosen items, the
+// messages as one box shows them, where the focus goes back, the stale
+// figures), sizing files opened and saved as bytes, and the tables the page
+// is built from (cells, labels, units, items, columns, the tab order). Thin
+// on purpose: every rule and every word lives in the layers below; this
+// file only translates.
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
 #include <array>
 #include <cstdint>
+#include <utility>
 #include <string>
 #include <variant>
 #include <vector>
 
-#include "calc/engine.hpp"
-#include "session/action.hpp"
 #include "session/economics.hpp"
-#include "session/fresh_entry.hpp"
-#include "session/inputs.hpp"
 #include "session/names.hpp"
+#include "session/report_document.hpp"
+#include "session/session.hpp"
 #include "session/sizing_file.hpp"
 #include "session/tab_order.hpp"
+#include "session/texts.hpp"
 #include "sheet/cells.hpp"
 #include "sheet/report.hpp"
 #include "sheet/sheet.hpp"
@@ -59,80 +60,14 @@ std::size_t Utf16Length(std::string_view text) {
 // The control a name stands for, or 0 (no cell) for a name that is none.
 CellId CellOf(const std::string& control) { return CellByControl(control).value_or(0); }
 
-struct Collected {
-  MessageKind kind;
-  std::string text, details;
-  int count;
-};
-
-// Hears the engine during one action: the cells it changed, the messages
-// (the same message again only counted), the cell the focus goes back to.
-class Collector final : public SheetHost {
+// Hears where the sheet puts the focus back (the temperature check); the
+// session's outcome says everything else.
+class FocusObserver final : public SheetHost {
  public:
-  void CellChanged(CellId cell, const std::string&, Origin) override {
-    if (!changed_[cell]) {
-      changed_[cell] = true;
-      order_.push_back(cell);
-    }
-  }
-  void ShowMessage(const Message& message) override {
-    for (Collected& c : messages_) {
-      if (c.kind == message.kind && c.text == message.text && c.details == message.details) {
-        ++c.count;
-        return;
-      }
-    }
-    messages_.push_back({message.kind, std::string(message.text), std::string(message.details), 1});
-  }
   void ReturnFocus(CellId cell) override { focus_ = cell; }
-
-  val Take(const Engine& engine, const std::vector<CellId>& stale) {
-    val out = val::object();
-    // One string, not an object of a hundred: each string handed to
-    // JavaScript costs a conversion of its own. Each cell as CONTROL, a
-    // blank, the text's length in UTF-16 code units, ':' and the text,
-    // which may hold any character.
-    std::string changed;
-    for (CellId c : order_) {
-      const std::string& text = engine.Text(c);
-      changed += Info(c).control;
-      changed += ' ';
-      changed += std::to_string(Utf16Length(text));
-      changed += ':';
-      changed += text;
-      changed_[c] = false;
-    }
-    order_.clear();
-    out.set("changed", changed);
-    val selected = val::object();
-    for (CellId list : kListCells) selected.set(std::string(Info(list).control), engine.Selected(list));
-    out.set("selected", selected);
-    out.set("messages", Messages(messages_));
-    messages_.clear();
-    out.set("focus", focus_ ? val(std::string(Info(focus_).control)) : val::null());
-    focus_ = 0;
-    out.set("stale", Controls(stale));
-    return out;
-  }
+  CellId Take() { return std::exchange(focus_, 0); }
 
  private:
-  static val Messages(const std::vector<Collected>& list) {
-    val out = val::array();
-    for (const Collected& c : list) {
-      val m = val::object();
-      m.set("kind", std::string(MessageKindName(c.kind)));
-      m.set("text", c.text);
-      m.set("details", c.details);
-      m.set("count", c.count);
-      m.set("error", IsErrorMessage(c.kind));
-      out.call<void>("push", m);
-    }
-    return out;
-  }
-
-  std::array<bool, kCellSlots> changed_{};
-  std::vector<CellId> order_;
-  std::vector<Collected> messages_;
   CellId focus_ = 0;
 };
 
@@ -140,79 +75,61 @@ class Collector final : public SheetHost {
 
 class Page {
  public:
-  Page() { engine_.SetHost(&collector_); }
+  Page() {
+    session_.SetObserver(&focus_);
+    session_.TrackStale(true);
+  }
 
   // The window becomes active (once, as the program starts).
-  val Activate() {
-    engine_.Activate();
-    return Done();
-  }
-  val Choose(const std::string& control, int index) {
-    engine_.Choose(CellOf(control), index);
-    return Done();
-  }
-  // One change of an input box's text (a keystroke, an erase, a paste).
-  // A text the engine refuses (longer than kMaxCellText code points) leaves
-  // the cell as it was: the outcome then holds its text as `kept`, for the
-  // box to show again.
+  val Activate() { return Shown(session_.Activate()); }
+  val Choose(const std::string& control, int index) { return Shown(session_.Choose(CellOf(control), index)); }
+  // One change of an input box's text (a keystroke, an erase, a paste). A
+  // text the session refuses (too long) leaves the cell as it was: the
+  // outcome then holds its text as `kept`, for the box to show again.
   val Edit(const std::string& control, const std::string& text) {
     const CellId cell = CellOf(control);
-    const bool taken = engine_.Edit(cell, text);
-    val out = Done();
-    if (!taken) out.set("kept", engine_.Text(cell));
+    const session::Outcome outcome = session_.Edit(cell, text);
+    val out = Shown(outcome);
+    if (outcome.refusal) out.set("kept", session_.Text(cell));
     return out;
   }
   // The focus leaves the box for another control of the page.
-  val Leave(const std::string& control) {
-    if (const CellId c = CellOf(control); IsInputCell(c)) session::LeaveCell(engine_, c);
-    return Done();
-  }
+  val Leave(const std::string& control) { return Shown(session_.Leave(CellOf(control))); }
   // Return in a list box: the item its text names is taken.
-  val TakeNamed(const std::string& control) {
-    if (const CellId c = CellOf(control); session::IsListCell(c)) session::TakeNamedItem(engine_, c);
-    return Done();
-  }
-  val Recompute() {
-    session::Recompute(engine_);
-    return Done();
-  }
+  val TakeNamed(const std::string& control) { return Shown(session_.TakeNamedItem(CellOf(control))); }
+  val Recompute() { return Shown(session_.Recompute()); }
 
   // Every cell's text, by control.
   val Texts() const {
     val out = val::object();
-    for (const CellInfo& c : kCells) out.set(std::string(c.control), engine_.Text(c.id));
+    for (const CellInfo& c : kCells) out.set(std::string(c.control), session_.Text(c.id));
     return out;
   }
 
   // The file's bytes for the inputs on the page, or {problem}.
   val Save() const {
     val out = val::object();
-    auto inputs = session::SheetInputs(engine_.sheet());
-    if (auto* problem = std::get_if<session::FileProblem>(&inputs)) {
-      out.set("problem", problem->message);
-      return out;
+    auto bytes = session_.SaveBytes();
+    if (auto* problem = std::get_if<session::FileProblem>(&bytes)) {
+      out.set("problem", session::text::NotKept(problem->message));
+    } else {
+      out.set("bytes", std::get<std::string>(bytes));
     }
-    auto& file = std::get<session::SizingFile>(inputs);
-    file.economics = economics_;
-    out.set("bytes", session::FormatSizingFile(file));
     return out;
   }
 
   // Opens a file's bytes (a Uint8Array, taken as they are: a file that is
   // no UTF-8 is refused, not mended): the sizing entered afresh, or
-  // {problem} and nothing changed.
-  val Open(const val& array) {
+  // {problem} and nothing changed. `shown` names the file for the person.
+  val Open(const val& array, const std::string& shown) {
     const auto bytes = emscripten::convertJSArrayToNumberVector<std::uint8_t>(array);
-    auto parsed = session::ParseSizingFile(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-    if (auto* problem = std::get_if<session::FileProblem>(&parsed)) {
+    auto opened = session_.OpenBytes(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    if (auto* problem = std::get_if<session::FileProblem>(&opened)) {
       val out = val::object();
-      out.set("problem", problem->message);
+      out.set("problem", session::text::OpenFailed(shown, problem->message));
       return out;
     }
-    const auto& file = std::get<session::SizingFile>(parsed);
-    economics_ = file.economics;
-    session::EnterSizing(engine_, file);
-    val out = Done();
+    val out = Shown(std::get<session::Outcome>(opened));
     out.set("economics", EconomicTexts());
     return out;
   }
@@ -226,22 +143,54 @@ class Page {
     return at ? static_cast<int>(*at) : -1;
   }
 
+  // The monthly chart from the report document: per month the three values
+  // (null where a text is no number), the two axes with their tick texts,
+  // and the chart in words.
+  val Chart() const {
+    const session::MonthlyFigures figures = session::MonthlyFiguresOf(session_.sheet());
+    const session::ChartScales scales = session::ChartScalesOf(figures);
+    val out = val::object();
+    const auto series = [](const session::MonthlyFigures::Series& s) {
+      val values = val::array();
+      for (const auto& v : s.values) values.call<void>("push", v ? val(*v) : val::null());
+      return values;
+    };
+    out.set("required", series(figures.required));
+    out.set("system", series(figures.system));
+    out.set("coverage", series(figures.coverage));
+    const auto axis = [](const session::ChartAxis& a, const std::vector<std::string>& ticks) {
+      val v = val::object();
+      v.set("low", a.low);
+      v.set("high", a.high());
+      v.set("steps", a.steps);
+      val texts = val::array();
+      for (const std::string& t : ticks) texts.call<void>("push", t);
+      v.set("ticks", texts);
+      return v;
+    };
+    out.set("energy", axis(scales.energy, scales.energyTicks));
+    out.set("coverageAxis", axis(scales.coverage, scales.coverageTicks));
+    out.set("any", scales.anyEnergy || scales.anyCoverage);
+    out.set("description", session::ChartDescription(figures));
+    return out;
+  }
+
   // The economic and quote inputs, by file key.
   void SetEconomic(const std::string& key, const std::string& text) {
     for (std::size_t row = 0; row < session::kEconomicInputCount; ++row) {
-      if (session::kEconomicInputs[row].fileKey == key) economics_.texts[row] = text;
+      if (session::kEconomicInputs[row].fileKey == key) session_.SetEconomicInput(row, text);
     }
   }
   val EconomicTexts() const {
     val out = val::object();
     for (std::size_t row = 0; row < session::kEconomicInputCount; ++row)
-      out.set(std::string(session::kEconomicInputs[row].fileKey), economics_.texts[row]);
+      out.set(std::string(session::kEconomicInputs[row].fileKey), session_.economicInputs().texts[row]);
     return out;
   }
   // The figures: [{key, caption, text, unit}], and the problems of the
   // inputs: [{key, message}].
   val Economics() const {
-    const auto economics = session::ComputeEconomics(engine_.sheet(), !stale_.empty(), economics_);
+    const auto economics = session_.ComputedEconomics();
     val out = val::object();
     val figures = val::array();
     for (const auto& figure : session::kEconomicFigures) {
@@ -261,7 +210,8 @@ class Page {
       problems.call<void>("push", m);
     }
     out.set("problems", problems);
-    out.set("quote", economics_.HasFuel());
+    out.set("quote", session_.economicInputs().HasFuel());
+    out.set("staleNotice", session_.staleCells().empty() ? std::string() : std::string(session::text::kEconomicsStaleNotice));
     // The fuel the text names ("DOĞALGAZ" in a file is dogalgaz), for the
     // list to show.
     out.set("fuel", economics.values.fuel ? std::string(session::FuelInfoOf(*economics.values.fuel).key) : std::string());
@@ -269,16 +219,51 @@ class Page {
   }
 
  private:
-  val Done() {
-    stale_ = fresh_.Compare(engine_.sheet());
-    return collector_.Take(engine_, stale_);
+  // An outcome for JavaScript.
+  val Shown(const session::Outcome& outcome) {
+    val out = val::object();
+    // One string, not an object of a hundred: each string handed to
+    // JavaScript costs a conversion of its own. Each cell as CONTROL, a
+    // blank, the text's length in UTF-16 code units, ':' and the text,
+    // which may hold any character.
+    std::string changed;
+    for (CellId c : outcome.changed) {
+      const std::string& text = session_.Text(c);
+      changed += Info(c).control;
+      changed += ' ';
+      changed += std::to_string(Utf16Length(text));
+      changed += ':';
+      changed += text;
+    }
+    out.set("changed", changed);
+    val selected = val::object();
+    for (CellId list : kListCells) selected.set(std::string(Info(list).control), session_.Selected(list));
+    out.set("selected", selected);
+    // The box's lines as the window words them; a refusal or an
+    // unexpected failure is one line of its own.
+    val messages = val::array();
+    const auto line = [&](std::string text, std::string_view details, bool error) {
+      val m = val::object();
+      m.set("text", std::move(text));
+      m.set("details", std::string(details));
+      m.set("error", error);
+      messages.call<void>("push", m);
+    };
+    for (const session::OutcomeMessage& m : outcome.messages)
+      line(session::text::MessageLine(m.text, m.count), m.details, IsErrorMessage(m.kind));
+    if (outcome.refusal) line(*outcome.refusal, "", true);
+    if (outcome.failure) line(*outcome.failure, "", true);
+    out.set("messages", messages);
+    out.set("field", outcome.field ? session::text::EditedField(CellTitle(outcome.field)) : std::string());
+    const CellId focus = focus_.Take();
+    out.set("focus", focus ? val(std::string(Info(focus).control)) : val::null());
+    out.set("stale", Controls(session_.staleCells()));
+    out.set("staleNotice", session_.StaleNotice());
+    return out;
   }
 
-  Collector collector_;
-  Engine engine_;
-  session::FreshEntry fresh_;
-  std::vector<CellId> stale_;
-  session::EconomicInputs economics_;
+  FocusObserver focus_;
+  session::Session session_;
 };
 
 namespace {
@@ -337,6 +322,18 @@ val Tables() {
   out.set("columns", ColumnTable());
   out.set("figures", FigureTable());
   out.set("tabOrder", Controls(session::kTabOrder));
+  out.set("staleWords", std::string(session::text::kStaleWords));
+  val chart = val::object();
+  chart.set("title", std::string(session::kChartTitle));
+  chart.set("required", std::string(session::kRequiredLegend));
+  chart.set("system", std::string(session::kSystemLegend));
+  chart.set("coverage", std::string(session::kCoverageLegend));
+  chart.set("unit", std::string(session::kEnergyUnit));
+  chart.set("none", std::string(session::kNoFigures));
+  val abbreviations = val::array();
+  for (const char* m : session::kMonthAbbreviations) abbreviations.call<void>("push", std::string(m));
+  chart.set("months", abbreviations);
+  out.set("chart", chart);
   out.set("months", Strings(kMonthNames));
   out.set("monthsHeading", std::string(kMonthsHeading));
   out.set("collectorHeading", std::string(kCollectorHeading));
@@ -387,7 +384,8 @@ EMSCRIPTEN_BINDINGS(gunes_hesap) {
       .function("itemBeginningWith", &Page::ItemBeginningWith)
       .function("setEconomic", &Page::SetEconomic)
       .function("economicTexts", &Page::EconomicTexts)
-      .function("economics", &Page::Economics);
+      .function("economics", &Page::Economics)
+      .function("chart", &Page::Chart);
 }
 
 }  // namespace gh::web

@@ -9,8 +9,6 @@ import { shareLink, decodeSizing, sizingOfHash } from './share.js';
 import { showMessages, showNotice, dialogOpen, inDialog } from './dialog.js';
 import { ListBox, setTypeAheadPause } from './lists.js';
 
-const STALE_WORDS = 'Bu değer şimdiki girişlerden hesaplanmadı; girişler değişmeden önceki bir hesaptan ' +
-  'kalmıştır. Yeniden hesaplamak için F5\'e basın (HESAP menüsü, "Yeniden hesapla").';
 const INSTALLER_KEY = 'gunes-hesap.installer';
 // The installer's details as the window's Ekonomi window names them.
 const INSTALLER_FIELDS = [['name', 'Adı'], ['address', 'Adresi'], ['phone', 'Telefonu'], ['email', 'E-postası']];
@@ -248,11 +246,12 @@ class SheetPage {
     }
     this.economicFigures = el('dl', { class: 'economic-figures', 'aria-live': 'polite' });
     this.economicProblems = el('ul', { class: 'economic-problems' });
+    this.economicStale = el('p', { class: 'stale-notice', hidden: true, role: 'status' });
     const section = el('section', { class: 'economics', 'aria-labelledby': 'economics-heading' },
       el('h2', { id: 'economics-heading', text: 'Ekonomi' }),
       el('div', { class: 'economic-columns' },
         el('div', {}, prices, quote, installer),
-        el('div', {}, el('h3', { text: 'Sonuçlar' }), this.economicFigures, this.economicProblems)));
+        el('div', {}, el('h3', { text: 'Sonuçlar' }), this.economicStale, this.economicFigures, this.economicProblems)));
     this.updateEconomicLabels();
     return section;
   }
@@ -287,29 +286,28 @@ class SheetPage {
       i = colon + 1 + length;
     }
     for (const [cell, index] of Object.entries(outcome.selected)) this.lists.get(cell).selected = index;
-    this.markStale(outcome.stale);
+    this.markStale(outcome.stale, outcome.staleNotice);
     this.refresh();
     if (outcome.messages.length) {
-      const field = control ? this.cells.get(control).title : '';
       const target = outcome.focus ? this.boxes.get(outcome.focus) : back;
       this.live.textContent = outcome.messages.map((m) => m.text).join(' ');
-      showMessages(outcome.messages, field, target);
+      showMessages(outcome.messages, outcome.field, target);
     } else if (outcome.focus) {
       this.boxes.get(outcome.focus).focus();
     }
   }
 
-  markStale(stale) {
+  markStale(stale, notice) {
     const now = new Set(stale);
     for (const cell of this.stale) if (!now.has(cell)) this.boxes.get(cell).classList.remove('stale'), this.boxes.get(cell).removeAttribute('title');
     for (const cell of stale) {
       const b = this.boxes.get(cell);
       b.classList.add('stale');
-      b.title = STALE_WORDS;
+      b.title = this.tables.staleWords;
     }
     this.stale = stale;
     this.staleNotice.hidden = stale.length === 0;
-    this.staleNotice.textContent = stale.length ? `${stale.length} değer güncel değil · Yeniden hesapla: F5` : '';
+    this.staleNotice.textContent = notice;
   }
 
   // The focus leaving a box for another control of the page runs the box's
@@ -343,9 +341,7 @@ class SheetPage {
 
   // The chart, the economics and the printed report follow every action.
   refresh() {
-    const col = (name) => this.tables.columns.find((c) => c.name === name).cells.map((c) => this.boxes.get(c).value);
-    drawChart(this.chart, { required: col('RequiredEnergy'), system: col('SystemEnergy'),
-                            coverage: col('Coverage'), monthNames: this.tables.months });
+    drawChart(this.chart, this.page.chart(), this.tables.chart);
     this.showEconomics();
     this.reportDue = true;
   }
@@ -382,6 +378,8 @@ class SheetPage {
       this.shownProblems = problems;
       this.economicProblems.replaceChildren(...e.problems.map((p) => el('li', { text: p.message })));
     }
+    this.economicStale.textContent = e.staleNotice;
+    this.economicStale.hidden = !e.staleNotice;
   }
 
   loadInstaller() {
@@ -426,12 +424,12 @@ class SheetPage {
   }
 
   async openFile(file) {
-    this.openBytes(new Uint8Array(await file.arrayBuffer()));
+    this.openBytes(new Uint8Array(await file.arrayBuffer()), `“${file.name}”`);
   }
 
-  openBytes(bytes) {
+  openBytes(bytes, shown) {
     const back = document.activeElement;
-    const outcome = this.page.open(bytes);
+    const outcome = this.page.open(bytes, shown);
     if (outcome.problem !== undefined) {
       showNotice(outcome.problem, back);
       return;
@@ -453,7 +451,7 @@ class SheetPage {
       showNotice('Bağlantıdaki hesap okunamadı: adres eksik ya da bozuk.', document.activeElement);
       return;
     }
-    this.openBytes(bytes);
+    this.openBytes(bytes, 'Bağlantıdaki hesap');
   }
 
   async copyLink() {

@@ -31,16 +31,16 @@ function finish() {
   if (waiting.length) waiting[0].show();
 }
 
-// Shows `lines` ({text, count, details, error}); `field` names the cell the
-// action changed. `back` is the element the focus returns to.
+// Shows `lines` ({text, details, error}: each line as the session words
+// it, its count included); `field` the line naming the cell the action
+// changed, or ''. `back` is the element the focus returns to.
 export function showMessages(lines, field, back) {
   if (!box || !box.isConnected) build();
   return new Promise((resolve) => {
     const show = () => {
       box.classList.toggle('error', lines.some((m) => m.error));
-      box.querySelector('#message-text').textContent =
-        lines.map((m) => (m.count > 1 ? `${m.text} (×${m.count})` : m.text)).join('\n');
-      box.querySelector('#message-field').textContent = field ? 'Değiştirilen alan: ' + field : '';
+      box.querySelector('#message-text').textContent = lines.map((m) => m.text).join('\n');
+      box.querySelector('#message-field').textContent = field;
       const details = lines.map((m) => m.details).filter((d) => d).join('\n\n');
       box.querySelector('#message-details').hidden = !details;
       box.querySelector('#message-details pre').textContent = details;
@@ -59,7 +59,7 @@ export function showMessages(lines, field, back) {
 // A sentence for the person that needs no cell (a file refused, a link
 // copied).
 export function showNotice(text, back) {
-  return showMessages([{ text, count: 1, details: '', error: false }], '', back);
+  return showMessages([{ text, details: '', error: false }], '', back);
 }
 
 export function dialogOpen() {

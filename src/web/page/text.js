@@ -1,18 +1,4 @@
-// Small helpers on the sheet's texts.
-
-// The number a cell's text shows (decimal comma), or null for a text that
-// is empty or no number.
-export function numberOf(text) {
-  const t = String(text).trim();
-  if (!/^[-+]?(\d+([.,]\d*)?|[.,]\d+)$/.test(t)) return null;
-  const v = Number(t.replace(',', '.'));
-  return Number.isFinite(v) ? v : null;
-}
-
-// A number for an axis: decimal comma, no more decimals than needed.
-export function axisText(value) {
-  return String(Math.round(value * 100) / 100).replace('.', ',');
-}
+// Making the page's elements.
 
 export function el(tag, attributes = {}, ...children) {
   const e = document.createElement(tag);

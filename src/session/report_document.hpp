@@ -1,0 +1,166 @@
+// What the printed report, the quote and the monthly chart say, as data
+// without Qt: the chart's figures, texts, axes and its description for
+// screen readers, the sheet page's two blocks of figures, and the quote's
+// assumption sentences. The report library lays them out with QPainter; a
+// browser page lays out the same in HTML.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "session/economics.hpp"
+#include "sheet/report.hpp"
+
+namespace gh::session {
+
+// ---------------------------------------------------------------- the chart
+
+// The chart's texts.
+inline constexpr const char* kChartTitle = "AYLIK ENERJİ VE KARŞILAMA";
+inline constexpr const char* kRequiredLegend = "GEREKLİ ENERJİ";
+inline constexpr const char* kSystemLegend = "SİSTEMİN ÜRETTİĞİ ENERJİ";
+inline constexpr const char* kCoverageLegend = "KARŞILAMA %";
+inline constexpr const char* kEnergyUnit = "kcal/gün";
+inline constexpr const char* kNoFigures = "Henüz hesaplanmış bir değer yok";
+// The months on the chart's axis, January first.
+extern const std::array<const char*, kMonths> kMonthAbbreviations;
+
+// What the chart shows: per month the three cell texts and, where a text
+// reads as a number, its value. A text that is empty or no number leaves
+// its bar or point out.
+struct MonthlyFigures {
+  struct Series {
+    std::array<std::string, kMonths> texts;
+    std::array<std::optional<double>, kMonths> values;
+    bool operator==(const Series&) const = default;
+  };
+  Series required;  // RequiredEnergy, kcal/gün
+  Series system;    // SystemEnergy, kcal/gün
+  Series coverage;  // Coverage, %
+
+  MonthlyFigures() = default;
+  MonthlyFigures(const MonthlyFigures&) = default;
+  MonthlyFigures(MonthlyFigures&&) = default;
+  MonthlyFigures& operator=(const MonthlyFigures&) = default;
+  MonthlyFigures& operator=(MonthlyFigures&&) = default;
+  // Out of line: the tool's PDF module takes it from the tool.
+  ~MonthlyFigures();
+  bool operator==(const MonthlyFigures&) const = default;
+};
+
+MonthlyFigures MonthlyFiguresOf(const Sheet& sheet);
+MonthlyFigures MonthlyFiguresOf(const Report& report);
+
+// The chart in words, for screen readers: the title and one sentence a
+// month, with the texts as the cells show them.
+std::string ChartDescription(const MonthlyFigures& figures);
+
+// ---------------------------------------------------------------- axes
+
+// An axis from `low` to `high` in `steps` equal steps of a round size.
+struct ChartAxis {
+  double low = 0;
+  double step = 1;
+  int steps = 1;
+  double high() const { return low + step * steps; }
+  double Fraction(double v) const { return (v - low) / (high() - low); }
+};
+
+// The round sizes of a step, times a power of ten: the chart's energies and
+// coverage take 2,5 too, the quote's liras do not.
+inline constexpr std::array<double, 4> kChartSteps{1.0, 2.0, 2.5, 5.0};
+inline constexpr std::array<double, 3> kMoneySteps{1.0, 2.0, 5.0};
+
+// The smallest round step (one of `sizes` times a power of ten) at least
+// `rough`. The one step rule of every axis the program draws.
+double RoundStep(double rough, std::span<const double> sizes);
+
+// Five or so steps covering [low, high], zero always on the axis.
+ChartAxis NiceAxis(double low, double high, int wanted = 5);
+// An axis of exactly `steps` steps covering [low, high], so that its ticks
+// fall on the gridlines of another axis.
+ChartAxis AxisInSteps(double low, double high, int steps);
+// The monthly chart's two scales: the energies against the left axis, the
+// coverage against the right one in as many steps (so that they share the
+// gridlines, the coverage always 0 to at least 100), with their tick texts
+// as the sheet writes numbers; and whether any month has a figure to show.
+struct ChartScales {
+  ChartAxis energy, coverage;
+  bool anyEnergy = false, anyCoverage = false;
+  std::vector<std::string> energyTicks, coverageTicks;  // from the low end up, steps + 1 each
+};
+ChartScales ChartScalesOf(const MonthlyFigures& figures);
+
+// The quote's cash-flow axis over `flow`: about five steps of whole liras,
+// from a multiple of the step at or below the lowest value (and 0) to one at
+// or above the highest.
+ChartAxis CashFlowAxis(std::span<const double> flow);
+
+// ---------------------------------------------------------------- the pages
+
+// The sheet page's two blocks: the inputs at the left, the installation at
+// the right.
+inline constexpr const char* kInputsHeading = "GİRİŞLER";
+inline constexpr const char* kInstallationHeading = "TESİSAT";
+struct FigureBlocks {
+  std::vector<const ReportFigure*> inputs;
+  std::vector<const ReportFigure*> installation;
+};
+FigureBlocks SplitFigures(const Report& report);
+
+// The quote's parties: the customer's quote inputs that are given, and the
+// installer's details that are given, each with its caption.
+inline constexpr const char* kCustomerHeading = "MÜŞTERİ";
+inline constexpr const char* kInstallerHeading = "TESİSATÇI";
+struct DetailRow {
+  std::string caption;
+  std::string value;
+};
+std::vector<DetailRow> CustomerDetails(const Quotation& quote);
+std::vector<DetailRow> InstallerDetails(const Quotation& quote);
+
+// The quote's title, and the headings of its cash flow and assumptions.
+inline constexpr const char* kQuoteTitle = "TEKLİF VE EKONOMİK DEĞERLENDİRME";
+inline constexpr const char* kCashFlowTitle = "KÜMÜLATİF NAKİT AKIŞI (İNDİRGENMİŞ)";
+inline constexpr const char* kAssumptionsHeading = "VARSAYIMLAR";
+
+// A block of the quote's figures: under its heading, rows of a caption and
+// one or more values with their units; a marked row's values stand on the
+// stale ground (a refused input). Problems are named beneath.
+struct QuoteCell {
+  std::string value;
+  std::string unit;
+};
+struct QuoteRow {
+  std::string caption;
+  std::vector<QuoteCell> cells;
+  bool marked = false;
+};
+struct QuoteBlock {
+  const char* heading = "";
+  std::vector<QuoteRow> rows;
+  std::vector<std::string> problems;
+};
+// The yearly heat in kWh and kcal, and the solar fraction.
+QuoteBlock SummaryBlock(const Economics& economics);
+// The nine figures (kEconomicFigures).
+QuoteBlock FiguresBlock(const Economics& economics);
+// The economic inputs as used: as typed, or the default when none is typed
+// ("—" without either); the refused ones marked, their problems beneath.
+QuoteBlock InputsUsedBlock(const Quotation& quote);
+
+// Why the cash flow is not drawn: a stale sheet, or inputs that give none.
+std::string CashFlowMissing(bool stale);
+// The cash flow's payback line: the discounted payback year, or that it is
+// not reached within the lifetime of `years` years.
+std::string PaybackLabel(const Economics& economics, std::size_t years);
+
+// The conventions the quote's figures follow, one sentence each.
+std::vector<std::string> QuoteAssumptions();
+
+}  // namespace gh::session

@@ -1,0 +1,320 @@
+#include "session/session.hpp"
+
+#include <algorithm>
+#include <exception>
+#include <new>
+#include <utility>
+
+#include "session/file_writer.hpp"
+#include "session/names.hpp"
+#include "session/texts.hpp"
+#include "sheet/text.hpp"
+
+namespace gh::session {
+
+namespace {
+
+bool TooLong(std::string_view text) {
+  return text.size() > kMaxCellText && CodePointCount(text, kMaxCellText + 1) > kMaxCellText;
+}
+
+}  // namespace
+
+Session::Session() : engine_(this) {}
+
+Session::~Session() { engine_.SetHost(nullptr); }
+
+// ---------------------------------------------------------------- actions
+
+std::string Session::TooLongText() { return text::TooLong(kMaxCellText); }
+std::string Session::OutOfMemoryText() { return std::string(text::kOutOfMemory); }
+std::string Session::UnexpectedFailureText(const char* what) { return text::UnexpectedFailure(what); }
+
+// The outermost action collects the changes and messages of every action
+// nested in it; a failure ends the action it happened in. The stale cells
+// are compared once the outermost has ended.
+Outcome Session::Run(const std::function<void(Engine&)>& call, CellId field) {
+  Outcome own;
+  const bool outermost = depth_ == 0;
+  if (outermost) {
+    own.field = field;
+    current_ = &own;
+  }
+  // However the call ends, the action is over.
+  struct End {
+    Session& session;
+    Outcome& own;
+    bool outermost;
+    ~End() {
+      --session.depth_;
+      if (!outermost) return;
+      session.current_ = nullptr;
+      for (const CellId cell : own.changed) session.changed_[cell] = false;
+    }
+  };
+  {
+    ++depth_;
+    const End end{*this, own, outermost};
+    Contained(own, [&] { call(engine_); });
+  }
+  if (outermost) Contained(own, [&] { UpdateStale(own); });
+  return own;
+}
+
+template <typename F>
+void Session::Contained(Outcome& outcome, F&& step) {
+  if (!contain_) {
+    step();
+    return;
+  }
+  try {
+    step();
+  } catch (const std::bad_alloc&) {
+    if (!outcome.failure) outcome.failure = OutOfMemoryText();
+  } catch (const std::exception& failure) {
+    if (!outcome.failure) outcome.failure = UnexpectedFailureText(failure.what());
+  } catch (...) {
+    if (!outcome.failure) outcome.failure = UnexpectedFailureText(nullptr);
+  }
+}
+
+Outcome Session::Do(const Action& action) {
+  const CellId field = action.verb == Verb::Activate || action.verb == Verb::Recompute ? 0 : action.cell;
+  if (action.verb == Verb::Set && TooLong(action.text)) {
+    Outcome refused;
+    refused.field = field;
+    refused.refusal = TooLongText();
+    return refused;
+  }
+  Outcome outcome = Run([&](Engine& engine) { Perform(engine, action, scratch_); }, field);
+  outcome.showChosenItems = action.verb == Verb::Recompute || action.verb == Verb::Take ||
+                            (action.verb == Verb::Leave && Info(action.cell).kind == CellKind::List);
+  return outcome;
+}
+
+Outcome Session::Edit(CellId input, std::string_view text) {
+  Action action;
+  action.verb = Verb::Set;
+  action.cell = input;
+  action.text = text;
+  return Do(action);
+}
+
+Outcome Session::Choose(CellId list, int index) {
+  return Run([&](Engine& engine) { engine.Choose(list, index); }, list);
+}
+
+Outcome Session::Leave(CellId input) {
+  Action action;
+  action.verb = Verb::Leave;
+  action.cell = input;
+  return Do(action);
+}
+
+Outcome Session::TakeNamedItem(CellId list) {
+  Action action;
+  action.verb = Verb::Take;
+  action.cell = list;
+  return Do(action);
+}
+
+Outcome Session::Activate() { return Do(Action{}); }
+
+Outcome Session::Recompute() {
+  Action action;
+  action.verb = Verb::Recompute;
+  return Do(action);
+}
+
+void Session::CellChanged(CellId cell, const std::string& text, Origin origin) {
+  if (current_ && !changed_[cell]) {
+    changed_[cell] = true;
+    current_->changed.push_back(cell);
+  }
+  if (observer_) observer_->CellChanged(cell, text, origin);
+}
+
+void Session::ShowMessage(const Message& message) {
+  if (current_) {
+    std::vector<OutcomeMessage>& messages = current_->messages;
+    const auto same = std::find_if(messages.begin(), messages.end(), [&](const OutcomeMessage& m) {
+      return m.kind == message.kind && m.text == message.text && m.details == message.details;
+    });
+    if (same != messages.end())
+      ++same->count;
+    else
+      messages.push_back({message.kind, std::string(message.text), std::string(message.details), 1});
+  }
+  if (observer_) observer_->ShowMessage(message);
+}
+
+void Session::ReturnFocus(CellId cell) {
+  if (observer_) observer_->ReturnFocus(cell);
+}
+
+// ---------------------------------------------------------------- stale
+
+void Session::UpdateStale(Outcome& outcome) {
+  if (!trackStale_) return;
+  const std::vector<CellId>& now = fresh_.Compare(engine_.sheet());
+  if (now == stale_) return;
+  std::array<bool, kCellSlots> was{}, is{};
+  for (const CellId cell : stale_) was[cell] = true;
+  for (const CellId cell : now) is[cell] = true;
+  for (const CellId cell : stale_)
+    if (!is[cell]) outcome.staleRemoved.push_back(cell);
+  for (const CellId cell : now)
+    if (!was[cell]) outcome.staleAdded.push_back(cell);
+  outcome.staleChanged = true;
+  stale_ = now;
+}
+
+const std::vector<CellId>& Session::CompareStale() {
+  stale_ = fresh_.Compare(engine_.sheet());
+  return stale_;
+}
+
+std::string Session::StaleNotice() const {
+  return stale_.empty() ? std::string() : text::StaleNotice(stale_.size());
+}
+
+std::string Session::StaleWords() { return std::string(text::kStaleWords); }
+
+std::optional<StaleReportQuestion> Session::StaleReportQuestionNow() const {
+  if (stale_.empty()) return std::nullopt;
+  return StaleReportQuestion{text::StaleReportQuestion(stale_.size()), std::string(text::kRecompute),
+                             std::string(text::kAsIs), std::string(text::kCancel)};
+}
+
+std::string Session::CopiedTable() const {
+  std::string table = WriteTabText(gh::MakeReport(engine_.sheet()));
+  if (!stale_.empty()) {
+    table += '\n';
+    table += text::kCopiedStaleLine;
+    for (std::size_t i = 0; i < stale_.size(); ++i) table += (i == 0 ? " " : "; ") + CellTitle(stale_[i]);
+    table += '\n';
+  }
+  return table;
+}
+
+Report Session::ReportModel() const {
+  Report report = gh::MakeReport(engine_.sheet());
+  report.stale = stale_;
+  return report;
+}
+
+// ---------------------------------------------------------------- economics
+
+bool Session::SetEconomicInputs(const EconomicInputs& inputs) {
+  if (inputs == economics_) return false;
+  economics_ = inputs;
+  return true;
+}
+
+bool Session::SetEconomicInput(std::size_t row, std::string text) {
+  EconomicInputs inputs = economics_;
+  inputs.texts[row] = std::move(text);
+  return SetEconomicInputs(inputs);
+}
+
+Economics Session::ComputedEconomics() const { return ComputeEconomics(engine_.sheet(), !stale_.empty(), economics_); }
+
+EconomicsView Session::EconomicsNow() const {
+  EconomicsView view;
+  view.stale = !stale_.empty();
+  const Economics economics = ComputedEconomics();
+  const std::optional<Fuel> fuel = economics.values.fuel;
+  for (std::size_t row = 0; row < kQuoteInputsFrom; ++row) view.units[row] = EconomicUnit(row, fuel);
+  if (fuel) view.efficiencyPlaceholder = FuelInfoOf(*fuel).defaultEfficiency;
+  for (const EconomicProblem& problem : economics.values.problems) view.problems[problem.row] = problem.message;
+  for (std::size_t i = 0; i < kEconomicFigures.size(); ++i)
+    view.figures[i] = {FigureText(kEconomicFigures[i], economics), FigureUnit(kEconomicFigures[i], economics)};
+  return view;
+}
+
+std::optional<Quotation> Session::QuotationNow() const {
+  if (!economics_.HasFuel()) return std::nullopt;
+  return Quotation{economics_, ComputedEconomics(), installer()};
+}
+
+Installer Session::installer() const { return installers_ ? installers_->Load() : Installer{}; }
+
+void Session::SetInstaller(const Installer& installer) {
+  if (installers_) installers_->Save(installer);
+}
+
+// ---------------------------------------------------------------- files
+
+std::variant<Outcome, FileProblem> Session::OpenBytes(std::string_view bytes, const std::string& path) {
+  return Open(ParseSizingFile(bytes), path);
+}
+
+std::variant<Outcome, FileProblem> Session::OpenFile(const std::string& path) {
+  return Open(LoadSizingFile(path), path);
+}
+
+std::variant<Outcome, FileProblem> Session::Open(std::variant<SizingFile, FileProblem> read,
+                                                 const std::string& path) {
+  if (auto* problem = std::get_if<FileProblem>(&read)) return std::move(*problem);
+  return Open(std::get<SizingFile>(read), path);
+}
+
+Outcome Session::Open(const SizingFile& file, const std::string& path) {
+  Outcome outcome = Run([&](Engine& engine) { EnterSizing(engine, file); });
+  outcome.showChosenItems = true;
+  SetEconomicInputs(file.economics);
+  MarkSaved(path);
+  return outcome;
+}
+
+std::variant<std::string, FileProblem> Session::SaveBytes() const {
+  auto inputs = SheetInputs(engine_.sheet());
+  if (auto* problem = std::get_if<FileProblem>(&inputs)) return std::move(*problem);
+  SizingFile& file = std::get<SizingFile>(inputs);
+  file.economics = economics_;
+  return FormatSizingFile(file);
+}
+
+std::optional<SaveFailure> Session::SaveFile(const std::string& path, Language language) {
+  auto bytes = SaveBytes();
+  if (const auto* problem = std::get_if<FileProblem>(&bytes))
+    return SaveFailure{SaveFailure::Kind::NotKept, problem->Text(language)};
+  if (auto failure = WriteWholeFile(path, std::get<std::string>(bytes), language))
+    return SaveFailure{SaveFailure::Kind::NotWritten, std::move(*failure)};
+  MarkSaved(path);
+  return std::nullopt;
+}
+
+void Session::MarkSaved(const std::string& path) {
+  path_ = path;
+  saved_ = InputsNow(engine_);
+  savedEconomics_ = economics_;
+}
+
+// Before the first file, the baseline is a sheet with no input, as the
+// window starts; made once, when first asked for.
+bool Session::IsModified() const {
+  static const InputsState kNoInput = [] {
+    Engine empty;
+    empty.Activate();
+    return InputsNow(empty);
+  }();
+  return InputsNow(engine_) != (saved_ ? *saved_ : kNoInput) || economics_ != savedEconomics_;
+}
+
+bool Session::WouldOverwriteOpened(const std::string& output) const {
+  return !path_.empty() && SameFile(output, path_);
+}
+
+// ---------------------------------------------------------------- lists
+
+std::optional<std::size_t> ListTypeAhead::Search(CellId list, std::string_view keys, bool extends, int current) {
+  if (extends)
+    typed_ += keys;
+  else
+    typed_.assign(keys);
+  const int start = extends ? std::max(current, 0) : current + 1;
+  return ItemBeginningWith(Info(list).items, typed_, static_cast<std::size_t>(std::max(start, 0)));
+}
+
+}  // namespace gh::session

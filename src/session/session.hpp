@@ -1,0 +1,289 @@
+// One sizing being worked on, as every front end shows it: the engine and
+// its sheet, the fresh entry and the stale cells, the economic and quote
+// inputs, the installer's details, the file the sizing came from and what
+// that file holds (the unsaved baseline).
+//
+// A front end only hands the person's actions to the session and draws
+// what comes back. Each action (a keystroke, a pick, leaving a box, Return
+// in a list, "Yeniden hesapla", an opened file) runs through Do() and
+// returns an Outcome: the cells whose text changed, the messages of the
+// action batched as one box shows them (each distinct one once, with how
+// often, and the field edited), the stale cells that came and went, whether
+// the lists are to show their chosen items, a refusal, an unexpected
+// failure. Actions may nest (a front end that runs a modal loop inside one):
+// an inner action's changes and messages go to the outermost, whose outcome
+// carries them all.
+//
+// Everything the engine says is also handed, as it happens, to an
+// observer the front end may give (SetObserver): the window repaints a cell
+// changed outside any action at once, the tool prints or records every
+// write and message of its trace.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "calc/engine.hpp"
+#include "session/action.hpp"
+#include "session/economics.hpp"
+#include "session/fresh_entry.hpp"
+#include "session/inputs.hpp"
+#include "session/sizing_file.hpp"
+#include "sheet/report.hpp"
+
+namespace gh::session {
+
+// One distinct message of an action, with how often it came.
+struct OutcomeMessage {
+  MessageKind kind = MessageKind::Conversion;
+  std::string text;
+  std::string details;
+  int count = 1;
+  bool operator==(const OutcomeMessage&) const = default;
+};
+
+// What one action did, for the front end to draw.
+struct Outcome {
+  // The cells whose text changed, each once, in the order of their first
+  // change; their texts are the sheet's as it now stands.
+  std::vector<CellId> changed;
+  // The action's messages in order of first appearance, and the input cell
+  // the action was about (0 for none: an opened file, a recompute).
+  std::vector<OutcomeMessage> messages;
+  CellId field = 0;
+  // The stale cells (staleCells()) that came and went with this action.
+  std::vector<CellId> staleAdded;
+  std::vector<CellId> staleRemoved;
+  bool staleChanged = false;
+  // The lists are to show their chosen items (a pick the person did not
+  // make: an opened file, a recompute, an item taken by its name).
+  bool showChosenItems = false;
+  // The action was refused before the engine ran (a text too long).
+  std::optional<std::string> refusal;
+  // An unexpected failure (memory ran out, an internal fault) ended the
+  // action; the sheet keeps the texts written so far.
+  std::optional<std::string> failure;
+};
+
+// The installer's details, one row a field: its member, the key it is kept
+// under, its caption in the "Ekonomi" window and on the quote.
+struct InstallerField {
+  std::string Installer::*part;
+  const char* key;
+  const char* caption;       // "Adı", under the heading "Tesisatçı"
+  const char* quoteCaption;  // "Firma", under "TESİSATÇI"
+};
+inline constexpr std::array<InstallerField, 4> kInstallerFields{{
+    {&Installer::name, "name", "Adı", "Firma"},
+    {&Installer::address, "address", "Adresi", "Adres"},
+    {&Installer::phone, "phone", "Telefonu", "Telefon"},
+    {&Installer::email, "email", "E-postası", "E-posta"},
+}};
+
+// Where the installer's details are kept: the user's settings on the
+// desktop, the browser's local storage in a page.
+class InstallerStore {
+ public:
+  virtual ~InstallerStore() = default;
+  virtual Installer Load() const = 0;
+  virtual void Save(const Installer& installer) = 0;
+};
+
+// The question before a report (print, PDF, copy) of a sheet with stale
+// figures, and its three answers: recompute first (the default), report as
+// it is (the figures marked), cancel.
+struct StaleReportQuestion {
+  std::string text;
+  std::string recompute;
+  std::string asIs;
+  std::string cancel;
+};
+
+// What the "Ekonomi" window shows for the sheet and inputs as they stand:
+// per economic input row its unit and its problem ("" for none), the
+// placeholder of the heater efficiency (the fuel's default, "" without a
+// fuel), and per figure (kEconomicFigures) its text and unit; none of the
+// figures when the sheet is stale.
+struct EconomicsView {
+  bool stale = false;
+  std::array<std::string, kEconomicInputCount> units;
+  std::array<std::string, kEconomicInputCount> problems;
+  std::string efficiencyPlaceholder;
+  struct Figure {
+    std::string text;
+    std::string unit;
+  };
+  std::array<Figure, kEconomicFigures.size()> figures;
+};
+
+// Why saving failed: the inputs cannot be kept (a list's text that is no
+// item), or the file could not be written.
+struct SaveFailure {
+  enum class Kind { NotKept, NotWritten } kind;
+  std::string reason;  // the file problem's text, or why the write failed
+};
+
+class Session final : private SheetHost {
+ public:
+  Session();
+  ~Session() override;
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+
+  // Sees every cell change, message and focus return as the engine reports
+  // it (nullptr for none).
+  void SetObserver(SheetHost* observer) { observer_ = observer; }
+  // The installer's details are kept here (nullptr: kept nowhere, empty).
+  void SetInstallerStore(InstallerStore* store) { installers_ = store; }
+  // After every outermost action the stale cells are brought up to date
+  // (the window, from its first activation); off, they are computed only
+  // when asked for (CompareStale), as the tool does once at its end.
+  void TrackStale(bool on) { trackStale_ = on; }
+  // An unexpected failure inside an action ends it and is told in its
+  // outcome (the default, for a window that goes on); off, it is thrown on
+  // to the caller (the tool, which ends).
+  void ContainFailures(bool on) { contain_ = on; }
+
+  const Engine& engine() const { return engine_; }
+  Engine& engine() { return engine_; }
+  const Sheet& sheet() const { return engine_.sheet(); }
+  const std::string& Text(CellId cell) const { return engine_.Text(cell); }
+  int Selected(CellId list) const { return engine_.Selected(list); }
+
+  // ------------------------------------------------------------ actions
+  // Performs one user action (session::Perform; Verb::Take is Return in a
+  // list). A Set or Edit text longer than kMaxCellText code points is
+  // refused without calling the engine.
+  Outcome Do(const Action& action);
+  // The action the window's boxes make: one change of an input's text.
+  Outcome Edit(CellId input, std::string_view text);
+  Outcome Choose(CellId list, int index);
+  Outcome Leave(CellId input);       // the focus leaves the box
+  Outcome TakeNamedItem(CellId list);  // Return in a list's text
+  Outcome Activate();
+  Outcome Recompute();               // "Yeniden hesapla": the fresh entry
+  // Any call on the engine run as an action (messages batched, failures
+  // contained, stale marks after it); `field` is the input it is about.
+  Outcome Run(const std::function<void(Engine&)>& call, CellId field = 0);
+  // True while an action runs.
+  bool InAction() const { return depth_ > 0; }
+
+  // A text refused before it reaches the engine: longer than kMaxCellText.
+  static std::string TooLongText();
+  // The text of an unexpected failure (what() of the fault, or nothing).
+  static std::string UnexpectedFailureText(const char* what);
+  static std::string OutOfMemoryText();
+
+  // ------------------------------------------------------------ stale
+  // The computed cells that differ from the fresh entry of the inputs now
+  // on the sheet, as of the last outermost action (TrackStale).
+  const std::vector<CellId>& staleCells() const { return stale_; }
+  // Compares now and returns them (also without tracking).
+  const std::vector<CellId>& CompareStale();
+  // The line that counts them ("" when none), and the words of a stale
+  // cell's tooltip.
+  std::string StaleNotice() const;
+  static std::string StaleWords();
+  // Before a report: none when nothing is stale.
+  std::optional<StaleReportQuestion> StaleReportQuestionNow() const;
+  // The whole sheet as tab-separated text; a stale sheet's ends with a line
+  // naming its stale cells.
+  std::string CopiedTable() const;
+  // The report model of the sheet, with its stale cells marked.
+  Report ReportModel() const;
+
+  // ------------------------------------------------------------ economics
+  const EconomicInputs& economicInputs() const { return economics_; }
+  // True when they changed.
+  bool SetEconomicInputs(const EconomicInputs& inputs);
+  bool SetEconomicInput(std::size_t row, std::string text);
+  // The figures of the sheet as it stands (none when it is stale).
+  Economics ComputedEconomics() const;
+  EconomicsView EconomicsNow() const;
+  // What makes the report a quotation: none without a fuel.
+  std::optional<Quotation> QuotationNow() const;
+  Installer installer() const;
+  void SetInstaller(const Installer& installer);
+
+  // ------------------------------------------------------------ files
+  // Opens a sizing from the bytes of a file: nothing changes when they are
+  // refused; else the sizing is entered afresh (an outcome with
+  // showChosenItems), the economic inputs become the file's, and the
+  // sizing counts as saved in `path` (empty for none).
+  std::variant<Outcome, FileProblem> OpenBytes(std::string_view bytes, const std::string& path = {});
+  // Reads the file at `path` (LoadSizingFile), then as OpenBytes.
+  std::variant<Outcome, FileProblem> OpenFile(const std::string& path);
+  // Enters a file already read and checked, as OpenBytes.
+  Outcome Open(const SizingFile& file, const std::string& path);
+  // The bytes of a sizing file with the inputs now on the sheet and the
+  // economic inputs, or why they cannot be kept.
+  std::variant<std::string, FileProblem> SaveBytes() const;
+  // Writes them to `path` whole (WriteWholeFile) and counts the sizing as
+  // saved there; the failure, when one.
+  std::optional<SaveFailure> SaveFile(const std::string& path, Language language = Language::Turkish);
+  // The sizing counts as saved in `path` as it stands now.
+  void MarkSaved(const std::string& path);
+  // The file last opened or saved; empty before the first.
+  const std::string& path() const { return path_; }
+  // True when the sheet holds input that no file holds: the inputs or the
+  // economic inputs differ from those last opened or saved, or, before the
+  // first, from a sheet with no input.
+  bool IsModified() const;
+  // True when writing an output (a report) to `output` would write over the
+  // file the sizing was opened from or saved to.
+  bool WouldOverwriteOpened(const std::string& output) const;
+
+ private:
+  struct Collecting;
+  // SheetHost
+  void CellChanged(CellId cell, const std::string& text, Origin origin) override;
+  void ShowMessage(const Message& message) override;
+  void ReturnFocus(CellId cell) override;
+
+  void UpdateStale(Outcome& outcome);
+  template <typename F>
+  void Contained(Outcome& outcome, F&& step);
+  std::variant<Outcome, FileProblem> Open(std::variant<SizingFile, FileProblem> read, const std::string& path);
+
+  Engine engine_;
+  SheetHost* observer_ = nullptr;
+  InstallerStore* installers_ = nullptr;
+  bool trackStale_ = false;
+  bool contain_ = true;
+  FreshEntry fresh_;
+  std::vector<CellId> stale_;
+  EconomicInputs economics_;
+  // The action in progress: its nesting, and what it collects.
+  int depth_ = 0;
+  Outcome* current_ = nullptr;
+  std::array<bool, kCellSlots> changed_{};
+  std::string scratch_;  // the text of a keystroke
+  // The unsaved baseline.
+  std::string path_;
+  std::optional<InputsState> saved_;  // none before the first file
+  EconomicInputs savedEconomics_;
+};
+
+// The open lists' type-ahead: keys typed in quick succession extend the
+// name searched for; a new search starts after the current item, so that
+// the same letter again goes on to the next item that begins with it.
+class ListTypeAhead {
+ public:
+  // `keys` typed into the open list of `list` whose current row is
+  // `current` (-1 for none); `extends` when they follow the previous keys
+  // quickly. The row to go to, or none.
+  std::optional<std::size_t> Search(CellId list, std::string_view keys, bool extends, int current);
+  void Clear() { typed_.clear(); }
+
+ private:
+  std::string typed_;
+};
+
+}  // namespace gh::session

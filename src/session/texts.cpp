@@ -1,0 +1,120 @@
+#include "session/texts.hpp"
+
+namespace gh::session::text {
+
+const std::string_view kStaleWords =
+    "Bu değer şimdiki girişlerden hesaplanmadı; girişler değişmeden önceki bir hesaptan "
+    "kalmıştır. Yeniden hesaplamak için F5'e basın (HESAP menüsü, \"Yeniden hesapla\").";
+const std::string_view kEconomicsStaleNotice =
+    "Değerler güncel değil: Yeniden hesapla (F5)";
+const std::string_view kRecompute =
+    "Yeniden hesapla";
+const std::string_view kAsIs =
+    "Olduğu gibi";
+const std::string_view kCancel =
+    "İptal";
+const std::string_view kCopiedStaleLine =
+    "Şimdiki girişlerden hesaplanmamış değerler (yeniden hesaplanmadan kopyalandı):";
+const std::string_view kQuoteStaleNotice =
+    "Hesap tablosunun değerleri şimdiki girişlerden hesaplanmamıştır: ekonomik değerler hesaplanmadı (—).";
+const std::string_view kQuoteStaleCashFlow =
+    "Hesap tablosunun değerleri şimdiki girişlerden hesaplanmadığı için nakit akışı "
+    "çizilmedi; tablo yeniden hesaplanınca teklif yeniden hazırlanmalıdır.";
+const std::string_view kOutOfMemory =
+    "Bellek yetmedi; işlem yarıda kaldı. Tablodaki değerler olduğu gibi duruyor.";
+
+const std::string_view kPrintFailed = "Rapor yazdırılamadı.";
+std::string PrintRefused(std::string_view reason) { return "Rapor yazdırılmadı: " + std::string(reason) + "."; }
+std::string PrintFailedBecause(std::string_view reason) {
+  return "Rapor yazdırılamadı: " + std::string(reason) + ".";
+}
+const std::string_view kPhonePrefix = "Tel: ";
+const std::string_view kFaxPrefix = "Faks: ";
+const std::string_view kDatePrefix = "Tarih: ";
+
+std::string_view ReportNotDrawn(Language language) {
+  return language == Language::Turkish ? "rapor çizilemedi" : "the report could not be drawn";
+}
+std::string FigureTooLarge(std::string_view figure, Language language) {
+  return language == Language::Turkish
+             ? "teklif sayfası “" + std::string(figure) +
+                   "” değerini tam yazamıyor, değer çok büyük; ekonomik girişleri denetleyin"
+             : "the quote cannot print the figure \"" + std::string(figure) +
+                   "\" whole, it is too large; check the economic inputs";
+}
+const std::string_view kSave = "Kaydet";
+const std::string_view kDiscard = "Kaydetme";
+
+std::string StaleNotice(std::size_t count) {
+  return std::to_string(count) + " değer güncel değil · Yeniden hesapla: F5";
+}
+
+std::string StaleReportQuestion(std::size_t count) {
+  return std::to_string(count) +
+         " değer şimdiki girişlerden hesaplanmadı. Rapor yeniden hesaplanarak mı, "
+         "olduğu gibi (bu değerler işaretli) mi hazırlansın?";
+}
+
+std::string ReportFooter(std::string_view version, std::size_t staleCount) {
+  std::string footer = "gunes-hesap " + std::string(version) + " ile hazırlanmıştır. ";
+  if (staleCount == 0) return footer + "Değerler girişlerden hesaplanmıştır.";
+  return footer + "Turuncu zeminli " + std::to_string(staleCount) +
+         " değer şimdiki girişlerden hesaplanmamıştır; rapor yeniden hesaplanmadan, olduğu gibi yazıldı.";
+}
+
+std::string QuoteFooter(std::string_view version, bool stale) {
+  std::string footer = "gunes-hesap " + std::string(version) + " ile hazırlanmıştır. ";
+  if (stale) return footer + "Hesap tablosu güncel olmadığından ekonomik değerler gösterilmemiştir.";
+  return footer + "Ekonomik değerler yukarıdaki varsayımlarla hesaplanmıştır.";
+}
+
+std::string ToolStaleReportWarning(std::size_t count, std::string_view shown) {
+  return "warning: " + std::to_string(count) +
+         " figures of the sheet do not follow its inputs (\"stale\" in --json); they are marked in " +
+         std::string(shown) + "; the action recompute computes them afresh";
+}
+
+std::string TooLong(std::size_t maxCodePoints) {
+  return "Metin çok uzun: en çok " + std::to_string(maxCodePoints) + " karakter girilebilir.";
+}
+
+std::string UnexpectedFailure(const char* what) {
+  std::string text = "Beklenmeyen bir hata oluştu";
+  if (what) text += std::string(" (") + what + ")";
+  return text + "; işlem yarıda kaldı. Tablodaki değerler olduğu gibi duruyor.";
+}
+
+std::string MessageLine(std::string_view message, int count) {
+  std::string line(message);
+  if (count > 1) line += " (×" + std::to_string(count) + ")";
+  return line;
+}
+
+std::string EditedField(std::string_view title) { return "Değiştirilen alan: " + std::string(title); }
+
+std::string OpenFailed(std::string_view shown, std::string_view problem) {
+  return std::string(shown) + " açılamadı.\n\n" + std::string(problem);
+}
+
+std::string NotKept(std::string_view problem) { return "Boyutlandırma kaydedilmedi.\n\n" + std::string(problem); }
+
+std::string NotSaved(std::string_view shown, std::string_view reason, bool existed) {
+  std::string text = std::string(shown) + " kaydedilemedi: " + std::string(reason) + '.';
+  if (existed) text += "\nDosyanın önceki hâli olduğu gibi duruyor.";
+  return text;
+}
+
+std::string ReportOverOpened(std::string_view shown) {
+  return std::string(shown) + " yazılamadı: bu, açık boyutlandırmanın dosyası; rapor onun üzerine yazılmaz.";
+}
+
+std::string ReportNotWritten(std::string_view shown, std::string_view reason) {
+  return std::string(shown) + " yazılamadı: " + std::string(reason) + '.';
+}
+
+std::string UnsavedQuestion(std::string_view shown) {
+  if (shown.empty()) return "Girilen boyutlandırma hiçbir dosyaya kaydedilmedi. Kaydedilsin mi?";
+  return std::string(shown) + " dosyasındaki boyutlandırma değişti. Değişiklikler kaydedilsin mi?";
+}
+
+}  // namespace gh::session::text

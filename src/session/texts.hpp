@@ -1,0 +1,94 @@
+// The program's own words: every text a front end shows that is not a
+// cell's label (those stand in the cell table, sheet/cells.cpp), each
+// once, with its English counterpart where the scripting tool says the
+// same. The window, the report and the tool take them from here; the
+// words themselves stand in texts.cpp.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace gh::session {
+
+// The language of a text: the window speaks Turkish, the scripting tool
+// English.
+enum class Language : std::uint8_t { Turkish, English };
+
+}  // namespace gh::session
+
+namespace gh::session::text {
+
+// ------------------------------------------------- figures not computed from
+// the current inputs (stale figures)
+
+// The tooltip and accessible description of a stale cell.
+extern const std::string_view kStaleWords;
+// The window's line counting them, for `count` stale cells.
+std::string StaleNotice(std::size_t count);
+// The "Ekonomi" window's line over its figures.
+extern const std::string_view kEconomicsStaleNotice;
+// The question before a report of a sheet with stale figures, and its answers.
+std::string StaleReportQuestion(std::size_t count);
+extern const std::string_view kRecompute;  // also the command (F5) itself
+extern const std::string_view kAsIs;
+extern const std::string_view kCancel;
+// The last line of a copied table with stale figures, before their names.
+extern const std::string_view kCopiedStaleLine;
+// The printed page's footer, fresh and with stale figures.
+std::string ReportFooter(std::string_view version, std::size_t staleCount);
+// The quote's notice over its figures, and why its cash flow is not drawn.
+extern const std::string_view kQuoteStaleNotice;
+extern const std::string_view kQuoteStaleCashFlow;
+// The quote's footer, fresh and with stale figures.
+std::string QuoteFooter(std::string_view version, bool stale);
+// The tool's warning when it writes a report with stale figures to `shown`.
+std::string ToolStaleReportWarning(std::size_t count, std::string_view shown);
+
+// ------------------------------------------------- the report
+
+// Before the maker's phone and fax in the banner (the window's and the
+// page's), and before the report's date.
+extern const std::string_view kPhonePrefix;
+extern const std::string_view kFaxPrefix;
+extern const std::string_view kDatePrefix;
+// A report that could not be drawn (a device that cannot be painted on).
+std::string_view ReportNotDrawn(Language language);
+// A quote refused because the figure `figure` does not fit its place whole.
+std::string FigureTooLarge(std::string_view figure, Language language);
+
+// ------------------------------------------------- the window's notices
+
+// A text longer than a cell takes.
+std::string TooLong(std::size_t maxCodePoints);
+// An unexpected failure in the middle of an action (`what` the fault's own
+// words, or nullptr), and memory running out.
+std::string UnexpectedFailure(const char* what);
+extern const std::string_view kOutOfMemory;
+
+// One line of an action's box: the message, with " (×N)" when it came N > 1
+// times; below the lines, the field the person edited.
+std::string MessageLine(std::string_view message, int count);
+std::string EditedField(std::string_view title);
+
+// ------------------------------------------------- the sizing's files
+// `shown` is the file's name as the person sees it, quoted.
+
+std::string OpenFailed(std::string_view shown, std::string_view problem);
+std::string NotKept(std::string_view problem);  // the inputs cannot be kept
+std::string NotSaved(std::string_view shown, std::string_view reason, bool existed);
+extern const std::string_view kPrintFailed;
+// A report not printed: refused before printing (`reason`, e.g. a figure
+// too large), or failed while printing (memory ran out).
+std::string PrintRefused(std::string_view reason);
+std::string PrintFailedBecause(std::string_view reason);
+std::string ReportOverOpened(std::string_view shown);
+std::string ReportNotWritten(std::string_view shown, std::string_view reason);
+// The question before unsaved input is lost (`shown` empty: no file yet),
+// and its answers.
+std::string UnsavedQuestion(std::string_view shown);
+extern const std::string_view kSave;  // also the command (Ctrl+S) itself
+extern const std::string_view kDiscard;
+
+}  // namespace gh::session::text
