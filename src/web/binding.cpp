@@ -71,11 +71,54 @@ class FocusObserver final : public SheetHost {
   CellId focus_ = 0;
 };
 
+// The installer's details for the session; the page keeps them in the
+// browser's local storage and hands them over as they change.
+class KeptInstaller final : public session::InstallerStore {
+ public:
+  session::Installer Load() const override { return kept_; }
+  void Save(const session::Installer& installer) override { kept_ = installer; }
+
+ private:
+  session::Installer kept_;
+};
+
+val Rows(const std::vector<session::DetailRow>& rows) {
+  val out = val::array();
+  for (const auto& r : rows) {
+    val row = val::object();
+    row.set("caption", r.caption);
+    row.set("value", r.value);
+    out.call<void>("push", row);
+  }
+  return out;
+}
+
+val Block(const session::QuoteBlock& block) {
+  val out = val::object();
+  out.set("heading", std::string(block.heading));
+  val rows = val::array();
+  for (const auto& r : block.rows) {
+    val row = val::object();
+    row.set("caption", r.caption);
+    row.set("marked", r.marked);
+    val cells = val::array();
+    for (const auto& c : r.cells) cells.call<void>("push", c.unit.empty() ? c.value : c.value + " " + c.unit);
+    row.set("cells", cells);
+    rows.call<void>("push", row);
+  }
+  out.set("rows", rows);
+  val problems = val::array();
+  for (const auto& p : block.problems) problems.call<void>("push", p);
+  out.set("problems", problems);
+  return out;
+}
+
 }  // namespace
 
 class Page {
  public:
   Page() {
+    session_.SetInstallerStore(&installer_);
     session_.SetObserver(&focus_);
     session_.TrackStale(true);
   }
@@ -175,6 +218,73 @@ class Page {
     return out;
   }
 
+  void SetInstaller(const std::string& name, const std::string& address, const std::string& phone,
+                    const std::string& email) {
+    session_.SetInstaller({name, address, phone, email});
+  }
+
+  // The printed report from the report document: the sheet page's two
+  // blocks, the monthly table, the footer line; with a fuel the quote.
+  val Report() const {
+    const gh::Report report = session_.ReportModel();
+    std::array<bool, kCellSlots> stale{};
+    for (CellId c : report.stale) stale[c] = true;
+    val out = val::object();
+    const auto figures = [&](const char* heading, const std::vector<const ReportFigure*>& list) {
+      val block = val::object();
+      block.set("heading", std::string(heading));
+      val rows = val::array();
+      for (const ReportFigure* f : list) {
+        val row = val::object();
+        row.set("caption", f->title);
+        row.set("value", f->text);
+        row.set("stale", stale[f->cell]);
+        rows.call<void>("push", row);
+      }
+      block.set("rows", rows);
+      return block;
+    };
+    const session::FigureBlocks blocks = session::SplitFigures(report);
+    out.set("inputs", figures(session::kInputsHeading, blocks.inputs));
+    out.set("installation", figures(session::kInstallationHeading, blocks.installation));
+    val columns = val::array();
+    for (const ReportColumn& c : report.columns) {
+      val column = val::object();
+      column.set("title", c.title);
+      val texts = val::array(), marks = val::array();
+      for (int m = 1; m <= kMonths; ++m) {
+        texts.call<void>("push", c.texts[m - 1]);
+        marks.call<void>("push", stale[c.column[m]]);
+      }
+      column.set("texts", texts);
+      column.set("stale", marks);
+      column.set("total", c.total ? val(*c.total) : val::null());
+      columns.call<void>("push", column);
+    }
+    out.set("columns", columns);
+    out.set("footer", session::text::ReportFooter(GH_VERSION, report.stale.size()));
+    if (const auto quote = session_.QuotationNow()) {
+      val q = val::object();
+      q.set("title", std::string(session::kQuoteTitle));
+      q.set("customerHeading", std::string(session::kCustomerHeading));
+      q.set("customer", Rows(session::CustomerDetails(*quote)));
+      q.set("installerHeading", std::string(session::kInstallerHeading));
+      q.set("installer", Rows(session::InstallerDetails(*quote)));
+      val quoteBlocks = val::array();
+      for (const auto& b : {session::SummaryBlock(quote->economics), session::FiguresBlock(quote->economics),
+                            session::InputsUsedBlock(*quote)})
+        quoteBlocks.call<void>("push", Block(b));
+      q.set("blocks", quoteBlocks);
+      q.set("assumptionsHeading", std::string(session::kAssumptionsHeading));
+      val assumptions = val::array();
+      for (const auto& a : session::QuoteAssumptions()) assumptions.call<void>("push", a);
+      q.set("assumptions", assumptions);
+      q.set("footer", session::text::QuoteFooter(GH_VERSION, !report.stale.empty()));
+      out.set("quote", q);
+    }
+    return out;
+  }
+
   // The economic and quote inputs, by file key.
   void SetEconomic(const std::string& key, const std::string& text) {
     for (std::size_t row = 0; row < session::kEconomicInputCount; ++row) {
@@ -263,6 +373,7 @@ class Page {
   }
 
   FocusObserver focus_;
+  KeptInstaller installer_;
   session::Session session_;
 };
 
@@ -385,7 +496,9 @@ EMSCRIPTEN_BINDINGS(gunes_hesap) {
       .function("setEconomic", &Page::SetEconomic)
       .function("economicTexts", &Page::EconomicTexts)
       .function("economics", &Page::Economics)
-      .function("chart", &Page::Chart);
+      .function("chart", &Page::Chart)
+      .function("setInstaller", &Page::SetInstaller)
+      .function("report", &Page::Report);
 }
 
 }  // namespace gh::web

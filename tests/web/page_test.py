@@ -311,6 +311,7 @@ class PageTest:
 
         # With the economic inputs, the file keeps them as the tool does.
         econ = {"fuel": "dogalgaz", "fuel-price": "12,5", "price": "45000", "customer": "Ayşe Yılmaz"}
+        d.find_element(By.ID, "installer-name").send_keys("Usta Tesisat")  # kept in the browser, printed on the quote
         for key, text in econ.items():
             el = d.find_element(By.CSS_SELECTOR, f'[data-economic="{key}"]')
             if key == "fuel":
@@ -349,7 +350,8 @@ class PageTest:
                      "AĞUSTOS", "İL/İLÇE", "ÜRETİCİ FİRMA ADI"):
             if word not in text:
                 self.fail(f"print: {word!r} is not in the PDF's text")
-        if quote and ("TEKLİF" not in text or "Ayşe Yılmaz" not in text or "Doğalgaz" not in text):
+        if quote and ("TEKLİF" not in text or "Ayşe Yılmaz" not in text or "Doğalgaz" not in text
+                      or "Usta Tesisat" not in text):
             self.fail("print: the quote's page lacks its title, the customer or the fuel")
         fonts = subprocess.run(["pdffonts", str(path)], capture_output=True, text=True).stdout
         if "LiberationSans" not in fonts:

@@ -253,6 +253,7 @@ class SheetPage {
         el('div', {}, prices, quote, installer),
         el('div', {}, el('h3', { text: 'Sonuçlar' }), this.economicStale, this.economicFigures, this.economicProblems)));
     this.updateEconomicLabels();
+    this.page.setInstaller(saved.name || '', saved.address || '', saved.phone || '', saved.email || '');
     return section;
   }
 
@@ -393,6 +394,7 @@ class SheetPage {
   saveInstaller() {
     const v = {};
     for (const [key] of INSTALLER_FIELDS) v[key] = this.installerBoxes[key].value;
+    this.page.setInstaller(v.name, v.address, v.phone, v.email);
     try {
       localStorage.setItem(INSTALLER_KEY, JSON.stringify(v));
     } catch { /* a browser that keeps nothing */ }
@@ -478,60 +480,39 @@ class SheetPage {
     this.report.replaceChildren(...this.reportPages());
   }
 
+  // The report document (binding.cpp, Page.report) laid out for print.
   reportPages() {
-    const text = (control) => this.boxes.get(control).value;
-    const staleSet = new Set(this.stale);
-    const figureRows = (block) => this.tables.figures.filter((f) => f.block === block).map((f) => {
-      const c = this.cells.get(f.control);
-      return el('tr', {}, el('th', { text: c.label.replace(/\s+/g, ' ').trim() }),
-        el('td', { class: staleSet.has(f.control) ? 'stale' : null, text: text(f.control) }));
-    });
-    const banner = el('div', { class: 'report-banner' }, el('p', { class: 'banner-name', text: maker.name }),
+    const doc = this.page.report();
+    const banner = () => el('div', { class: 'report-banner' }, el('p', { class: 'banner-name', text: maker.name }),
       el('p', { text: `${maker.address} · Tel: ${maker.phone} · Faks: ${maker.fax} · ${maker.email}` }));
-    const figures = el('div', { class: 'report-figures' },
-      el('table', {}, ...figureRows('choices')),
-      el('table', {}, el('caption', { text: this.tables.collectorHeading }), ...figureRows('collector'), ...figureRows('district')));
-    const monthly = this.table(staleSet);
+    const figures = (block) => el('table', {}, el('caption', { text: block.heading }),
+      ...block.rows.map((r) => el('tr', {}, el('th', { text: r.caption }), el('td', { class: r.stale ? 'stale' : null, text: r.value }))));
+    const cols = doc.columns;
+    const monthly = el('table', { class: 'report-monthly' },
+      el('tr', {}, el('th', { text: this.tables.monthsHeading }), ...cols.map((c) => el('th', { text: c.title }))),
+      ...this.tables.months.map((month, m) => el('tr', {}, el('th', { text: month }),
+        ...cols.map((c) => el('td', { class: c.stale[m] ? 'stale' : null, text: c.texts[m] })))),
+      el('tr', {}, el('th', { text: 'TOPLAM' }), ...cols.map((c) => el('td', { text: c.total ?? '' }))));
     const chart = this.chart.cloneNode(true);
     chart.removeAttribute('aria-label');
-    const first = el('article', { class: 'report-page' }, banner, el('h1', { text: 'GÜNEŞ ENERJİLİ SICAK SU SİSTEMİ HESABI' }),
-      figures, monthly, el('table', { class: 'report-footer' }, ...figureRows('footer')), chart);
-    if (this.stale.length) first.append(el('p', { class: 'report-stale', text: `${this.stale.length} değer şimdiki girişlerden hesaplanmadı (işaretli).` }));
-    const pages = [first];
-    if (this.economics && this.economics.quote) pages.push(this.quotePage(banner));
-    return pages;
-  }
-
-  table(staleSet) {
-    const cols = this.tables.columns;
-    const rows = [el('tr', {}, el('th', { text: this.tables.monthsHeading }), ...cols.map((c) => el('th', { text: c.title })))];
-    for (let m = 0; m < 12; ++m) {
-      rows.push(el('tr', {}, el('th', { text: this.tables.months[m] }),
-        ...cols.map((c) => el('td', { class: staleSet.has(c.cells[m]) ? 'stale' : null, text: this.boxes.get(c.cells[m]).value }))));
+    const pages = [el('article', { class: 'report-page' }, banner(),
+      el('div', { class: 'report-figures' }, figures(doc.inputs), figures(doc.installation)),
+      monthly, chart, el('p', { class: 'report-footer-line', text: doc.footer }))];
+    const q = doc.quote;
+    if (q) {
+      const details = (heading, rows) => el('table', {}, el('caption', { text: heading }),
+        ...rows.map((r) => el('tr', {}, el('th', { text: r.caption }), el('td', { text: r.value }))));
+      const block = (b) => el('section', {}, el('h2', { text: b.heading }),
+        el('table', {}, ...b.rows.map((r) => el('tr', {}, el('th', { text: r.caption }),
+          ...r.cells.map((c) => el('td', { class: r.marked ? 'stale' : null, text: c }))))),
+        ...b.problems.map((p) => el('p', { class: 'report-problem', text: p })));
+      pages.push(el('article', { class: 'report-page quote' }, banner(), el('h1', { text: q.title }),
+        el('div', { class: 'report-figures' }, details(q.customerHeading, q.customer), details(q.installerHeading, q.installer)),
+        ...q.blocks.map(block),
+        el('h2', { text: q.assumptionsHeading }), el('ul', {}, ...q.assumptions.map((a) => el('li', { text: a }))),
+        el('p', { class: 'report-footer-line', text: q.footer })));
     }
-    const first = cols.findIndex((c) => c.name === 'SystemEnergy');
-    rows.push(el('tr', {}, el('th', { colspan: String(first + 1), text: 'TOPLAM' }),
-      ...cols.slice(first).map((c) => el('td', { text: c.name === 'SystemEnergy' ? this.boxes.get(this.byName.get('SystemEnergyTotal').control).value
-        : c.name === 'SystemWater' ? this.boxes.get(this.byName.get('SystemWaterTotal').control).value : '' }))));
-    return el('table', { class: 'report-monthly' }, ...rows);
-  }
-
-  quotePage(banner) {
-    const v = (key) => this.economicBoxes.get(key).value;
-    const installer = INSTALLER_FIELDS.map(([key]) => this.installerBoxes[key].value).filter((s) => s);
-    const rows = (pairs) => pairs.filter(([, t]) => t).map(([a, b]) => el('tr', {}, el('th', { text: a }), el('td', { text: b })));
-    const inputs = this.tables.economicInputs.filter((r) => r.kind !== 3 && r.key !== 'fuel')
-      .map((r) => [this.economicLabels.get(r.key)[0].textContent, v(r.key)]);
-    const fuel = this.tables.fuels.find((f) => f.key === v('fuel'));
-    return el('article', { class: 'report-page quote' }, banner.cloneNode(true),
-      el('h1', { text: 'TEKLİF' }),
-      el('table', {}, ...rows([['Müşteri', v('customer')], ['Müşteri adresi', v('customer-place')],
-        ['Teklif no', v('quote-number')], ['Teklif tarihi', v('quote-date')], ['Kurulumu yapan', installer.join(' · ')]])),
-      el('h2', { text: 'Sonuçlar' }),
-      el('table', {}, ...this.economics.figures.map((f) => el('tr', {}, el('th', { text: f.caption }),
-        el('td', { text: f.unit && f.text !== '—' ? `${f.text} ${f.unit}` : f.text })))),
-      el('h2', { text: 'Varsayımlar' }),
-      el('table', {}, ...rows([['Yedek ısıtıcı', fuel ? fuel.name : ''], ...inputs])));
+    return pages;
   }
 }
 
