@@ -93,6 +93,8 @@ struct EconomicInputInfo {
   std::string_view caption;  // the window's and the report's label: "Yakıt fiyatı"
   std::string_view english;  // the tool's name for it in messages: "fuel price"
   EconomicKind kind;
+  std::string_view unit;         // "TL", "%", "yıl"; "" for a ratio or a text (the fuel price: EconomicUnit)
+  std::string_view defaultText;  // what an empty box stands for: "0", "20"; "" for none (efficiency: the fuel's)
   // The lowest and highest value taken (a number or a whole number), in the
   // row's unit as typed (a percentage for the rates); see kEconomicLimitsWhyTurkish.
   double low = 0, high = 0;
@@ -120,19 +122,21 @@ inline constexpr std::size_t kEconomicInputCount = 12;
 inline constexpr std::size_t kQuoteInputsFrom = econ::Customer;
 
 inline constexpr std::array<EconomicInputInfo, kEconomicInputCount> kEconomicInputs{{
-    {"fuel", "--fuel", "Yedek ısıtıcı", "backup heater fuel", EconomicKind::Fuel},
-    {"fuel-price", "--fuel-price", "Yakıt fiyatı", "fuel price", EconomicKind::Number, 0, 1e6},
-    {"heater-efficiency", "--heater-efficiency", "Isıtıcı verimi", "heater efficiency", EconomicKind::Number, 0.3, 1},
-    {"price", "--price", "Tesisat fiyatı", "installation price", EconomicKind::Number, 0, 1e9},
+    {"fuel", "--fuel", "Yedek ısıtıcı", "backup heater fuel", EconomicKind::Fuel, "", ""},
+    {"fuel-price", "--fuel-price", "Yakıt fiyatı", "fuel price", EconomicKind::Number, "TL/birim", "", 0, 1e6},
+    {"heater-efficiency", "--heater-efficiency", "Isıtıcı verimi", "heater efficiency", EconomicKind::Number, "", "",
+     0.3, 1},
+    {"price", "--price", "Tesisat fiyatı", "installation price", EconomicKind::Number, "TL", "", 0, 1e9},
     // Up to the installation's price.
-    {"support", "--support", "Destek / indirim", "support", EconomicKind::Number, 0, 1e9},
-    {"price-rise", "--price-rise", "Yıllık yakıt fiyatı artışı", "price rise", EconomicKind::Number, -50, 100},
-    {"discount-rate", "--discount-rate", "İskonto oranı", "discount rate", EconomicKind::Number, -50, 100},
-    {"lifetime", "--lifetime", "Ömür", "lifetime", EconomicKind::Whole, 1, 100},
-    {"customer", "--customer", "Müşteri", "customer", EconomicKind::Text},
-    {"customer-place", "--customer-place", "Müşteri adresi", "customer place", EconomicKind::Text},
-    {"quote-number", "--quote-number", "Teklif no", "quote number", EconomicKind::Text},
-    {"quote-date", "--quote-date", "Teklif tarihi", "quote date", EconomicKind::Text},
+    {"support", "--support", "Destek / indirim", "support", EconomicKind::Number, "TL", "0", 0, 1e9},
+    {"price-rise", "--price-rise", "Yıllık yakıt fiyatı artışı", "price rise", EconomicKind::Number, "%", "0", -50,
+     100},
+    {"discount-rate", "--discount-rate", "İskonto oranı", "discount rate", EconomicKind::Number, "%", "0", -50, 100},
+    {"lifetime", "--lifetime", "Ömür", "lifetime", EconomicKind::Whole, "yıl", "20", 1, 100},
+    {"customer", "--customer", "Müşteri", "customer", EconomicKind::Text, "", ""},
+    {"customer-place", "--customer-place", "Müşteri adresi", "customer place", EconomicKind::Text, "", ""},
+    {"quote-number", "--quote-number", "Teklif no", "quote number", EconomicKind::Text, "", ""},
+    {"quote-date", "--quote-date", "Teklif tarihi", "quote date", EconomicKind::Text, "", ""},
 }};
 
 // Why the limits are where they are, as the Ekonomi window says it (the
@@ -151,6 +155,10 @@ std::string EconomicRangeText(std::size_t row);
 // price of natural gas (per kWh for electricity, per kg for LPG; "TL/birim"
 // without a fuel), "TL", "%", "yıl"; "" for a ratio or a text.
 std::string EconomicUnit(std::size_t row, std::optional<Fuel> fuel);
+
+// What an empty box of `row` stands for: its row's default, for the heater
+// efficiency the fuel's ("0,90"; "" without a fuel); "" for none.
+std::string_view EconomicDefault(std::size_t row, std::optional<Fuel> fuel);
 
 // The economic and quote inputs as typed, one text a row of
 // kEconomicInputs; "" when not given. Defaults apply to an empty text:
