@@ -21,6 +21,7 @@
 #include "session/report_document.hpp"
 #include "session/session.hpp"
 #include "session/sizing_file.hpp"
+#include "session/surplus.hpp"
 #include "session/tab_order.hpp"
 #include "session/texts.hpp"
 #include "sheet/cells.hpp"
@@ -369,6 +370,19 @@ class Page {
     out.set("focus", focus ? val(std::string(Info(focus).control)) : val::null());
     out.set("stale", Controls(session_.staleCells()));
     out.set("staleNotice", session_.StaleNotice());
+    // Inputs that make no sense, with why (red ground and tooltip as in the
+    // window), the months of surplus heat, the district to offer first.
+    val implausible = val::array();
+    for (const session::Implausible& bad : session_.ImplausibleInputsNow()) {
+      val m = val::object();
+      m.set("control", std::string(Info(session::kInputs[bad.row].cell).control));
+      m.set("message", bad.message);
+      implausible.call<void>("push", m);
+    }
+    out.set("implausible", implausible);
+    out.set("surplusNotice", session::SurplusNotice(session_.SurplusMonthsNow()));
+    const auto offer = session_.DistrictToOffer();
+    out.set("districtOffer", offer ? static_cast<int>(*offer) : -1);
     return out;
   }
 

@@ -445,6 +445,39 @@ class PageTest:
         if (self.page_file() or "").encode("utf-8") != path.read_bytes():
             self.fail("fuel from a file: saved again, the file differs")
 
+    def test_sense_and_surplus(self):
+        """As the window: months of surplus heat named in a line, an input
+        that makes no sense on a red ground saying what would, the district
+        list opened at the chosen province's own entry."""
+        d = self.driver
+        self.load(self.link(self.site.url + "index.html", self.readme_file().read_bytes()))
+        surplus = d.execute_script("const n = document.querySelector('.surplus-notice'); return n.hidden ? '' : n.textContent")
+        if not surplus.startswith("Isı fazlası: "):
+            self.fail(f"surplus: the line says {surplus!r}")
+        d.execute_script(
+            "const b = document.querySelector('[data-cell=\"Edit3\"]');"
+            "b.value = '0'; b.dispatchEvent(new InputEvent('input', {bubbles: true}));"
+            "document.getElementById('message-ok')?.click();")
+        marked = d.execute_script(
+            "const b = document.querySelector('[data-cell=\"Edit3\"]');"
+            "return b.classList.contains('implausible') ? b.title : null")
+        if not marked or "KİŞİ SAYISI" not in marked:
+            self.fail(f"sense: KİŞİ SAYISI 0 is not marked as making no sense ({marked!r})")
+        self.load(self.site.url + "index.html")
+        d.execute_script("document.querySelector('#list-COMBOBOX2 li[data-index=\"6\"]').click()")  # ANKARA
+        district = d.find_element(By.CSS_SELECTOR, '[data-cell="ComboBox5"]')
+        district.click()
+        district.send_keys(Keys.F4)
+        active = d.execute_script("const a = document.querySelector('#list-ComboBox5 li.active'); return a && a.textContent")
+        if active != "ANKARA":
+            self.fail(f"district list: opens at {active!r}, not at ANKARA's own entry")
+
+    def readme_file(self):
+        path = self.work / "readme-link.gunes"
+        if not path.exists():
+            self.run_tool(str(ROOT / "examples/sizing.txt"), "--save", str(path))
+        return path
+
     def test_refused_links(self):
         """A link whose sizing is no sizing file, or no base64url, opens
         nothing: one message says why, the sheet stays as it started."""
@@ -513,7 +546,7 @@ def main():
     test = PageTest(sys.argv[1], sys.argv[2])
     started = time.monotonic()
     try:
-        for name in ("test_golden_scripts", "test_keys_and_messages", "test_any_text", "test_keyboard_and_save", "test_share_links", "test_refused_links", "test_fuel_named_in_a_file", "test_phone",
+        for name in ("test_golden_scripts", "test_keys_and_messages", "test_any_text", "test_keyboard_and_save", "test_share_links", "test_refused_links", "test_sense_and_surplus", "test_fuel_named_in_a_file", "test_phone",
                      "test_one_file", "test_offline"):
             try:
                 getattr(test, name)()

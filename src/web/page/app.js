@@ -137,8 +137,9 @@ class SheetPage {
       el('p', { class: 'banner-name', text: maker.name }), el('p', { text: maker.address }),
       el('p', { text: 'Tel: ' + maker.phone }), el('p', { text: 'Faks: ' + maker.fax }), el('p', { text: maker.email }));
     this.staleNotice = el('p', { class: 'stale-notice', hidden: true, role: 'status' });
+    this.surplusNotice = el('p', { class: 'surplus-notice', hidden: true, role: 'status' });
     const header = el('section', { class: 'header', 'aria-label': 'Girişler ve kollektörler' },
-      choices, el('div', { class: 'installation' }, collector, district), el('div', { class: 'side' }, banner, this.staleNotice));
+      choices, el('div', { class: 'installation' }, collector, district), el('div', { class: 'side' }, banner, this.staleNotice, this.surplusNotice));
 
     const table = this.buildTable();
     const footer = el('section', { class: 'footer', 'aria-label': 'Tesisat' }, ...blocks.footer.map((c) => this.figureRow(c)));
@@ -288,6 +289,10 @@ class SheetPage {
     }
     for (const [cell, index] of Object.entries(outcome.selected)) this.lists.get(cell).selected = index;
     this.markStale(outcome.stale, outcome.staleNotice);
+    this.markImplausible(outcome.implausible);
+    this.surplusNotice.textContent = outcome.surplusNotice;
+    this.surplusNotice.hidden = !outcome.surplusNotice;
+    this.lists.get(this.byName.get('District').control).offer = outcome.districtOffer;
     this.refresh();
     if (outcome.messages.length) {
       const target = outcome.focus ? this.boxes.get(outcome.focus) : back;
@@ -296,6 +301,22 @@ class SheetPage {
     } else if (outcome.focus) {
       this.boxes.get(outcome.focus).focus();
     }
+  }
+
+  // Inputs that make no sense stand on a red ground with what would.
+  markImplausible(list) {
+    for (const box of this.implausibleBoxes || []) {
+      box.classList.remove('implausible');
+      box.removeAttribute('title');
+      box.removeAttribute('aria-description');
+    }
+    this.implausibleBoxes = list.map((bad) => {
+      const box = this.boxes.get(bad.control);
+      box.classList.add('implausible');
+      box.title = bad.message;
+      box.setAttribute('aria-description', bad.message);
+      return box;
+    });
   }
 
   markStale(stale, notice) {

@@ -64,7 +64,9 @@ export class ListBox {
     this.typed = '';
     this.input.setAttribute('aria-expanded', 'true');
     this.input.focus();
-    this.highlight(this.selected >= 0 ? this.selected : 0);
+    // Nothing chosen: the item the session offers (the province's own
+    // entry of the district list), else the first.
+    this.highlight(this.selected >= 0 ? this.selected : Math.max(this.offer ?? 0, 0));
   }
 
   close() {
