@@ -219,6 +219,19 @@ class Page {
     return out;
   }
 
+  // The question before a report of a sheet with stale figures, or null.
+  val ReportQuestion() const {
+    const auto question = session_.StaleReportQuestionNow();
+    if (!question) return val::null();
+    val out = val::object();
+    out.set("text", question->text);
+    val answers = val::array();
+    for (const std::string* a : {&question->recompute, &question->asIs, &question->cancel})
+      answers.call<void>("push", *a);
+    out.set("answers", answers);
+    return out;
+  }
+
   void SetInstaller(const std::string& name, const std::string& address, const std::string& phone,
                     const std::string& email) {
     session_.SetInstaller({name, address, phone, email});
@@ -512,7 +525,8 @@ EMSCRIPTEN_BINDINGS(gunes_hesap) {
       .function("economics", &Page::Economics)
       .function("chart", &Page::Chart)
       .function("setInstaller", &Page::SetInstaller)
-      .function("report", &Page::Report);
+      .function("report", &Page::Report)
+      .function("reportQuestion", &Page::ReportQuestion);
 }
 
 }  // namespace gh::web

@@ -472,6 +472,26 @@ class PageTest:
         if active != "ANKARA":
             self.fail(f"district list: opens at {active!r}, not at ANKARA's own entry")
 
+    def test_print_asks_about_stale_figures(self):
+        """Yazdır with stale figures asks first: İptal prints nothing,
+        "Yeniden hesapla" recomputes (no figure stale) and then prints."""
+        d = self.driver
+        script = GOLDEN / "session-05.txt"
+        self.load(self.site.url + "index.html")
+        d.execute_async_script(DRIVER, script_actions(script))
+        d.execute_script("window.printed = 0; window.print = () => { window.printed += 1; };")
+        stale_before = len(self.state()["stale"])
+        for answer, prints, stale in ((2, 0, stale_before), (0, 1, 0)):
+            d.find_element(By.XPATH, "//nav//button[text()='Yazdır…']").click()
+            buttons = d.find_elements(By.CSS_SELECTOR, "#message .answer")
+            if len(buttons) != 3 or not stale_before:
+                self.fail(f"print question: {len(buttons)} answers with {stale_before} stale figures")
+                return
+            buttons[answer].click()
+            WebDriverWait(d, WAIT).until(lambda _: d.execute_script("return window.printed") == prints)
+            if len(self.state()["stale"]) != stale:
+                self.fail(f"print question: answer {answer} leaves {len(self.state()['stale'])} stale figures")
+
     def readme_file(self):
         path = self.work / "readme-link.gunes"
         if not path.exists():
@@ -546,7 +566,7 @@ def main():
     test = PageTest(sys.argv[1], sys.argv[2])
     started = time.monotonic()
     try:
-        for name in ("test_golden_scripts", "test_keys_and_messages", "test_any_text", "test_keyboard_and_save", "test_share_links", "test_refused_links", "test_sense_and_surplus", "test_fuel_named_in_a_file", "test_phone",
+        for name in ("test_golden_scripts", "test_keys_and_messages", "test_any_text", "test_keyboard_and_save", "test_share_links", "test_refused_links", "test_sense_and_surplus", "test_print_asks_about_stale_figures", "test_fuel_named_in_a_file", "test_phone",
                      "test_one_file", "test_offline"):
             try:
                 getattr(test, name)()

@@ -6,7 +6,7 @@ import { maker } from './maker.js';
 import { el } from './text.js';
 import { drawChart } from './chart.js';
 import { shareLink, decodeSizing, sizingOfHash } from './share.js';
-import { showMessages, showNotice, dialogOpen, inDialog } from './dialog.js';
+import { showMessages, showNotice, ask, dialogOpen, inDialog } from './dialog.js';
 import { ListBox, setTypeAheadPause } from './lists.js';
 
 const INSTALLER_KEY = 'gunes-hesap.installer';
@@ -125,7 +125,7 @@ class SheetPage {
     button('Aç…', 'Bir hesap dosyası (.gunes) aç', () => this.fileInput.click(), 'Control+O');
     button('Kaydet', 'Girişleri bir hesap dosyası olarak indir', () => this.save(), 'Control+S');
     button('Bağlantıyı kopyala', 'Bu hesabın bağlantısını kopyala', () => this.copyLink());
-    button('Yazdır…', 'Raporu yazdır', () => window.print(), 'Control+P');
+    button('Yazdır…', 'Raporu yazdır', () => this.print(), 'Control+P');
     button('Yeniden hesapla', 'Girişleri yeniden gir (F5)', () => this.run(() => this.page.recompute(), null), 'F5');
     toolbar.append(this.fileInput);
 
@@ -353,6 +353,9 @@ class SheetPage {
     } else if (e.ctrlKey && !e.altKey && key === 's') {
       e.preventDefault();
       this.save();
+    } else if (e.ctrlKey && !e.altKey && key === 'p') {
+      e.preventDefault();
+      this.print();
     } else if (e.ctrlKey && !e.altKey && key === 'o') {
       e.preventDefault();
       this.fileInput.click();
@@ -491,6 +494,20 @@ class SheetPage {
   }
 
   // ------------------------------------------------------------ report
+
+  // Printing asks first, as the window does, when figures are stale:
+  // recompute, print as it is (the figures marked), or not at all.
+  async print() {
+    const question = this.page.reportQuestion();
+    if (question) {
+      const answer = await ask(question.text, question.answers, document.activeElement);
+      if (answer === 2) return;
+      if (answer === 0) this.run(() => this.page.recompute(), null);
+    }
+    this.reportDue = true;
+    this.buildReport();
+    window.print();
+  }
 
   // The printed report: the inputs and the installation, the monthly table,
   // the chart; with a fuel a second page with the quote. Made when the page

@@ -62,6 +62,42 @@ export function showNotice(text, back) {
   return showMessages([{ text, details: '', error: false }], '', back);
 }
 
+// A question with its answers (the first the default, the last the one
+// Escape gives): resolves to the index of the answer taken.
+export function ask(text, answers, back) {
+  if (!box || !box.isConnected) build();
+  return new Promise((resolve) => {
+    let taken = answers.length - 1;
+    const buttons = box.querySelector('.buttons');
+    const show = () => {
+      box.classList.remove('error');
+      box.querySelector('#message-text').textContent = text;
+      box.querySelector('#message-field').textContent = '';
+      box.querySelector('#message-details').hidden = true;
+      box.querySelector('#message-ok').hidden = true;
+      const made = answers.map((a, i) => {
+        const b = el('button', { type: 'button', class: 'answer', text: a });
+        b.addEventListener('click', () => {
+          taken = i;
+          finish();
+        });
+        return b;
+      });
+      buttons.prepend(...made);
+      box.showModal();
+      made[0].focus();
+    };
+    const done = () => {
+      for (const b of [...buttons.querySelectorAll('.answer')]) b.remove();
+      box.querySelector('#message-ok').hidden = false;
+      if (back && back.isConnected) back.focus({ preventScroll: true });
+      resolve(taken);
+    };
+    waiting.push({ show, done });
+    if (waiting.length === 1) show();
+  });
+}
+
 export function dialogOpen() {
   return box !== null && box.open;
 }
