@@ -5,6 +5,10 @@
 //                   filled sheet (the engine benchmark's pair)
 //   PersonsKey      typing "5" after "4" in Persons, and Backspace
 //   DesiredTempKey  Backspace after "45" in DesiredTemp, and typing "5"
+//   …+4options      the same with four options beside the sizing and the
+//                   "Seçenekler" window open (run last: the options stay);
+//                   a province change enters all four afresh, a keystroke
+//                   in Persons none (each option has its own persons)
 //
 // Each direction is a benchmark of its own: an iteration times one action,
 // and the action back to the start is made untimed, so every iteration
@@ -29,6 +33,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include "session/comparison.hpp"
+#include "ui/options_window.hpp"
 #include "ui/sizing_window.hpp"
 
 namespace {
@@ -162,6 +168,42 @@ void DesiredTempType5(benchmark::State& s, bool cold) {
   Type(gh::cell::DesiredTemp, "5");
 }
 
+// Four options (another model, design month, persons, temperature) and the
+// "Seçenekler" window showing their comparison; made once, before the
+// first benchmark that asks for them.
+void WithOptions() {
+  static bool made = false;
+  if (made) return;
+  made = true;
+  gh::session::Session& session = form->session();
+  const auto add = [&](auto change) {
+    gh::session::SizingOption option = gh::session::OptionOfSheet(session.sheet(), "45000", {});
+    change(option);
+    session.AddOption(option);
+  };
+  add([](gh::session::SizingOption& o) { o.model = static_cast<std::size_t>(IndexOf(gh::cell::CollectorType, "ARVEN QT2")); });
+  add([](gh::session::SizingOption& o) { o.month = static_cast<std::size_t>(IndexOf(gh::cell::DesignMonth, "TEMMUZ")); });
+  static const std::string kSix(1, '6'), kFiftyFive(2, '5');
+  add([](gh::session::SizingOption& o) { o.persons = kSix; });
+  add([](gh::session::SizingOption& o) { o.temp = kFiftyFive; });
+  form->optionsWindow()->Open();
+  Settle();
+  form->activateWindow();
+  Settle();
+}
+void ProvinceThereOptions(benchmark::State& s, bool cold) {
+  WithOptions();
+  ProvinceThere(s, cold);
+}
+void PersonsType5Options(benchmark::State& s, bool cold) {
+  WithOptions();
+  PersonsType5(s, cold);
+}
+void PersonsBackspaceOptions(benchmark::State& s, bool cold) {
+  WithOptions();
+  PersonsBackspace(s, cold);
+}
+
 // GH_BENCH_ITERATIONS fixes the number of iterations (for instruction
 // counts under callgrind).
 void Register(const char* name, void (*fn)(benchmark::State&, bool)) {
@@ -204,6 +246,9 @@ int main(int argc, char** argv) {
   Register("PersonsKey/45->4", PersonsBackspace);
   Register("DesiredTempKey/45->4", DesiredTempBackspace);
   Register("DesiredTempKey/4->45", DesiredTempType5);
+  Register("ProvinceChange+4options/ANTALYA->ARDAHAN", ProvinceThereOptions);
+  Register("PersonsKey+4options/4->45", PersonsType5Options);
+  Register("PersonsKey+4options/45->4", PersonsBackspaceOptions);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   fs::remove(screen);

@@ -1,6 +1,7 @@
 #include "ui/options_window.hpp"
 
 #include <QDialogButtonBox>
+#include <vector>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QInputDialog>
@@ -42,8 +43,6 @@ OptionsWindow::OptionsWindow(SizingWindow& window) : QDialog(&window, Qt::Tool),
   table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   table_->setSelectionBehavior(QAbstractItemView::SelectColumns);
   table_->setSelectionMode(QAbstractItemView::SingleSelection);
-  table_->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-  table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
   table_->setWordWrap(false);
   connect(table_, &QTableWidget::currentCellChanged, this, [this] { ShowButtons(); });
 
@@ -110,51 +109,86 @@ int OptionsWindow::ChosenOption() const {
 
 void OptionsWindow::ChooseOption(int option) { table_->setCurrentCell(0, option + 1); }
 
+// Only what changed is touched: the table is made anew when its columns or
+// rows change, else a cell takes its text only when it differs, and only a
+// column whose texts changed is measured again (a keystroke changes the
+// current sizing's column alone).
 void OptionsWindow::Refresh() {
   const int chosen = table_->currentColumn();
   const session::Comparison comparison = window_.session().ComparisonNow();
   const int columns = static_cast<int>(comparison.columns.size());
-  table_->clear();
-  table_->setColumnCount(columns);
-  table_->setRowCount(static_cast<int>(comparison.rows.size()));
+  const int rows = static_cast<int>(comparison.rows.size());
+  const bool remade = table_->columnCount() != columns || table_->rowCount() != rows;
+  if (remade) {
+    table_->clear();
+    table_->setColumnCount(columns);
+    table_->setRowCount(rows);
+  }
+  std::vector<bool> changed(static_cast<std::size_t>(columns), remade);
+  const auto setText = [&](QTableWidgetItem* item, const QString& text, int column) {
+    if (item->text() == text) return;
+    item->setText(text);
+    changed[static_cast<std::size_t>(column)] = true;
+  };
   for (int c = 0; c < columns; ++c) {
     const session::ComparedColumn& column = comparison.columns[static_cast<std::size_t>(c)];
     QString heading = QString::fromStdString(column.name);
     if (column.recommended) heading += QStringLiteral("\n(") + Q(session::text::kRecommended) + QLatin1Char(')');
-    table_->setHorizontalHeaderItem(c, new QTableWidgetItem(heading));
+    if (!table_->horizontalHeaderItem(c)) table_->setHorizontalHeaderItem(c, new QTableWidgetItem);
+    setText(table_->horizontalHeaderItem(c), heading, c);
   }
-  for (int r = 0; r < table_->rowCount(); ++r) {
+  for (int r = 0; r < rows; ++r) {
     const session::ComparisonRow& row = comparison.rows[static_cast<std::size_t>(r)];
-    QString caption = QString::fromStdString(row.caption);
-    if (!row.unit.empty()) caption += QStringLiteral(" (") + QString::fromStdString(row.unit) + QLatin1Char(')');
-    table_->setVerticalHeaderItem(r, new QTableWidgetItem(caption));
+    if (remade) {
+      QString caption = QString::fromStdString(row.caption);
+      if (!row.unit.empty()) caption += QStringLiteral(" (") + QString::fromStdString(row.unit) + QLatin1Char(')');
+      table_->setVerticalHeaderItem(r, new QTableWidgetItem(caption));
+    }
     for (int c = 0; c < columns; ++c) {
       const bool best = row.best[static_cast<std::size_t>(c)];
       QString text = QString::fromStdString(row.texts[static_cast<std::size_t>(c)]);
       if (best) text += QLatin1Char(' ') + Q(session::text::kBestMark);
-      auto* item = new QTableWidgetItem(text);
-      item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-      if (best) {
-        QFont bold = item->font();
-        bold.setBold(true);
-        item->setFont(bold);
+      QTableWidgetItem* item = table_->item(r, c);
+      if (!item) {
+        item = new QTableWidgetItem;
+        item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        table_->setItem(r, c, item);
       }
-      table_->setItem(r, c, item);
+      setText(item, text, c);
+      if (item->font().bold() != best) {
+        QFont font = item->font();
+        font.setBold(best);
+        item->setFont(font);
+        changed[static_cast<std::size_t>(c)] = true;
+      }
     }
   }
   QStringList notes;
   for (const std::string& note : comparison.notes) notes << QString::fromStdString(note);
-  notes_->setText(notes.join(QLatin1Char('\n')));
+  const QString noteText = notes.join(QLatin1Char('\n'));
+  if (notes_->text() != noteText) notes_->setText(noteText);
   notes_->setVisible(!notes.isEmpty());
-  if (chosen >= 0 && chosen < columns) table_->setCurrentCell(0, chosen);
-  FitTable();
+  if (remade && chosen >= 0 && chosen < columns) table_->setCurrentCell(0, chosen);
+  if (remade) {
+    FitTable();
+  } else {
+    bool any = false;
+    for (int c = 0; c < columns; ++c)
+      if (changed[static_cast<std::size_t>(c)]) {
+        table_->resizeColumnToContents(c);
+        any = true;
+      }
+    if (any) FitTable(false);
+  }
   ShowButtons();
 }
 
 // The whole table without scrolling, as far as the screen allows.
-void OptionsWindow::FitTable() {
-  table_->resizeColumnsToContents();
-  table_->resizeRowsToContents();
+void OptionsWindow::FitTable(bool measure) {
+  if (measure) {
+    table_->resizeColumnsToContents();
+    table_->resizeRowsToContents();
+  }
   int width = table_->verticalHeader()->sizeHint().width() + 2 * table_->frameWidth();
   for (int c = 0; c < table_->columnCount(); ++c) width += table_->columnWidth(c);
   int height = table_->horizontalHeader()->sizeHint().height() + 2 * table_->frameWidth();

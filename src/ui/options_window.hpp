@@ -55,7 +55,8 @@ class OptionsWindow : public QDialog {
   void AskRename();
   void RecommendChosen();
   void ShowButtons();
-  void FitTable();
+  // The table's least size, its columns and rows measured first unless not `measure`.
+  void FitTable(bool measure = true);
 
   SizingWindow& window_;
   QTableWidget* table_ = nullptr;
