@@ -305,6 +305,65 @@ class Page {
       if (session::kEconomicInputs[row].fileKey == key) session_.SetEconomicInput(row, text);
     }
   }
+  // The options side by side (Session::ComparisonNow): {columns: [{name,
+  // current, recommended}], rows: [{caption, unit, texts, best}], notes,
+  // full (no option can be added)}.
+  val Options() const {
+    const session::Comparison comparison = session_.ComparisonNow();
+    val out = val::object();
+    val columns = val::array();
+    for (const session::ComparedColumn& c : comparison.columns) {
+      val column = val::object();
+      column.set("name", c.name);
+      column.set("current", c.current);
+      column.set("recommended", c.recommended);
+      columns.call<void>("push", column);
+    }
+    out.set("columns", columns);
+    val rows = val::array();
+    for (const session::ComparisonRow& r : comparison.rows) {
+      val row = val::object();
+      row.set("caption", r.caption);
+      row.set("unit", r.unit);
+      val texts = val::array(), best = val::array();
+      for (std::size_t c = 0; c < r.texts.size(); ++c) {
+        texts.call<void>("push", r.texts[c]);
+        best.call<void>("push", static_cast<bool>(r.best[c]));
+      }
+      row.set("texts", texts);
+      row.set("best", best);
+      rows.call<void>("push", row);
+    }
+    out.set("rows", rows);
+    val notes = val::array();
+    for (const std::string& note : comparison.notes) notes.call<void>("push", note);
+    out.set("notes", notes);
+    out.set("full", session_.options().size() >= session::kMaxOptions);
+    return out;
+  }
+  // Adds the current sizing as an option: "" or why not.
+  std::string AddCurrentOption() {
+    const auto added = session_.AddCurrentAsOption();
+    const auto* refusal = std::get_if<std::string>(&added);
+    return refusal ? *refusal : std::string();
+  }
+  // "Bu seçeneği uygula": an outcome as every action's, with the economic texts.
+  val ApplyOption(int option) {
+    if (option < 0 || static_cast<std::size_t>(option) >= session_.options().size()) return val::null();
+    val out = Shown(session_.ApplyOption(static_cast<std::size_t>(option)));
+    out.set("economics", EconomicTexts());
+    return out;
+  }
+  bool RemoveOption(int option) { return option >= 0 && session_.RemoveOption(static_cast<std::size_t>(option)); }
+  bool RenameOption(int option, const std::string& name) {
+    return option >= 0 && !name.empty() && session_.RenameOption(static_cast<std::size_t>(option), name);
+  }
+  // The recommended option, or none for -1.
+  bool RecommendOption(int option) {
+    return session_.RecommendOption(option < 0 ? std::nullopt
+                                               : std::optional<std::size_t>(static_cast<std::size_t>(option)));
+  }
+
   val EconomicTexts() const {
     val out = val::object();
     for (std::size_t row = 0; row < session::kEconomicInputCount; ++row)
@@ -526,7 +585,13 @@ EMSCRIPTEN_BINDINGS(gunes_hesap) {
       .function("chart", &Page::Chart)
       .function("setInstaller", &Page::SetInstaller)
       .function("report", &Page::Report)
-      .function("reportQuestion", &Page::ReportQuestion);
+      .function("reportQuestion", &Page::ReportQuestion)
+      .function("options", &Page::Options)
+      .function("addCurrentOption", &Page::AddCurrentOption)
+      .function("applyOption", &Page::ApplyOption)
+      .function("removeOption", &Page::RemoveOption)
+      .function("renameOption", &Page::RenameOption)
+      .function("recommendOption", &Page::RecommendOption);
 }
 
 }  // namespace gh::web

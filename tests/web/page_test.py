@@ -445,6 +445,46 @@ class PageTest:
         if (self.page_file() or "").encode("utf-8") != path.read_bytes():
             self.fail("fuel from a file: saved again, the file differs")
 
+    def test_options(self):
+        """A sizing with three options opened from a link: the page's
+        Seçenekler table holds the tool's figures of each option; the current
+        sizing added as a fourth fills the table; applying an option makes
+        its inputs the current ones. A picture for a person to look at."""
+        d = self.driver
+        path = self.work / "options.gunes"
+        self.run_tool(str(ROOT / "examples/sizing.txt"), "--fuel", "dogalgaz", "--fuel-price", "12,5",
+                      "--price", "45.000", "--option", "name=Ekonomik;model=ARVEN QT1;month=TEMMUZ;price=32.000",
+                      "--option", "name=Büyük aile;persons=6;price=61.000",
+                      "--option", "name=Sıcak su;temp=55;price=48.000", "--save", str(path))
+        tool = self.tool_json("--open", str(path))["options"]
+        self.load(self.link(self.site.url + "index.html", path.read_bytes()))
+        table = lambda: d.execute_script(
+            "return [...document.querySelectorAll('.options-table tr')].map("
+            "(r) => [...r.children].map((c) => c.textContent))")
+        rows = table()
+        if [c for c in rows[0][1:]] != ["Şu anki", "Ekonomik", "Büyük aile", "Sıcak su"]:
+            self.fail(f"options: the headings are {rows[0]!r}")
+        controls = ["ComboBox1", "Edit168", "Edit166", "Edit126", "Edit127", "Edit128"]
+        for i, option in enumerate(tool):
+            for r, control in enumerate(controls):
+                shown = rows[r + 1][i + 2].removesuffix(" ★")
+                if shown != option["cells"][control]:
+                    self.fail(f"options: {option['name']} {control} shows {shown!r}, the tool {option['cells'][control]!r}")
+        d.execute_script("[...document.querySelectorAll('.options-commands button')][0].click()")
+        if len(table()[0]) != 6:
+            self.fail(f"options: adding the current sizing gave {table()[0]!r}")
+        if not d.execute_script("return document.querySelector('.options-commands button').disabled"):
+            self.fail("options: with four options the add button is not off")
+        d.set_window_size(1280, 1000)
+        d.execute_script("document.querySelector('.options').scrollIntoView()")
+        d.save_screenshot(str(self.build / "page_options.png"))
+        d.execute_script("const s = document.getElementById('option-choice'); s.value = '1';"
+                         "[...document.querySelectorAll('.options-commands button')][1].click()")
+        persons = d.execute_script("return document.querySelector('[data-cell=\"Edit3\"]').value")
+        price = d.execute_script("return document.querySelector('[data-economic=\"price\"]').value")
+        if (persons, price) != ("6", "61.000"):
+            self.fail(f"options: applying Büyük aile gave persons {persons!r}, price {price!r}")
+
     def test_sense_and_surplus(self):
         """As the window: months of surplus heat named in a line, an input
         that makes no sense on a red ground saying what would, the district
@@ -566,7 +606,7 @@ def main():
     test = PageTest(sys.argv[1], sys.argv[2])
     started = time.monotonic()
     try:
-        for name in ("test_golden_scripts", "test_keys_and_messages", "test_any_text", "test_keyboard_and_save", "test_share_links", "test_refused_links", "test_sense_and_surplus", "test_print_asks_about_stale_figures", "test_fuel_named_in_a_file", "test_phone",
+        for name in ("test_golden_scripts", "test_keys_and_messages", "test_any_text", "test_keyboard_and_save", "test_share_links", "test_refused_links", "test_sense_and_surplus", "test_options", "test_print_asks_about_stale_figures", "test_fuel_named_in_a_file", "test_phone",
                      "test_one_file", "test_offline"):
             try:
                 getattr(test, name)()

@@ -151,7 +151,7 @@ class SheetPage {
       el('div', { class: 'body' },
         el('div', { class: 'table-and-footer' }, el('div', { class: 'table-scroll', tabindex: '-1' }, table), footer),
         chartBox),
-      this.buildEconomics());
+      this.buildEconomics(), this.buildOptions());
     this.live = el('div', { class: 'visually-hidden', 'aria-live': 'polite', role: 'status' });
     this.report = el('section', { id: 'report', 'aria-hidden': 'true' });
     document.body.replaceChildren(el('header', { class: 'top' }, el('h1', { text: 'gunes-hesap' }), toolbar), main, this.live, this.report);
@@ -256,6 +256,78 @@ class SheetPage {
     this.updateEconomicLabels();
     this.page.setInstaller(saved.name || '', saved.address || '', saved.phone || '', saved.email || '');
     return section;
+  }
+
+  // The options side by side with the current sizing, as the window's
+  // "Seçenekler" shows them: a column a sizing, the best of a row starred;
+  // the commands act on the option chosen in the list.
+  buildOptions() {
+    this.optionsTable = el('table', { class: 'options-table' });
+    this.optionsNotes = el('ul', { class: 'options-notes', role: 'status' });
+    this.optionChoice = el('select', { id: 'option-choice', 'aria-label': 'Seçenek' });
+    const button = (text, action) => {
+      const b = el('button', { type: 'button', text });
+      b.addEventListener('click', action);
+      return b;
+    };
+    this.addOptionButton = button('Şu anki boyutlandırmayı seçenek olarak ekle', () => {
+      const refusal = this.page.addCurrentOption();
+      if (refusal) showNotice(refusal, document.activeElement);
+      this.optionChoice.dataset.want = String(this.options ? this.options.columns.length - 1 : 0);
+      this.showOptions();
+    });
+    const chosen = () => Number(this.optionChoice.value);
+    this.optionButtons = [
+      button('Bu seçeneği uygula', () => {
+        const outcome = this.run(() => this.page.applyOption(chosen()));
+        for (const [key, text] of Object.entries(outcome.economics)) {
+          const box = this.economicBoxes.get(key);
+          if (box && box.value !== text) box.value = text;
+        }
+        this.showEconomics();
+      }),
+      button('Seçeneği kaldır', () => {
+        this.page.removeOption(chosen());
+        this.showOptions();
+      }),
+      button('Yeniden adlandır…', () => {
+        const now = this.options.columns[chosen() + 1].name;
+        const name = window.prompt('Seçeneğin yeni adı', now);
+        if (name && name.trim()) this.page.renameOption(chosen(), name.trim());
+        this.showOptions();
+      }),
+      button('Önerilen seçenek yap', () => {
+        const recommended = this.options.columns.findIndex((c) => c.recommended) - 1;
+        this.page.recommendOption(recommended === chosen() ? -1 : chosen());
+        this.showOptions();
+      }),
+    ];
+    const section = el('section', { class: 'options', 'aria-labelledby': 'options-heading' },
+      el('h2', { id: 'options-heading', text: 'Seçenekler' }),
+      el('div', { class: 'options-scroll' }, this.optionsTable), this.optionsNotes,
+      el('div', { class: 'options-commands' }, this.addOptionButton, this.optionChoice, ...this.optionButtons));
+    return section;
+  }
+
+  showOptions() {
+    const o = this.page.options();
+    this.options = o;
+    const head = el('tr', {}, el('th', { scope: 'col' }),
+      ...o.columns.map((c) => el('th', { scope: 'col', class: c.recommended ? 'recommended' : null,
+                                       text: c.recommended ? `${c.name} (önerilen)` : c.name })));
+    const rows = o.rows.map((r) => el('tr', {},
+      el('th', { scope: 'row', text: r.unit ? `${r.caption} (${r.unit})` : r.caption }),
+      ...r.texts.map((t, i) => el('td', { class: r.best[i] ? 'best' : null, text: r.best[i] ? `${t} ★` : t }))));
+    this.optionsTable.replaceChildren(el('thead', {}, head), el('tbody', {}, ...rows));
+    this.optionsNotes.replaceChildren(...o.notes.map((n) => el('li', { text: n })));
+    const want = this.optionChoice.dataset.want !== undefined ? this.optionChoice.dataset.want : this.optionChoice.value;
+    delete this.optionChoice.dataset.want;
+    this.optionChoice.replaceChildren(...o.columns.slice(1).map((c, i) => el('option', { value: String(i), text: c.name })));
+    if (want !== '' && Number(want) < o.columns.length - 1) this.optionChoice.value = want;
+    this.addOptionButton.disabled = o.full;
+    const none = o.columns.length < 2;
+    this.optionChoice.disabled = none;
+    for (const b of this.optionButtons) b.disabled = none;
   }
 
   // ------------------------------------------------------------ actions
@@ -368,6 +440,7 @@ class SheetPage {
   refresh() {
     drawChart(this.chart, this.page.chart(), this.tables.chart);
     this.showEconomics();
+    this.showOptions();
     this.reportDue = true;
   }
 
@@ -375,6 +448,7 @@ class SheetPage {
     this.page.setEconomic(key, text);
     if (key === 'fuel') this.updateEconomicLabels();
     this.showEconomics();
+    this.showOptions();
     this.reportDue = true;
   }
 
