@@ -34,6 +34,8 @@ class Economics : public ::testing::Test {
   session::Economics Compute(std::initializer_list<std::pair<std::size_t, const char*>> given,
                              bool stale = false) const {
     EconomicInputs inputs;
+    // Worked out by hand without KDV, unless a case gives it.
+    inputs.texts[econ::Vat].assign(1, '0');
     for (const auto& [row, text] : given) inputs.texts[row] = text;
     return ComputeEconomics(sheet_, stale, inputs);
   }
@@ -148,10 +150,10 @@ TEST(EconomicInputs, BadInputsAreRefusedNamingTheirField) {
       {econ::FuelPrice, "-1", "Yakıt fiyatı: ", "--fuel-price: "},
       {econ::HeaterEfficiency, "0", "Isıtıcı verimi: ", "--heater-efficiency: "},
       {econ::HeaterEfficiency, "1,2", "Isıtıcı verimi: ", "--heater-efficiency: "},
-      {econ::Price, "on bin", "Tesisat fiyatı: ", "--price: "},
+      {econ::Price, "on bin", "Tesisat fiyatı (KDV hariç): ", "--price: "},
       {econ::Support, "50000", "Destek / indirim: ", "--support: "},  // above the price
       {econ::PriceRise, "-100", "Yıllık yakıt fiyatı artışı: ", "--price-rise: "},
-      {econ::DiscountRate, "%5", "İskonto oranı: ", "--discount-rate: "},
+      {econ::DiscountRate, "%5", "İndirgeme oranı (paranın zaman değeri): ", "--discount-rate: "},
       {econ::Lifetime, "20,5", "Ömür: ", "--lifetime: "},
       {econ::Lifetime, "0", "Ömür: ", "--lifetime: "},
   };

@@ -36,8 +36,13 @@ bool WritePdf(const gh::Report& report, const gh::session::Quotation* quote, con
   }
   QString why;
   try {
+    // The maker's banner as the window shows it: from the maker file beside
+    // the user's settings, if there is one.
+    const gh::session::Maker maker =
+        gh::session::LoadMaker(gh::session::DefaultSettingsFolder() + "/" + std::string(gh::session::kMakerFileName))
+            .maker;
     if (gh::report::SaveReportPdf(QString::fromLocal8Bit(path.c_str()), report, QDate::currentDate(), why,
-                                  report.stale, gh::session::Language::English, quote))
+                                  report.stale, gh::session::Language::English, quote, maker))
       return true;
   } catch (const std::bad_alloc&) {
     error = gh::session::FileErrorText(ENOMEM, gh::session::Language::English);

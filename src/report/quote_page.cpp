@@ -84,34 +84,7 @@ void FigureRow(Page& page, qreal x, qreal y, qreal width, qreal captionShare, co
   page.Rule(x, y + kRow, x + width, y + kRow, kHeadingFill, 0.5);
 }
 
-const EconomicFigure& FigureOf(std::optional<double> Economics::*value) {
-  return *std::find_if(session::kEconomicFigures.begin(), session::kEconomicFigures.end(),
-                       [value](const EconomicFigure& f) { return f.value == value; });
-}
 
-QString FigureValue(std::optional<double> Economics::*value, const Economics& economics) {
-  return Q(session::FigureText(FigureOf(value), economics));
-}
-
-// The yearly heat in kWh and kcal, and the solar fraction.
-qreal Summary(Page& page, qreal x, qreal y, qreal width, const Economics& e) {
-  qreal row = y + BlockHeading(page, x, y, width, QStringLiteral("YILLIK ENERJİ"));
-  constexpr qreal kShare = 0.44;
-  const auto kcal = [](const std::optional<double>& v) {
-    return v ? Q(session::FormatTurkish(*v, 0)) : QStringLiteral("—");
-  };
-  FigureRow(page, x, row, width, kShare, Q(FigureOf(&Economics::demandKwh).caption),
-            {{FigureValue(&Economics::demandKwh, e), QStringLiteral("kWh")}, {kcal(e.demandKcal), QStringLiteral("kcal")}});
-  row += kRow;
-  FigureRow(page, x, row, width, kShare, Q(FigureOf(&Economics::usefulSolarKwh).caption),
-            {{FigureValue(&Economics::usefulSolarKwh, e), QStringLiteral("kWh")},
-             {kcal(e.usefulSolarKcal), QStringLiteral("kcal")}});
-  row += kRow;
-  FigureRow(page, x, row, width, kShare, Q(FigureOf(&Economics::solarFractionPercent).caption),
-            {{FigureValue(&Economics::solarFractionPercent, e), QStringLiteral("%")}});
-  row += kRow;
-  return row - y;
-}
 
 // The nine figures with their captions and units.
 qreal Figures(Page& page, qreal x, qreal y, qreal width, const Economics& e) {
@@ -122,6 +95,38 @@ qreal Figures(Page& page, qreal x, qreal y, qreal width, const Economics& e) {
     row += kRow;
   }
   return row - y;
+}
+
+// The price block: price, KDV, price with KDV, support and the net price to
+// pay, as Turkish amounts; the last line bold.
+qreal Prices(Page& page, qreal x, qreal y, qreal width, const Economics& e) {
+  qreal row = y + BlockHeading(page, x, y, width, QStringLiteral("FİYAT"));
+  const std::vector<session::PriceLine> lines = session::PriceBlock(e);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const bool last = i + 1 == lines.size();
+    const QString amount = lines[i].tl ? Q(session::TurkishAmount(*lines[i].tl)) : QStringLiteral("—");
+    if (last) page.painter().fillRect(page.Rect(x, row, width, kRow), kHeadingFill);
+    page.Text(page.Rect(x + 2, row, width * 0.6, kRow), Q(lines[i].caption), kText, Qt::AlignLeft, last);
+    page.Text(page.Rect(x + width * 0.6, row, width * 0.4 - 22, kRow), amount, kText, Qt::AlignRight, true, Navy());
+    page.Text(page.Rect(x + width - 19, row, 19, kRow), QStringLiteral("TL"), kText, Qt::AlignLeft, last);
+    page.Rule(x, row + kRow, x + width, row + kRow, kHeadingFill, 0.5);
+    row += kRow;
+  }
+  return row - y;
+}
+
+// Where both parties sign: the installer at the left, the customer at the
+// right, each a line to sign on with its name beneath.
+constexpr qreal kSignatureHeight = 46;
+void Signatures(Page& page, qreal y, const QString& installer, const QString& customer) {
+  const std::array<std::pair<QString, QString>, 2> parties{
+      {{QStringLiteral("TESİSATÇI (kaşe / imza)"), installer}, {QStringLiteral("MÜŞTERİ (ad soyad / imza)"), customer}}};
+  for (std::size_t i = 0; i < parties.size(); ++i) {
+    const qreal x = (kColumn + kGap) * static_cast<qreal>(i);
+    page.Text(page.Rect(x, y, kColumn, 11), parties[i].first, 8, Qt::AlignLeft, true, Navy());
+    page.Rule(x, y + 34, x + kColumn * 0.8, y + 34, Qt::black, 0.6);
+    page.Text(page.Rect(x, y + 35, kColumn * 0.8, 10), parties[i].second, 7, Qt::AlignLeft);
+  }
 }
 
 // An input as used: as typed, or its default when none is typed; "—"
@@ -137,7 +142,6 @@ QString InputUsed(std::size_t row, const session::Quotation& quote) {
   switch (row) {
     case econ::HeaterEfficiency:
       return v.fuel ? Q(session::FuelInfoOf(*v.fuel).defaultEfficiency) : QStringLiteral("—");
-    case econ::Support: return shown(v.support, 1);
     case econ::PriceRise: return shown(v.priceRise, 100);
     case econ::DiscountRate: return shown(v.discountRate, 100);
     case econ::Lifetime: return v.lifetime ? QString::number(*v.lifetime) : QStringLiteral("—");
@@ -151,6 +155,7 @@ qreal InputsUsed(Page& page, qreal x, qreal y, qreal width, const session::Quota
   qreal row = y + BlockHeading(page, x, y, width, QStringLiteral("KULLANILAN DEĞERLER"));
   const session::EconomicValues& v = quote.economics.values;
   for (std::size_t r = 0; r < session::kQuoteInputsFrom; ++r) {
+    if (r == econ::Price || r == econ::Support || r == econ::Vat) continue;  // in the price block
     const bool refused = std::any_of(v.problems.begin(), v.problems.end(),
                                      [r](const session::EconomicProblem& p) { return p.row == r; });
     FigureRow(page, x, row, width, 0.56, Q(session::kEconomicInputs[r].caption),
@@ -244,7 +249,8 @@ void CashFlow(Page& page, qreal x, qreal y, qreal width, qreal height, const Eco
   const std::optional<double>& payback = e.discountedPaybackYears;
   QString label;
   if (payback) {
-    label = QStringLiteral("Geri ödeme: %1 yıl (indirgenmiş)").arg(FigureValue(&Economics::discountedPaybackYears, e));
+    // Its figure stands once on the page, among the figures.
+    label = QStringLiteral("Geri ödeme (indirgenmiş)");
     const qreal at = xOf(*payback);
     p.setPen(QPen(Navy(), page.pt()(1), Qt::DashLine));
     p.drawLine(QPointF(page.X(at), page.Y(plotTop)), QPointF(page.X(at), page.Y(plotBottom)));
@@ -280,11 +286,11 @@ std::vector<QString> Assumptions() {
       QStringLiteral("Tasarruf edilen yakıt enerjisi = güneş katkısı / ısıtıcı verimi. Yakıt miktarına çevirmede "
                      "doğalgaz için %1 kWh/m³ (9155 kcal/m³), LPG için %2 kWh/kg, elektrik için 1 kWh alınmıştır.")
           .arg(number(gas.kwhPerUnit, 2), number(lpg.kwhPerUnit, 2)),
-      QStringLiteral("İlk yıl tasarrufu = tasarruf edilen yakıt × yakıt fiyatı. Geri ödeme süresi = (tesisat "
-                     "fiyatı − destek) / ilk yıl tasarrufu."),
+      QStringLiteral("İlk yıl tasarrufu = tasarruf edilen yakıt × yakıt fiyatı. Geri ödeme süresi = ödenecek net "
+                     "tutar / ilk yıl tasarrufu."),
       QStringLiteral("Net bugünkü değer: ömür boyunca her yılın tasarrufu, yakıt fiyatının yıllık artışıyla "
-                     "büyütülüp iskonto oranıyla bugüne indirgenerek toplanır; bu toplamdan tesisat fiyatı ile "
-                     "destek farkı çıkarılır. İndirgenmiş geri ödeme, indirgenmiş tasarrufların toplamının bu farka "
+                     "büyütülüp indirgeme oranıyla (paranın zaman değeri) bugüne indirgenerek toplanır; bu toplamdan "
+                     "ödenecek net tutar (KDV dahil fiyat − destek) çıkarılır. İndirgenmiş geri ödeme, indirgenmiş tasarrufların toplamının bu farka "
                      "ulaştığı andır (yıl içinde doğrusal)."),
       QStringLiteral("Önlenen CO₂ salımı = tasarruf edilen yakıt enerjisi × %1 (doğalgaz), %2 (LPG), %3 (elektrik, "
                      "Türkiye şebekesi) kg/kWh.")
@@ -306,14 +312,14 @@ qreal AssumptionsBlock(Page& page, qreal y, bool draw) {
 }  // namespace
 
 void PaintQuotePage(QPainter& painter, const QRectF& area, const QDate& date, const session::Quotation& quote,
-                    bool stale) {
+                    bool stale, const Letterhead& head) {
   const PointScale pt = Page::ScaleFor(painter, area);
   Page page(painter, QRectF(area.topLeft(), QSizeF(pt(kPageWidth), pt(kPageHeight))), pt);
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing);
   const Economics& e = quote.economics;
 
-  DrawBanner(page, date);
+  DrawBanner(page, date, head);
   page.Text(page.Rect(0, 54, kPageWidth, 16), QStringLiteral("TEKLİF VE EKONOMİK DEĞERLENDİRME"), 11, Qt::AlignLeft,
             true);
   qreal y = 80;
@@ -325,30 +331,33 @@ void PaintQuotePage(QPainter& painter, const QRectF& area, const QDate& date, co
     y += height + 12;
   }
 
-  // The customer at the left, the installer at the right.
-  std::vector<Detail> customer, installer;
-  for (std::size_t r = session::kQuoteInputsFrom; r < session::kEconomicInputCount; ++r)
-    if (!quote.inputs.texts[r].empty())
-      customer.push_back({Q(session::kEconomicInputs[r].caption), Q(quote.inputs.texts[r])});
-  const session::Installer& i = quote.installer;
-  for (const auto& [label, value] : {std::pair{"Firma", &i.name}, std::pair{"Adres", &i.address},
-                                     std::pair{"Telefon", &i.phone}, std::pair{"E-posta", &i.email}})
-    if (!value->empty()) installer.push_back({Q(label), Q(*value)});
-  const qreal customerHeight = Details(page, 0, y, kColumn, QStringLiteral("MÜŞTERİ"), customer);
-  const qreal parties =
-      std::max(customerHeight, Details(page, kColumn + kGap, y, kColumn, QStringLiteral("TESİSATÇI"), installer));
-  if (parties > 0) y += parties + 14;
+  // The customer and the quote's number and dates at the left, the price
+  // at the right. The installer stands in the letterhead.
+  const session::QuoteDates dates =
+      session::QuoteDatesOf(quote.inputs, {date.year(), date.month(), date.day()});
+  std::vector<Detail> customer;
+  for (std::size_t r = session::kQuoteInputsFrom; r < session::kEconomicInputCount; ++r) {
+    const std::string& typed = r == econ::QuoteDate    ? dates.quoted
+                               : r == econ::ValidUntil ? dates.validUntil
+                                                       : quote.inputs.texts[r];
+    if (!typed.empty()) customer.push_back({Q(session::kEconomicInputs[r].caption), Q(typed)});
+  }
+  const qreal parties = std::max(Details(page, 0, y, kColumn, QStringLiteral("MÜŞTERİ VE TEKLİF"), customer),
+                                 Prices(page, kColumn + kGap, y, kColumn, e));
+  y += parties + 14;
 
-  // The yearly summary and the figures at the left, the inputs at the right.
-  const qreal summary = Summary(page, 0, y, kColumn, e);
-  const qreal left = summary + 10 + Figures(page, 0, y + summary + 10, kColumn, e);
+  // The figures at the left, the inputs they were worked out from at the right.
+  const qreal left = Figures(page, 0, y, kColumn, e);
   const qreal right = InputsUsed(page, kColumn + kGap, y, kColumn, quote);
   y += std::max(left, right) + 14;
 
-  // The assumptions at the foot, the cash flow between.
+  // The assumptions at the foot, the signatures above them, the cash flow
+  // between.
   const qreal assumptions = AssumptionsBlock(page, 0, false);
   const qreal assumptionsTop = kPageHeight - kFooter - 6 - assumptions;
-  CashFlow(page, 0, y, kPageWidth, std::max(80.0, assumptionsTop - 12 - y), e, stale);
+  const qreal signaturesTop = assumptionsTop - 8 - kSignatureHeight;
+  CashFlow(page, 0, y, kPageWidth, std::max(80.0, signaturesTop - 12 - y), e, stale);
+  Signatures(page, signaturesTop, Q(quote.installer.name), Q(quote.inputs.texts[econ::Customer]));
   AssumptionsBlock(page, assumptionsTop, true);
 
   DrawFooter(page,

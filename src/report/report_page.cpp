@@ -123,13 +123,19 @@ void SetReportPageLayout(QPagedPaintDevice& device) {
                                    QMarginsF(kMarginMm, kMarginMm, kMarginMm, kMarginMm), QPageLayout::Millimeter));
 }
 
+Letterhead LetterheadOf(const session::Maker& maker, const session::Quotation* quote) {
+  if (quote != nullptr && quote->inputs.HasFuel() && !quote->installer.Empty())
+    return InstallerLetterhead(quote->installer);
+  return MakerLetterhead(maker);
+}
+
 void PaintReportPage(QPainter& painter, const QRectF& area, const Report& report, const QDate& date,
-                     const std::vector<CellId>& stale) {
-  PaintSheetPage(painter, area, report, date, stale, 1);
+                     const std::vector<CellId>& stale, const session::Maker& maker) {
+  PaintSheetPage(painter, area, report, date, stale, 1, MakerLetterhead(maker));
 }
 
 void PaintSheetPage(QPainter& painter, const QRectF& area, const Report& report, const QDate& date,
-                    const std::vector<CellId>& stale, int pages) {
+                    const std::vector<CellId>& stale, int pages, const Letterhead& head) {
   Marked marked{};
   for (const CellId cell : stale) marked[cell] = true;
   const PointScale pt = Page::ScaleFor(painter, area);
@@ -137,7 +143,7 @@ void PaintSheetPage(QPainter& painter, const QRectF& area, const Report& report,
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing);
 
-  DrawBanner(page, date);
+  DrawBanner(page, date, head);
   page.Text(page.Rect(0, 54, kPageWidth, 16), QString::fromUtf8(kReportTitle), 11, Qt::AlignLeft, true);
 
   // Inputs at the left, the installation at the right.
@@ -165,20 +171,21 @@ void PaintSheetPage(QPainter& painter, const QRectF& area, const Report& report,
 }
 
 bool PrintReport(QPagedPaintDevice& device, const Report& report, const QDate& date,
-                 const std::vector<CellId>& stale, const session::Quotation* quote) {
+                 const std::vector<CellId>& stale, const session::Quotation* quote, const session::Maker& maker) {
   const bool quoted = quote != nullptr && quote->inputs.HasFuel();
   auto painter = std::make_unique<QPainter>();
   if (!painter->begin(&device)) return false;
   try {
     const QRect paint = device.pageLayout().paintRectPixels(device.logicalDpiX());
     const QRectF area(0, 0, paint.width(), paint.height());
-    PaintSheetPage(*painter, area, report, date, stale, quoted ? 2 : 1);
+    const Letterhead head = LetterheadOf(maker, quote);
+    PaintSheetPage(*painter, area, report, date, stale, quoted ? 2 : 1, head);
     if (quoted) {
       if (!device.newPage()) {
         painter->end();
         return false;
       }
-      PaintQuotePage(*painter, area, date, *quote, !stale.empty());
+      PaintQuotePage(*painter, area, date, *quote, !stale.empty(), head);
     }
     return painter->end();
   } catch (const std::bad_alloc&) {
@@ -192,20 +199,21 @@ bool PrintReport(QPagedPaintDevice& device, const Report& report, const QDate& d
 }
 
 bool WriteReportPdf(QIODevice& device, const Report& report, const QDate& date,
-                    const std::vector<CellId>& stale, const session::Quotation* quote) {
+                    const std::vector<CellId>& stale, const session::Quotation* quote, const session::Maker& maker) {
   QPdfWriter writer(&device);
   writer.setResolution(1200);
   writer.setCreator(QStringLiteral("gunes-hesap " GH_VERSION));
   writer.setTitle(QString::fromUtf8(kReportTitle));
   SetReportPageLayout(writer);
-  return PrintReport(writer, report, date, stale, quote);
+  return PrintReport(writer, report, date, stale, quote, maker);
 }
 
 bool SaveReportPdf(const QString& path, const Report& report, const QDate& date, QString& error,
-                   const std::vector<CellId>& stale, session::Language language, const session::Quotation* quote) {
+                   const std::vector<CellId>& stale, session::Language language, const session::Quotation* quote,
+                   const session::Maker& maker) {
   QBuffer pdf;
   pdf.open(QIODevice::WriteOnly);
-  if (!WriteReportPdf(pdf, report, date, stale, quote)) {
+  if (!WriteReportPdf(pdf, report, date, stale, quote, maker)) {
     error = language == session::Language::Turkish ? QStringLiteral("rapor çizilemedi")
                                                    : QStringLiteral("the report could not be drawn");
     return false;

@@ -32,6 +32,7 @@ std::string EconomicUnit(std::size_t row, std::optional<Fuel> fuel) {
     case econ::Price:
     case econ::Support:
       return "TL";
+    case econ::Vat:
     case econ::PriceRise:
     case econ::DiscountRate:
       return "%";
@@ -106,9 +107,14 @@ EconomicValues ReadEconomicInputs(const EconomicInputs& inputs) {
                                   "must be a ratio above 0 and at most 1 (for example 0,90).");
   values.price = read.Number(econ::Price, std::nullopt, 0, false, 1e12, "0 ya da daha büyük olmalı.",
                              "must be 0 or more.");
-  values.support = read.Number(econ::Support, 0.0, 0, false, values.price.value_or(1e12),
-                               "0 ile tesisat fiyatı arasında olmalı.",
-                               "must be between 0 and the installation price.");
+  const std::optional<double> vat = read.Number(econ::Vat, kDefaultVatPercent, 0, false, 100,
+                                               "0 ile 100 arasında bir yüzde olmalı.",
+                                               "must be a percentage from 0 to 100.");
+  if (vat) values.vat = *vat / 100;
+  values.support = read.Number(econ::Support, 0.0, 0, false,
+                               values.price ? *values.price * (1 + values.vat.value_or(0)) : 1e12,
+                               "0 ile KDV dahil tesisat fiyatı arasında olmalı.",
+                               "must be between 0 and the installation price with VAT.");
   const auto percent = [&](std::size_t row) -> std::optional<double> {
     const std::optional<double> p = read.Number(row, 0.0, -100, true, 1000, "-100'den büyük, 1000'den büyük olmayan bir yüzde olmalı.",
                                                 "must be a percentage above -100 and at most 1000.");
@@ -140,6 +146,15 @@ Economics Compute(const Sheet& sheet, bool stale, const EconomicInputs& inputs) 
   e.values = ReadEconomicInputs(inputs);
   const EconomicValues& v = e.values;
   e.fuel = v.fuel;
+  if (v.price && v.vat) {
+    e.priceTl = *v.price;
+    e.vatTl = *v.price * *v.vat;
+    e.priceWithVatTl = *v.price + *e.vatTl;
+    if (v.support) {
+      e.supportTl = *v.support;
+      e.netPriceTl = *e.priceWithVatTl - *v.support;
+    }
+  }
   if (stale) return e;
 
   // The yearly heat from the twelve months.
@@ -174,8 +189,8 @@ Economics Compute(const Sheet& sheet, bool stale, const EconomicInputs& inputs) 
   const double saving = *e.fuelSaved * *v.fuelPrice;
   e.savingTl = saving;
 
-  if (!v.price || !v.support) return e;
-  const double net = *v.price - *v.support;
+  if (!v.price || !v.support || !v.vat) return e;
+  const double net = *e.netPriceTl;
   if (saving > 0) e.simplePaybackYears = net / saving;
   if (!v.priceRise || !v.discountRate || !v.lifetime) return e;
 
@@ -209,7 +224,9 @@ Economics ComputeEconomics(const Sheet& sheet, bool stale, const EconomicInputs&
   const auto finite = [](std::optional<double>& value) {
     if (value && !std::isfinite(*value)) value.reset();
   };
-  for (auto* value : {&e.demandKcal, &e.usefulSolarKcal}) finite(*value);
+  for (auto* value : {&e.demandKcal, &e.usefulSolarKcal, &e.priceTl, &e.vatTl, &e.priceWithVatTl, &e.supportTl,
+                      &e.netPriceTl})
+    finite(*value);
   for (const EconomicFigure& figure : kEconomicFigures) finite(e.*figure.value);
   finite(e.fuelEnergySavedKwh);
   if (!e.npvTl || std::any_of(e.cumulativeTl.begin(), e.cumulativeTl.end(), [](double v) { return !std::isfinite(v); })) {
@@ -263,6 +280,104 @@ std::string FormatTurkish(double value, int decimals) {
 std::string FigureText(const EconomicFigure& figure, const Economics& economics) {
   const std::optional<double>& value = economics.*figure.value;
   return value ? FormatTurkish(*value, figure.decimals) : std::string("—");
+}
+
+std::string TurkishAmount(double tl) {
+  const double cents = std::round(tl * 100);
+  return FormatTurkish(tl, std::fmod(cents, 100) == 0 ? 0 : 2);
+}
+
+std::vector<PriceLine> PriceBlock(const Economics& e) {
+  const std::optional<double>& vat = e.values.vat;
+  return {
+      {std::string(kEconomicInputs[econ::Price].caption), e.priceTl},
+      {"KDV (%" + (vat ? FormatTurkish(*vat * 100, std::fmod(*vat * 10000, 100) == 0 ? 0 : 2) : "—") + ")", e.vatTl},
+      {"KDV dahil fiyat", e.priceWithVatTl},
+      {std::string(kEconomicInputs[econ::Support].caption), e.supportTl ? std::optional(-*e.supportTl) : std::nullopt},
+      {"Ödenecek net tutar", e.netPriceTl},
+  };
+}
+
+namespace {
+
+bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+
+int DaysInMonth(int year, int month) {
+  return month == 2 && IsLeapYear(year) ? 29 : kDaysInMonth[static_cast<std::size_t>(month - 1)];
+}
+
+// Reads the digits of `text` into `value`; false for anything else.
+bool Digits(std::string_view text, int& value) {
+  if (text.empty() || text.size() > 4) return false;
+  value = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return false;
+    value = value * 10 + (c - '0');
+  }
+  return true;
+}
+
+}  // namespace
+
+std::optional<CivilDate> ReadDate(std::string_view text) {
+  text = TrimBlanks(text);
+  std::array<std::string_view, 3> parts;
+  std::size_t count = 0;
+  char separator = 0;
+  while (count < 3) {
+    const std::size_t at = text.find_first_of("./-");
+    parts[count++] = text.substr(0, at);
+    if (at == std::string_view::npos) {
+      text = {};
+      break;
+    }
+    if (separator == 0) separator = text[at];
+    if (text[at] != separator) return std::nullopt;
+    text.remove_prefix(at + 1);
+  }
+  if (count != 3 || !text.empty()) return std::nullopt;
+  CivilDate d;
+  const bool iso = parts[0].size() == 4;
+  if (!Digits(parts[iso ? 0 : 2], d.year) || !Digits(parts[1], d.month) || !Digits(parts[iso ? 2 : 0], d.day))
+    return std::nullopt;
+  if (parts[iso ? 0 : 2].size() != 4 || d.year < 1 || d.month < 1 || d.month > 12 || d.day < 1 ||
+      d.day > DaysInMonth(d.year, d.month))
+    return std::nullopt;
+  return d;
+}
+
+std::string TurkishDate(const CivilDate& date) {
+  char buffer[16];
+  std::snprintf(buffer, sizeof buffer, "%02d.%02d.%04d", date.day % 100, date.month % 100, date.year % 10000);
+  return buffer;
+}
+
+CivilDate AddDays(const CivilDate& date, int days) {
+  CivilDate d = date;
+  for (int i = 0; i < days; ++i) {
+    if (++d.day > DaysInMonth(d.year, d.month)) {
+      d.day = 1;
+      if (++d.month > 12) {
+        d.month = 1;
+        ++d.year;
+      }
+    }
+  }
+  return d;
+}
+
+QuoteDates QuoteDatesOf(const EconomicInputs& inputs, const CivilDate& today) {
+  QuoteDates dates;
+  const std::string& quoted = inputs.texts[econ::QuoteDate];
+  dates.quoted = quoted.empty() ? TurkishDate(today) : quoted;
+  const std::string& valid = inputs.texts[econ::ValidUntil];
+  if (!valid.empty()) {
+    dates.validUntil = valid;
+  } else {
+    const std::optional<CivilDate> from = quoted.empty() ? std::optional(today) : ReadDate(quoted);
+    dates.validUntil = TurkishDate(AddDays(from.value_or(today), kQuoteValidDays));
+  }
+  return dates;
 }
 
 }  // namespace gh::session

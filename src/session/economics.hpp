@@ -99,16 +99,18 @@ inline constexpr std::size_t FuelPrice = 1;
 inline constexpr std::size_t HeaterEfficiency = 2;
 inline constexpr std::size_t Price = 3;
 inline constexpr std::size_t Support = 4;
-inline constexpr std::size_t PriceRise = 5;
-inline constexpr std::size_t DiscountRate = 6;
-inline constexpr std::size_t Lifetime = 7;
-inline constexpr std::size_t Customer = 8;
-inline constexpr std::size_t CustomerPlace = 9;
-inline constexpr std::size_t QuoteNumber = 10;
-inline constexpr std::size_t QuoteDate = 11;
+inline constexpr std::size_t Vat = 5;
+inline constexpr std::size_t PriceRise = 6;
+inline constexpr std::size_t DiscountRate = 7;
+inline constexpr std::size_t Lifetime = 8;
+inline constexpr std::size_t Customer = 9;
+inline constexpr std::size_t CustomerPlace = 10;
+inline constexpr std::size_t QuoteNumber = 11;
+inline constexpr std::size_t QuoteDate = 12;
+inline constexpr std::size_t ValidUntil = 13;
 }  // namespace econ
 
-inline constexpr std::size_t kEconomicInputCount = 12;
+inline constexpr std::size_t kEconomicInputCount = 14;
 // Rows before this one are the economic inputs proper; the rest describe
 // the quote (customer, number, date) and enter no figure.
 inline constexpr std::size_t kQuoteInputsFrom = econ::Customer;
@@ -117,16 +119,24 @@ inline constexpr std::array<EconomicInputInfo, kEconomicInputCount> kEconomicInp
     {"fuel", "--fuel", "Yedek ısıtıcı", "backup heater fuel", EconomicKind::Fuel},
     {"fuel-price", "--fuel-price", "Yakıt fiyatı", "fuel price", EconomicKind::Number},
     {"heater-efficiency", "--heater-efficiency", "Isıtıcı verimi", "heater efficiency", EconomicKind::Number},
-    {"price", "--price", "Tesisat fiyatı", "installation price", EconomicKind::Number},
+    {"price", "--price", "Tesisat fiyatı (KDV hariç)", "installation price", EconomicKind::Number},
     {"support", "--support", "Destek / indirim", "support", EconomicKind::Number},
+    {"vat", "--vat", "KDV oranı", "VAT rate", EconomicKind::Number},
     {"price-rise", "--price-rise", "Yıllık yakıt fiyatı artışı", "price rise", EconomicKind::Number},
-    {"discount-rate", "--discount-rate", "İskonto oranı", "discount rate", EconomicKind::Number},
+    {"discount-rate", "--discount-rate", "İndirgeme oranı (paranın zaman değeri)", "discount rate",
+     EconomicKind::Number},
     {"lifetime", "--lifetime", "Ömür", "lifetime", EconomicKind::Whole},
     {"customer", "--customer", "Müşteri", "customer", EconomicKind::Text},
     {"customer-place", "--customer-place", "Müşteri adresi", "customer place", EconomicKind::Text},
     {"quote-number", "--quote-number", "Teklif no", "quote number", EconomicKind::Text},
     {"quote-date", "--quote-date", "Teklif tarihi", "quote date", EconomicKind::Text},
+    {"valid-until", "--valid-until", "Geçerlilik tarihi", "valid until", EconomicKind::Text},
 }};
+
+// The KDV rate when none is typed, in per cent, and how long a quote is
+// valid when no date is typed.
+inline constexpr double kDefaultVatPercent = 20;
+inline constexpr int kQuoteValidDays = 30;
 
 // The unit a row's number is given in, for labels: "TL/m³" for the fuel
 // price of natural gas (per kWh for electricity, per kg for LPG; "TL/birim"
@@ -135,8 +145,9 @@ std::string EconomicUnit(std::size_t row, std::optional<Fuel> fuel);
 
 // The economic and quote inputs as typed, one text a row of
 // kEconomicInputs; "" when not given. Defaults apply to an empty text:
-// heater efficiency the fuel's default, support 0, price rise 0, discount
-// rate 0, lifetime 20.
+// heater efficiency the fuel's default, support 0, KDV 20 %, price rise 0,
+// discount rate 0, lifetime 20, the quote's date the day it is made, its
+// validity 30 days after that date.
 struct EconomicInputs {
   std::array<std::string, kEconomicInputCount> texts;
 
@@ -155,7 +166,8 @@ struct EconomicProblem {
 
 // The inputs read, each none when its text is empty and there is no
 // default, or when it is refused (then `problems` names it). Limits: fuel
-// price ≥ 0; 0 < efficiency ≤ 1; price ≥ 0; 0 ≤ support ≤ price;
+// price ≥ 0; 0 < efficiency ≤ 1; price ≥ 0; 0 ≤ KDV ≤ 100 (%);
+// 0 ≤ support ≤ the price with KDV;
 // −100 < price rise ≤ 1000 (%); −100 < discount rate ≤ 1000 (%); lifetime a
 // whole number 1 … 100. Quote texts are not read here.
 struct EconomicValues {
@@ -164,6 +176,7 @@ struct EconomicValues {
   std::optional<double> efficiency;    // a ratio
   std::optional<double> price;         // TL
   std::optional<double> support;       // TL
+  std::optional<double> vat;           // a ratio: 20 % is 0,20
   std::optional<double> priceRise;     // a ratio: 5 % is 0,05
   std::optional<double> discountRate;  // a ratio
   std::optional<int> lifetime;         // years
@@ -188,6 +201,15 @@ struct Economics {
   std::optional<double> co2AvoidedKg;
   // With a fuel price too.
   std::optional<double> savingTl;  // the first year's
+  // The price block, with the installation's price: the price before KDV,
+  // the KDV on it, the price with KDV, the support, and the net price the
+  // customer pays (price with KDV − support), from which the payback and
+  // the net present value are worked out.
+  std::optional<double> priceTl;
+  std::optional<double> vatTl;
+  std::optional<double> priceWithVatTl;
+  std::optional<double> supportTl;
+  std::optional<double> netPriceTl;
   // With the installation's price too.
   std::optional<double> simplePaybackYears;      // none when the saving is not positive
   std::optional<double> npvTl;
@@ -248,12 +270,66 @@ std::string FormatFixed(double value, int decimals);
 // the figure's decimals, or "—" when it is none.
 std::string FigureText(const EconomicFigure& figure, const Economics& economics);
 
-// The installer's details, which the window keeps in the user's settings and
-// copies into the quote.
-struct Installer {
-  std::string name, address, phone, email;
-  bool Empty() const { return name.empty() && address.empty() && phone.empty() && email.empty(); }
+// An amount of money in Turkish writing, grouped in thousands: whole liras
+// without decimals ("45.000"), else with two ("12.345,60").
+std::string TurkishAmount(double tl);
+
+// The price block of a quote, line by line: its caption ("KDV (%20)") and
+// amount (none when it cannot be worked out), the last line the sum to pay.
+struct PriceLine {
+  std::string caption;
+  std::optional<double> tl;
 };
+std::vector<PriceLine> PriceBlock(const Economics& economics);
+
+// A day of the calendar.
+struct CivilDate {
+  int year = 0, month = 0, day = 0;
+  bool operator==(const CivilDate&) const = default;
+};
+// "17.12.2026" (also with "/" or "-"), or "2026-12-17"; none for anything
+// else or a day the calendar has not.
+std::optional<CivilDate> ReadDate(std::string_view text);
+std::string TurkishDate(const CivilDate& date);  // "17.12.2026"
+CivilDate AddDays(const CivilDate& date, int days);
+
+// The quote's date and the date it is valid until, as printed: each as
+// typed, or by default the day `today` and kQuoteValidDays after the
+// quote's date (after `today` when the typed quote date is no date).
+struct QuoteDates {
+  std::string quoted, validUntil;
+};
+QuoteDates QuoteDatesOf(const EconomicInputs& inputs, const CivilDate& today);
+
+// The installer's details, which the window keeps in the user's settings (or
+// in a file of their own) and prints as the letterhead of the quote.
+struct Installer {
+  std::string name, address, phone, email, taxOffice, taxNumber;
+  std::string logo;  // the path of a picture file (PNG, JPEG), optional
+  bool Empty() const {
+    return name.empty() && address.empty() && phone.empty() && email.empty() && taxOffice.empty() &&
+           taxNumber.empty() && logo.empty();
+  }
+  bool operator==(const Installer&) const = default;
+};
+
+// The installer's fields: the key of the installer file and the settings,
+// the window's caption, the letterhead's label.
+struct InstallerField {
+  std::string_view key;
+  std::string_view caption;
+  std::string_view label;
+  std::string Installer::*text;
+};
+inline constexpr std::array<InstallerField, 7> kInstallerFields{{
+    {"name", "Adı", "Firma", &Installer::name},
+    {"address", "Adresi", "Adres", &Installer::address},
+    {"phone", "Telefonu", "Telefon", &Installer::phone},
+    {"email", "E-postası", "E-posta", &Installer::email},
+    {"tax-office", "Vergi dairesi", "Vergi dairesi", &Installer::taxOffice},
+    {"tax-number", "Vergi numarası", "Vergi no", &Installer::taxNumber},
+    {"logo", "Logo dosyası", "Logo", &Installer::logo},
+}};
 
 // What the report needs beyond the sheet to become a quote.
 struct Quotation {

@@ -1,6 +1,9 @@
 #include "ui/economics_window.hpp"
 
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -11,9 +14,12 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include "session/fields_file.hpp"
+#include "session/file_writer.hpp"
 #include "session/texts.hpp"
 #include "sheet/cells.hpp"
 #include "ui/cell_widgets.hpp"
+#include "ui/message_box.hpp"
 #include "ui/notice_line.hpp"
 #include "ui/sizing_files.hpp"
 #include "ui/sizing_window.hpp"
@@ -25,11 +31,6 @@ namespace {
 
 QString Q(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
-constexpr std::array<const char*, 4> kInstallerCaptions{"Adı", "Adresi", "Telefonu", "E-postası"};
-
-std::array<std::string*, 4> Parts(session::Installer& installer) {
-  return {&installer.name, &installer.address, &installer.phone, &installer.email};
-}
 
 QLabel* Caption(const QString& text, QWidget* buddy) {
   auto* label = new QLabel(text);
@@ -153,6 +154,7 @@ void EconomicsWindow::BuildInputs(QGridLayout* grid) {
   }
   // The defaults an empty box stands for.
   inputs_[session::econ::Support]->setPlaceholderText(QStringLiteral("0"));
+  inputs_[session::econ::Vat]->setPlaceholderText(QStringLiteral("20"));
   inputs_[session::econ::PriceRise]->setPlaceholderText(QStringLiteral("0"));
   inputs_[session::econ::DiscountRate]->setPlaceholderText(QStringLiteral("0"));
   inputs_[session::econ::Lifetime]->setPlaceholderText(QStringLiteral("20"));
@@ -176,23 +178,80 @@ void EconomicsWindow::BuildQuote(QGridLayout* grid) {
     inputs_[row]->setObjectName(QStringLiteral("Economic:") + Q(info.fileKey));
     connect(inputs_[row], &QLineEdit::textEdited, this, [this, row](const QString& text) { InputEdited(row, text); });
   }
-  inputs_[session::econ::QuoteDate]->setPlaceholderText(QStringLiteral("gg.aa.yyyy"));
+  inputs_[session::econ::QuoteDate]->setPlaceholderText(QStringLiteral("gg.aa.yyyy (bugün)"));
+  inputs_[session::econ::ValidUntil]->setPlaceholderText(
+      QStringLiteral("gg.aa.yyyy (teklif tarihinden %1 gün sonra)").arg(session::kQuoteValidDays));
   grid->setColumnStretch(1, 1);
 }
 
 void EconomicsWindow::BuildInstaller(QGridLayout* grid) {
-  const session::Installer kept = window_.session().installer();
-  const std::array<const std::string*, 4> texts{&kept.name, &kept.address, &kept.phone, &kept.email};
   for (std::size_t i = 0; i < installer_.size(); ++i) {
-    const QString caption = QStringLiteral("Tesisatçı ") + QString::fromUtf8(kInstallerCaptions[i]).toLower();
-    installer_[i] = AddTextRow(grid, static_cast<int>(i), QString::fromUtf8(kInstallerCaptions[i]));
+    const session::InstallerField& field = session::kInstallerFields[i];
+    const QString caption = QStringLiteral("Tesisatçı ") + Q(field.caption).toLower();
+    installer_[i] = AddTextRow(grid, static_cast<int>(i), Q(field.caption));
     installer_[i]->setAccessibleName(caption);
-    installer_[i]->setObjectName(QStringLiteral("Installer:") + QString::fromLatin1(kInstallerKeys[i]).section('/', 1));
-    installer_[i]->setText(QString::fromStdString(*texts[i]));
-    installer_[i]->setCursorPosition(0);
+    installer_[i]->setObjectName(QStringLiteral("Installer:") + Q(field.key));
     connect(installer_[i], &QLineEdit::textEdited, this, &EconomicsWindow::InstallerEdited);
   }
+  installer_[Logo]->setPlaceholderText(QStringLiteral("PNG ya da JPEG dosyasının yolu"));
+  ShowInstaller(window_.session().installer());
+  readInstaller_ = new QPushButton(QStringLiteral("Dosyadan oku…"));
+  readInstaller_->setObjectName(QStringLiteral("ReadInstallerFile"));
+  writeInstaller_ = new QPushButton(QStringLiteral("Dosyaya yaz…"));
+  writeInstaller_->setObjectName(QStringLiteral("WriteInstallerFile"));
+  for (QPushButton* button : {readInstaller_, writeInstaller_}) button->setAutoDefault(false);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  buttons->addWidget(readInstaller_);
+  buttons->addWidget(writeInstaller_);
+  grid->addLayout(buttons, static_cast<int>(installer_.size()), 0, 1, 3);
+  chooseInstaller_ = [this](bool save) {
+    QFileDialog dialog(this, save ? QStringLiteral("Tesisatçı dosyasına yaz") : QStringLiteral("Tesisatçı dosyasını oku"));
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setNameFilters({QStringLiteral("Tesisatçı dosyası (*.conf *.txt)"), QStringLiteral("Tüm dosyalar (*)")});
+    return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty() ? dialog.selectedFiles().front()
+                                                                                   : QString();
+  };
+  connect(readInstaller_, &QPushButton::clicked, this, [this] {
+    if (const QString path = chooseInstaller_(false); !path.isEmpty()) ReadInstallerFile(path);
+  });
+  connect(writeInstaller_, &QPushButton::clicked, this, [this] {
+    if (const QString path = chooseInstaller_(true); !path.isEmpty()) WriteInstallerFile(path);
+  });
   grid->setColumnStretch(1, 1);
+}
+
+void EconomicsWindow::ShowInstaller(const session::Installer& installer) {
+  for (std::size_t i = 0; i < installer_.size(); ++i) {
+    installer_[i]->setText(QString::fromStdString(installer.*session::kInstallerFields[i].text));
+    installer_[i]->setCursorPosition(0);
+  }
+}
+
+bool EconomicsWindow::ReadInstallerFile(const QString& path) {
+  auto read = session::LoadInstallerFile(QFile::encodeName(path).toStdString());
+  if (const auto* problem = std::get_if<session::FileProblem>(&read)) {
+    ShowError(this, QStringLiteral("Tesisatçı dosyası \"%1\" okunamadı. %2")
+                        .arg(QDir::toNativeSeparators(path), QString::fromStdString(problem->message)),
+              QStringLiteral("FileErrorBox"));
+    return false;
+  }
+  const session::Installer& installer = std::get<session::Installer>(read);
+  ShowInstaller(installer);
+  window_.session().SetInstaller(installer);
+  return true;
+}
+
+bool EconomicsWindow::WriteInstallerFile(const QString& path) {
+  if (const auto failure = session::WriteWholeFile(QFile::encodeName(path).toStdString(),
+                                                   session::FormatInstallerFile(window_.session().installer()))) {
+    ShowError(this, QStringLiteral("Tesisatçı dosyası \"%1\" yazılamadı: %2.")
+                        .arg(QDir::toNativeSeparators(path), QString::fromStdString(*failure)),
+              QStringLiteral("FileErrorBox"));
+    return false;
+  }
+  return true;
 }
 
 void EconomicsWindow::BuildFigures(QGridLayout* grid) {
@@ -223,6 +282,8 @@ void EconomicsWindow::BuildTabOrder() {
   std::vector<QWidget*> order{fuel_};
   for (std::size_t row = 1; row < session::kEconomicInputCount; ++row) order.push_back(inputs_[row]);
   for (QLineEdit* box : installer_) order.push_back(box);
+  order.push_back(readInstaller_);
+  order.push_back(writeInstaller_);
   for (QLabel* value : values_) order.push_back(value);
   for (std::size_t i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
 }
@@ -274,8 +335,8 @@ void EconomicsWindow::FuelPicked(int index) {
 
 void EconomicsWindow::InstallerEdited() {
   session::Installer installer;
-  const auto parts = Parts(installer);
-  for (std::size_t i = 0; i < parts.size(); ++i) *parts[i] = installer_[i]->text().toStdString();
+  for (std::size_t i = 0; i < installer_.size(); ++i)
+    installer.*session::kInstallerFields[i].text = installer_[i]->text().toStdString();
   window_.session().SetInstaller(installer);
 }
 

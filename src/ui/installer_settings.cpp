@@ -1,5 +1,7 @@
 #include "ui/installer_settings.hpp"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <string>
 
@@ -9,27 +11,31 @@ namespace {
 
 QSettings UserSettings() { return QSettings(QStringLiteral("gunes-hesap"), QStringLiteral("gunes-hesap")); }
 
-std::array<std::string*, 4> Parts(session::Installer& installer) {
-  return {&installer.name, &installer.address, &installer.phone, &installer.email};
+QString KeyOf(const session::InstallerField& field) {
+  return QString::fromLatin1(kInstallerGroup) + '/' + QString::fromUtf8(field.key.data(), static_cast<qsizetype>(field.key.size()));
 }
 
 }  // namespace
 
+QString SettingsFolder() { return QFileInfo(UserSettings().fileName()).absolutePath(); }
+
+session::MakerBanner LoadMakerBanner() {
+  return session::LoadMaker(QFile::encodeName(SettingsFolder()).toStdString() + '/' +
+                            std::string(session::kMakerFileName));
+}
+
 session::Installer LoadInstaller() {
   session::Installer installer;
   const QSettings settings = UserSettings();
-  const auto parts = Parts(installer);
-  for (std::size_t i = 0; i < parts.size(); ++i)
-    *parts[i] = settings.value(QString::fromLatin1(kInstallerKeys[i])).toString().toStdString();
+  for (const session::InstallerField& field : session::kInstallerFields)
+    installer.*field.text = settings.value(KeyOf(field)).toString().toStdString();
   return installer;
 }
 
 void SaveInstaller(const session::Installer& installer) {
   QSettings settings = UserSettings();
-  session::Installer copy = installer;
-  const auto parts = Parts(copy);
-  for (std::size_t i = 0; i < parts.size(); ++i)
-    settings.setValue(QString::fromLatin1(kInstallerKeys[i]), QString::fromStdString(*parts[i]));
+  for (const session::InstallerField& field : session::kInstallerFields)
+    settings.setValue(KeyOf(field), QString::fromStdString(installer.*field.text));
 }
 
 }  // namespace gh::ui

@@ -25,7 +25,6 @@
 #include "ui/chart_view.hpp"
 #include "ui/economics_window.hpp"
 #include "ui/layout.hpp"
-#include "report/maker.hpp"
 #include "ui/message_box.hpp"
 #include "ui/paint_shortcuts.hpp"
 #include "ui/sizing_files.hpp"
@@ -38,13 +37,13 @@ namespace gh::ui {
 
 namespace {
 
-QString BannerText(BannerField field) {
+QString BannerText(BannerField field, const session::Maker& maker) {
   switch (field) {
-    case BannerField::Name: return QString::fromUtf8(report::maker::kName);
-    case BannerField::Address: return QString::fromUtf8(report::maker::kAddress);
-    case BannerField::Phone: return QStringLiteral("Tel: ") + QString::fromUtf8(report::maker::kPhone);
-    case BannerField::Fax: return QStringLiteral("Faks: ") + QString::fromUtf8(report::maker::kFax);
-    case BannerField::Email: return QString::fromUtf8(report::maker::kEmail);
+    case BannerField::Name: return QString::fromStdString(maker.name);
+    case BannerField::Address: return QString::fromStdString(maker.address);
+    case BannerField::Phone: return QStringLiteral("Tel: ") + QString::fromStdString(maker.phone);
+    case BannerField::Fax: return QStringLiteral("Faks: ") + QString::fromStdString(maker.fax);
+    case BannerField::Email: return QString::fromStdString(maker.email);
     case BannerField::None: break;
   }
   return {};
@@ -74,6 +73,7 @@ SizingWindow::SizingWindow(QWidget* parent) : QMainWindow(parent) {
   setPalette(palette);
   setFont(FaceFont(8));
 
+  maker_ = LoadMakerBanner().maker;
   BuildMenu();
   BuildClient();
   BuildCells();
@@ -155,7 +155,7 @@ void SizingWindow::BuildLabels() {
     const bool inHeader = place.area == Area::Header;
     QWidget* parent = inHeader ? static_cast<QWidget*>(header_) : client_;
     const QString text = place.banner == BannerField::None ? report::FromUtf8(place.text)
-                                                                   : BannerText(place.banner);
+                                                                   : BannerText(place.banner, maker_);
     auto* label = new QLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
     label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);

@@ -126,6 +126,10 @@ class SizingWindow : public QMainWindow, public gh::SheetHost {
   // when no fuel is given.
   std::optional<session::Quotation> Quotation() const;
 
+  // The maker's banner of the window and the report's first page: the
+  // build's texts, or the maker file's beside the user's settings.
+  const session::Maker& maker() const { return maker_; }
+
   // The lists show their chosen items as chosen (after an opened file or a
   // recompute, which the person did not pick).
   void ShowChosenItems();
@@ -186,6 +190,7 @@ class SizingWindow : public QMainWindow, public gh::SheetHost {
   // Where the installer's details are kept (the user's settings), and the
   // sizing; the store outlives the session that uses it.
   SettingsInstallerStore installers_;
+  session::Maker maker_;
   session::Session session_;
   std::array<QWidget*, gh::kCellSlots> cells_{};
   std::array<gh::ui::CellEdit*, gh::kCellSlots> edits_{};
