@@ -1,5 +1,5 @@
 // What a quote and a desktop document program need of the session, without
-// Qt: the price block with KDV and the net price, the quote's dates, the
+// Qt: the price block with KDV and the net price, the letterheads, the quote's dates, the
 // installer's and the maker's files of NAME = "TEXT" lines, "Yeni", undo
 // and redo of the sheet's inputs, and the name a new file is offered under.
 #include <gtest/gtest.h>
@@ -13,6 +13,7 @@
 #include <variant>
 
 #include "session/fields_file.hpp"
+#include "session/report_document.hpp"
 #include "session/session.hpp"
 
 namespace gh::session {
@@ -40,13 +41,15 @@ TEST(QuoteData, PriceBlockWithKdvAndTheNetPrice) {
     inputs.texts[econ::Price] = c.price;
     inputs.texts[econ::Vat] = c.vat;
     inputs.texts[econ::Support] = c.support;
-    const std::vector<PriceLine> block = PriceBlock(ComputeEconomics(Sheet(), true, inputs));
-    ASSERT_EQ(block.size(), 5u);
-    for (std::size_t i = 0; i < block.size(); ++i) {
+    const QuoteBlock block = PriceBlock(ComputeEconomics(Sheet(), true, inputs));
+    ASSERT_EQ(block.rows.size(), 5u);
+    for (std::size_t i = 0; i < block.rows.size(); ++i) {
       if (i < c.captions.size() && !c.captions[i].empty()) {
-        EXPECT_EQ(block[i].caption, c.captions[i]);
+        EXPECT_EQ(block.rows[i].caption, c.captions[i]);
       }
-      EXPECT_EQ(block[i].tl ? TurkishAmount(*block[i].tl) : "—", c.amounts[i]) << i;
+      ASSERT_EQ(block.rows[i].cells.size(), 1u);
+      EXPECT_EQ(block.rows[i].cells[0].value, c.amounts[i]) << i;
+      EXPECT_EQ(block.rows[i].cells[0].unit, "TL");
     }
   }
   // The support is at most the price with KDV.
@@ -143,6 +146,20 @@ TEST(QuoteData, InstallerAndMakerFiles) {
   EXPECT_EQ(faulty.maker, BuiltInMaker());
   ASSERT_TRUE(faulty.problem);
   fs::remove_all(dir);
+
+  // The letterheads: the installer's parts that are given, labelled.
+  EXPECT_EQ(InstallerLetterhead(installer).lines,
+            (std::vector<std::string>{"Atatürk Bulvarı 12\nAnkara", "Vergi no: 1234567890"}));
+  installer.phone = "0312";
+  installer.taxOffice = "Çankaya";
+  EXPECT_EQ(InstallerLetterhead(installer).lines[1], "Tel: 0312");
+  EXPECT_EQ(InstallerLetterhead(installer).lines[2], "Vergi dairesi: Çankaya    Vergi no: 1234567890");
+  Quotation quote;
+  quote.installer = installer;
+  EXPECT_EQ(LetterheadOf(BuiltInMaker(), &quote).name, BuiltInMaker().name);  // no fuel: no quote
+  quote.inputs.texts[econ::Fuel] = "lpg";
+  EXPECT_EQ(LetterheadOf(BuiltInMaker(), &quote).name, installer.name);
+  EXPECT_EQ(LetterheadOf(BuiltInMaker(), &quote).logo, installer.logo);
 }
 
 TEST(QuoteData, NewUndoRedoAndTheOfferedFileName) {

@@ -172,6 +172,31 @@ TEST(Session, StaleFiguresAreCountedAskedAboutAndNamedInTheCopy) {
   EXPECT_FALSE(s.ComputedEconomics().demandKwh);
 }
 
+// The "Ekonomi" window's view: units and the efficiency's placeholder
+// follow the fuel, a refused input names its row, and the figures show
+// as the window shows them ("—" when none).
+TEST(Session, EconomicsViewFollowsTheFuelAndNamesProblems) {
+  namespace econ = gh::session::econ;
+  Session s;
+  s.Activate();
+  gh::session::EconomicsView view = s.EconomicsNow();
+  EXPECT_EQ(view.efficiencyPlaceholder, "");
+  EXPECT_EQ(view.units[econ::FuelPrice], "TL/birim");
+  s.SetEconomicInput(econ::Fuel, "lpg");
+  s.SetEconomicInput(econ::FuelPrice, "otuz");
+  view = s.EconomicsNow();
+  EXPECT_FALSE(view.stale);
+  EXPECT_EQ(view.units[econ::FuelPrice], "TL/kg");
+  EXPECT_EQ(view.efficiencyPlaceholder, "0,90");
+  EXPECT_NE(view.problems[econ::FuelPrice], "");
+  EXPECT_EQ(view.problems[econ::Price], "");
+  for (std::size_t i = 0; i < gh::session::kEconomicFigures.size(); ++i) {
+    if (gh::session::kEconomicFigures[i].value == &gh::session::Economics::savingTl) {
+      EXPECT_EQ(view.figures[i].text, "—");
+    }
+  }
+}
+
 // A refused text, a fault inside an action, and an action run inside
 // another (a front end's modal loop): the inner one's messages and changes
 // go to the outer's outcome.

@@ -7,10 +7,16 @@
 #include <cstdlib>
 
 #include "session/pdf_writer.hpp"
+#include "session/report_document.hpp"
 
 namespace gh::cli {
 
 namespace {
+
+// The module lays out the report document (session/report_document.cpp),
+// which the tool itself never asks for; this keeps it in the tool, which
+// exports it to the module.
+[[gnu::used]] constexpr auto kReportDocumentForTheModule = &session::SplitFigures;
 
 // The folder of the running program: the file the system was asked to run
 // (links resolved), not argv[0].

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "cli/hints.hpp"
 #include "session/names.hpp"
 #include "sheet/text.hpp"
 

@@ -20,6 +20,7 @@
 #include "cli/script.hpp"
 #include "session/fields_file.hpp"
 #include "session/file_writer.hpp"
+#include "cli/hints.hpp"
 #include "session/names.hpp"
 #include "session/sizing_file.hpp"
 #include "sheet/report.hpp"

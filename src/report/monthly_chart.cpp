@@ -15,9 +15,6 @@
 
 namespace gh::report {
 
-const std::array<const char*, kMonths> kMonthAbbreviations = {
-    "OCA", "ŞUB", "MAR", "NİS", "MAY", "HAZ", "TEM", "AĞU", "EYL", "EKİ", "KAS", "ARA"};
-
 namespace {
 
 const QColor kRequiredColour(178, 58, 52);
@@ -26,64 +23,9 @@ const QColor kCoverageColour(22, 120, 48);
 const QColor kGridColour(208, 208, 208);
 const QColor kAxisColour(96, 96, 96);
 
-std::optional<double> ValueOf(const std::string& text) {
-  Real value = 0;
-  if (!TryParseNumber(text, value)) return std::nullopt;
-  const auto d = static_cast<double>(value);
-  if (!std::isfinite(d)) return std::nullopt;
-  return d;
-}
-
-void Fill(MonthlyFigures::Series& series, std::size_t month, const std::string& text) {
-  series.texts[month] = text;
-  series.values[month] = ValueOf(text);
-}
-
-// An axis from `low` to `high` in `steps` equal steps of a round size
-// (1, 2, 2.5 or 5 times a power of ten).
-struct Axis {
-  double low = 0;
-  double step = 1;
-  int steps = 1;
-  double high() const { return low + step * steps; }
-  double Fraction(double v) const { return (v - low) / (high() - low); }
-};
-
-double RoundStep(double rough) {
-  const double power = std::pow(10.0, std::floor(std::log10(rough)));
-  for (const double m : {1.0, 2.0, 2.5, 5.0, 10.0})
-    if (m * power >= rough * (1 - 1e-12)) return m * power;
-  return 10 * power;
-}
-
-// Five or so steps covering [low, high], zero always on the axis.
-Axis NiceAxis(double low, double high, int wanted = 5) {
-  low = std::min(low, 0.0);
-  high = std::max(high, 0.0);
-  if (!(high - low > 0) || !std::isfinite(high - low)) high = low + 1;
-  Axis axis;
-  axis.step = RoundStep((high - low) / wanted);
-  axis.low = std::floor(low / axis.step) * axis.step;
-  axis.steps = std::max(1, static_cast<int>(std::ceil((high - axis.low) / axis.step - 1e-9)));
-  return axis;
-}
-
-// An axis of exactly `steps` steps covering [low, high], so that its ticks
-// fall on the gridlines of another axis.
-Axis AxisInSteps(double low, double high, int steps) {
-  low = std::min(low, 0.0);
-  high = std::max(high, 0.0);
-  if (!(high - low > 0) || !std::isfinite(high - low)) high = low + 1;
-  Axis axis;
-  axis.steps = steps;
-  axis.step = RoundStep((high - low) / steps);
-  for (int tries = 0; tries < 8; ++tries) {
-    axis.low = std::floor(low / axis.step) * axis.step;
-    if (axis.high() >= high * (1 - 1e-12)) break;
-    axis.step = RoundStep(axis.step * 1.01);
-  }
-  return axis;
-}
+using session::AxisInSteps;
+using session::NiceAxis;
+using Axis = session::ChartAxis;
 
 QString TickText(double value) {
   if (std::fabs(value) < 1e-12) value = 0;
@@ -116,44 +58,6 @@ PointScale PointScale::Of(const QPaintDevice& device, qreal shrink) {
 }
 
 QFont PointScale::Font(qreal points, bool bold) const { return FaceFont(points * textScale, bold); }
-
-QColor Navy() { return QColor(0, 0, 128); }
-
-QFont FaceFont(qreal points, bool bold) {
-  QFont font(QStringLiteral("Liberation Sans"));
-  font.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"), QStringLiteral("DejaVu Sans")});
-  font.setStyleHint(QFont::SansSerif);
-  font.setPointSizeF(points);
-  font.setBold(bold);
-  return font;
-}
-
-// The chart's series and the columns of the monthly table they show.
-struct SeriesColumn {
-  MonthlyFigures::Series MonthlyFigures::*series;
-  Column column;
-};
-constexpr std::array<SeriesColumn, 3> kSeriesColumns{{
-    {&MonthlyFigures::required, col::RequiredEnergy},
-    {&MonthlyFigures::system, col::SystemEnergy},
-    {&MonthlyFigures::coverage, col::Coverage},
-}};
-
-MonthlyFigures MonthlyFiguresOf(const Sheet& sheet) {
-  MonthlyFigures f;
-  for (const SeriesColumn& s : kSeriesColumns)
-    for (int m = 1; m <= kMonths; ++m) Fill(f.*s.series, static_cast<std::size_t>(m - 1), sheet.Text(s.column[m]));
-  return f;
-}
-
-MonthlyFigures MonthlyFiguresOf(const Report& report) {
-  MonthlyFigures f;
-  for (const ReportColumn& column : report.columns)
-    for (const SeriesColumn& s : kSeriesColumns)
-      if (column.column.first == s.column.first)
-        for (std::size_t m = 0; m < kMonths; ++m) Fill(f.*s.series, m, column.texts[m]);
-  return f;
-}
 
 const MonthlyChartCache::Laid& MonthlyChartCache::Text(const QFont& font, const QString& text) {
   Slot* slot = nullptr;
@@ -447,19 +351,6 @@ void DrawMonthlyChart(QPainter& painter, const QRectF& area, const MonthlyFigure
   painter.restore();
 }
 
-QString DescribeMonthlyChart(const MonthlyFigures& figures) {
-  const auto shown = [](const std::string& text, const char* unit) {
-    if (text.empty()) return QStringLiteral("değer yok");
-    return FromUtf8(text) + ' ' + QString::fromUtf8(unit);
-  };
-  QString out = QString::fromUtf8(kChartTitle) + QStringLiteral(".");
-  for (std::size_t m = 0; m < kMonths; ++m) {
-    out += ' ' + FromUtf8(kMonthNames[m]) + QStringLiteral(": ") + QString::fromUtf8(kRequiredLegend) + ' ' +
-           shown(figures.required.texts[m], kEnergyUnit) + QStringLiteral(", ") + QString::fromUtf8(kSystemLegend) +
-           ' ' + shown(figures.system.texts[m], kEnergyUnit) + QStringLiteral(", KARŞILAMA ") +
-           shown(figures.coverage.texts[m], "%") + '.';
-  }
-  return out;
-}
+QString DescribeMonthlyChart(const MonthlyFigures& figures) { return FromUtf8(session::ChartDescription(figures)); }
 
 }  // namespace gh::report

@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 
+#include "session/report_document.hpp"
 #include "sheet/report.hpp"
 
 class QPaintDevice;
@@ -36,34 +37,17 @@ struct PointScale {
   QFont Font(qreal points, bool bold = false) const;
 };
 
-// The chart's texts.
-inline constexpr const char* kChartTitle = "AYLIK ENERJİ VE KARŞILAMA";
-inline constexpr const char* kRequiredLegend = "GEREKLİ ENERJİ";
-inline constexpr const char* kSystemLegend = "SİSTEMİN ÜRETTİĞİ ENERJİ";
-inline constexpr const char* kCoverageLegend = "KARŞILAMA %";
-inline constexpr const char* kEnergyUnit = "kcal/gün";
-inline constexpr const char* kNoFigures = "Henüz hesaplanmış bir değer yok";
-// The months on the chart's axis, January first.
-extern const std::array<const char*, kMonths> kMonthAbbreviations;
-
-// What the chart shows: per month the three cell texts and, where a text
-// reads as a number, its value. A text that is empty or no number leaves
-// its bar or point out.
-struct MonthlyFigures {
-  struct Series {
-    std::array<std::string, kMonths> texts;
-    std::array<std::optional<double>, kMonths> values;
-    bool operator==(const Series&) const = default;
-  };
-  Series required;  // RequiredEnergy, kcal/gün
-  Series system;    // SystemEnergy, kcal/gün
-  Series coverage;  // Coverage, %
-
-  bool operator==(const MonthlyFigures&) const = default;
-};
-
-MonthlyFigures MonthlyFiguresOf(const Sheet& sheet);
-MonthlyFigures MonthlyFiguresOf(const Report& report);
+// The chart's figures, texts and description are the report document's
+// (session/report_document.hpp); this library only draws them.
+using session::kChartTitle;
+using session::kCoverageLegend;
+using session::kEnergyUnit;
+using session::kMonthAbbreviations;
+using session::kNoFigures;
+using session::kRequiredLegend;
+using session::kSystemLegend;
+using session::MonthlyFigures;
+using session::MonthlyFiguresOf;
 
 // What the window's chart keeps from one drawing to the next on its
 // screen: its texts laid out (per font, at the screen's resolution) and its
@@ -101,8 +85,7 @@ class MonthlyChartCache {
 void DrawMonthlyChart(QPainter& painter, const QRectF& area, const MonthlyFigures& figures,
                       const PointScale& scale, MonthlyChartCache* cache = nullptr);
 
-// The chart in words, for screen readers: the title and one sentence a
-// month, with the texts as the cells show them.
+// The chart in words, for screen readers (session::ChartDescription).
 QString DescribeMonthlyChart(const MonthlyFigures& figures);
 
 }  // namespace gh::report

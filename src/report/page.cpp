@@ -80,51 +80,24 @@ void Page::Heading(const QRectF& box, const QString& text) {
   p_.drawText(box.adjusted(pt_(1), 0, -pt_(1), 0), Qt::AlignCenter | Qt::TextWordWrap, text);
 }
 
-Letterhead MakerLetterhead(const session::Maker& maker) {
-  const auto q = [](const std::string& text) { return QString::fromStdString(text); };
-  return {q(maker.name),
-          {q(maker.address), QStringLiteral("Tel: ") + q(maker.phone) + QStringLiteral("    Faks: ") + q(maker.fax) +
-                                 QStringLiteral("    ") + q(maker.email)},
-          {}};
-}
-
-Letterhead InstallerLetterhead(const session::Installer& installer) {
-  const auto q = [](const std::string& text) { return QString::fromStdString(text); };
-  // Parts of a line, each with its label, the empty ones left out.
-  const auto line = [&](std::initializer_list<std::pair<QString, const std::string*>> parts) {
-    QStringList shown;
-    for (const auto& [label, text] : parts)
-      if (!text->empty()) shown << label + q(*text);
-    return shown.join(QStringLiteral("    "));
-  };
-  Letterhead head{q(installer.name), {}, q(installer.logo)};
-  for (const QString& text :
-       {q(installer.address),
-        line({{QStringLiteral("Tel: "), &installer.phone}, {QStringLiteral("E-posta: "), &installer.email}}),
-        line({{QStringLiteral("Vergi dairesi: "), &installer.taxOffice},
-              {QStringLiteral("Vergi no: "), &installer.taxNumber}})})
-    if (!text.isEmpty()) head.lines << text;
-  return head;
-}
-
 void DrawBanner(Page& page, const QDate& date, const Letterhead& head) {
   // A logo stands at the right under the date, its shape kept.
   QImage logo;
-  if (!head.logo.isEmpty()) {
-    QImageReader reader(head.logo);
+  if (!head.logo.empty()) {
+    QImageReader reader(QString::fromStdString(head.logo));
     reader.setAutoTransform(true);
     logo = reader.read();
   }
   const qreal textWidth = kPageWidth * (logo.isNull() ? 0.7 : 0.62);
-  page.Text(page.Rect(0, 0, textWidth, 20), head.name, 15, Qt::AlignLeft, true, Navy());
+  page.Text(page.Rect(0, 0, textWidth, 20), QString::fromStdString(head.name), 15, Qt::AlignLeft, true, Navy());
   page.Text(page.Rect(kPageWidth * 0.7, 0, kPageWidth * 0.3, logo.isNull() ? 20 : 10),
             QStringLiteral("Tarih: ") + date.toString(QStringLiteral("dd.MM.yyyy")), 8, Qt::AlignRight);
   // Two lines as the maker's banner has them; three closer together.
   const qreal step = head.lines.size() > 2 ? 8.5 : 11;
   const qreal size = head.lines.size() > 2 ? 7.2 : 8;
-  for (qsizetype i = 0; i < std::min<qsizetype>(head.lines.size(), 3); ++i)
-    page.Text(page.Rect(0, 21 + step * static_cast<qreal>(i), textWidth, step), head.lines[i], size, Qt::AlignLeft,
-              false, Navy());
+  for (std::size_t i = 0; i < std::min<std::size_t>(head.lines.size(), 3); ++i)
+    page.Text(page.Rect(0, 21 + step * static_cast<qreal>(i), textWidth, step), QString::fromStdString(head.lines[i]),
+              size, Qt::AlignLeft, false, Navy());
   if (!logo.isNull()) {
     const QRectF box = page.Rect(kPageWidth * 0.64, 12, kPageWidth * 0.36, 33);
     const QSizeF fitted = QSizeF(logo.size()).scaled(box.size(), Qt::KeepAspectRatio);

@@ -9,12 +9,11 @@
 #include <QPainter>
 #include <QRectF>
 #include <QString>
-#include <QStringList>
 #include <vector>
 
 #include "report/monthly_chart.hpp"
 #include "session/economics.hpp"
-#include "session/fields_file.hpp"
+#include "session/report_document.hpp"
 #include "sheet/report.hpp"
 
 namespace gh::report {
@@ -81,21 +80,7 @@ class Page {
   PointScale pt_;
 };
 
-// What stands across the top of a page: a name, up to three lines beneath
-// it, and a logo's picture file (none when empty or unreadable).
-struct Letterhead {
-  QString name;
-  QStringList lines;
-  QString logo;
-};
-// The maker's banner: address; telephone, fax and e-mail.
-Letterhead MakerLetterhead(const session::Maker& maker);
-// The installer's: address; telephone and e-mail; tax office and number;
-// the logo.
-Letterhead InstallerLetterhead(const session::Installer& installer);
-// The letterhead of the report's pages: with a quote whose installer has a
-// name the installer's, else the maker's.
-Letterhead LetterheadOf(const session::Maker& maker, const session::Quotation* quote);
+using Letterhead = session::Letterhead;
 
 // The letterhead and the date across the top, ruled off beneath.
 void DrawBanner(Page& page, const QDate& date, const Letterhead& head);
@@ -105,8 +90,8 @@ void DrawBanner(Page& page, const QDate& date, const Letterhead& head);
 void DrawFooter(Page& page, const QString& text, int number, int pages);
 
 // The report's sheet page (PaintReportPage), the first of `pages`.
-void PaintSheetPage(QPainter& painter, const QRectF& area, const Report& report, const QDate& date,
-                    const std::vector<CellId>& stale, int pages, const Letterhead& head);
+void PaintSheetPage(QPainter& painter, const QRectF& area, const Report& report, const QDate& date, int pages,
+                    const Letterhead& head);
 
 // The quote's page, the second of two: the customer and the installer, the
 // yearly summary, the economics with the inputs used, the cumulative cash

@@ -42,7 +42,7 @@ bool WritePdf(const gh::Report& report, const gh::session::Quotation* quote, con
         gh::session::LoadMaker(gh::session::DefaultSettingsFolder() + "/" + std::string(gh::session::kMakerFileName))
             .maker;
     if (gh::report::SaveReportPdf(QString::fromLocal8Bit(path.c_str()), report, QDate::currentDate(), why,
-                                  report.stale, gh::session::Language::English, quote, maker))
+                                  gh::session::Language::English, quote, maker))
       return true;
   } catch (const std::bad_alloc&) {
     error = gh::session::FileErrorText(ENOMEM, gh::session::Language::English);

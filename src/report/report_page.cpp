@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "session/file_writer.hpp"
+#include "session/report_document.hpp"
 #include "session/texts.hpp"
 #include "sheet/text.hpp"
 #include "report/look.hpp"
@@ -123,19 +124,14 @@ void SetReportPageLayout(QPagedPaintDevice& device) {
                                    QMarginsF(kMarginMm, kMarginMm, kMarginMm, kMarginMm), QPageLayout::Millimeter));
 }
 
-Letterhead LetterheadOf(const session::Maker& maker, const session::Quotation* quote) {
-  if (quote != nullptr && quote->inputs.HasFuel() && !quote->installer.Empty())
-    return InstallerLetterhead(quote->installer);
-  return MakerLetterhead(maker);
-}
-
 void PaintReportPage(QPainter& painter, const QRectF& area, const Report& report, const QDate& date,
-                     const std::vector<CellId>& stale, const session::Maker& maker) {
-  PaintSheetPage(painter, area, report, date, stale, 1, MakerLetterhead(maker));
+                     const session::Maker& maker) {
+  PaintSheetPage(painter, area, report, date, 1, session::MakerLetterhead(maker));
 }
 
-void PaintSheetPage(QPainter& painter, const QRectF& area, const Report& report, const QDate& date,
-                    const std::vector<CellId>& stale, int pages, const Letterhead& head) {
+void PaintSheetPage(QPainter& painter, const QRectF& area, const Report& report, const QDate& date, int pages,
+                    const Letterhead& head) {
+  const std::vector<CellId>& stale = report.stale;
   Marked marked{};
   for (const CellId cell : stale) marked[cell] = true;
   const PointScale pt = Page::ScaleFor(painter, area);
@@ -147,16 +143,13 @@ void PaintSheetPage(QPainter& painter, const QRectF& area, const Report& report,
   page.Text(page.Rect(0, 54, kPageWidth, 16), QString::fromUtf8(kReportTitle), 11, Qt::AlignLeft, true);
 
   // Inputs at the left, the installation at the right.
-  std::vector<const ReportFigure*> inputs, installation;
-  for (const ReportFigure& f : report.figures) {
-    const bool input = f.block == FigureBlock::Choices || f.cell == cell::District;
-    (input ? inputs : installation).push_back(&f);
-  }
+  const session::FigureBlocks split = session::SplitFigures(report);
   const qreal blockWidth = (kPageWidth - 24) / 2;
   const qreal top = 80;
-  const qreal blocks =
-      std::max(Figures(page, 0, top, blockWidth, QStringLiteral("GİRİŞLER"), inputs, marked),
-               Figures(page, blockWidth + 24, top, blockWidth, QStringLiteral("TESİSAT"), installation, marked));
+  const qreal blocks = std::max(
+      Figures(page, 0, top, blockWidth, QString::fromUtf8(session::kInputsHeading), split.inputs, marked),
+      Figures(page, blockWidth + 24, top, blockWidth, QString::fromUtf8(session::kInstallationHeading),
+              split.installation, marked));
 
   // The monthly table and the chart beneath it.
   const qreal tableTop = top + blocks + 16;
@@ -171,21 +164,21 @@ void PaintSheetPage(QPainter& painter, const QRectF& area, const Report& report,
 }
 
 bool PrintReport(QPagedPaintDevice& device, const Report& report, const QDate& date,
-                 const std::vector<CellId>& stale, const session::Quotation* quote, const session::Maker& maker) {
+                 const session::Quotation* quote, const session::Maker& maker) {
   const bool quoted = quote != nullptr && quote->inputs.HasFuel();
   auto painter = std::make_unique<QPainter>();
   if (!painter->begin(&device)) return false;
   try {
     const QRect paint = device.pageLayout().paintRectPixels(device.logicalDpiX());
     const QRectF area(0, 0, paint.width(), paint.height());
-    const Letterhead head = LetterheadOf(maker, quote);
-    PaintSheetPage(*painter, area, report, date, stale, quoted ? 2 : 1, head);
+    const Letterhead head = session::LetterheadOf(maker, quote);
+    PaintSheetPage(*painter, area, report, date, quoted ? 2 : 1, head);
     if (quoted) {
       if (!device.newPage()) {
         painter->end();
         return false;
       }
-      PaintQuotePage(*painter, area, date, *quote, !stale.empty(), head);
+      PaintQuotePage(*painter, area, date, *quote, !report.stale.empty(), head);
     }
     return painter->end();
   } catch (const std::bad_alloc&) {
@@ -199,21 +192,20 @@ bool PrintReport(QPagedPaintDevice& device, const Report& report, const QDate& d
 }
 
 bool WriteReportPdf(QIODevice& device, const Report& report, const QDate& date,
-                    const std::vector<CellId>& stale, const session::Quotation* quote, const session::Maker& maker) {
+                    const session::Quotation* quote, const session::Maker& maker) {
   QPdfWriter writer(&device);
   writer.setResolution(1200);
   writer.setCreator(QStringLiteral("gunes-hesap " GH_VERSION));
   writer.setTitle(QString::fromUtf8(kReportTitle));
   SetReportPageLayout(writer);
-  return PrintReport(writer, report, date, stale, quote, maker);
+  return PrintReport(writer, report, date, quote, maker);
 }
 
 bool SaveReportPdf(const QString& path, const Report& report, const QDate& date, QString& error,
-                   const std::vector<CellId>& stale, session::Language language, const session::Quotation* quote,
-                   const session::Maker& maker) {
+                   session::Language language, const session::Quotation* quote, const session::Maker& maker) {
   QBuffer pdf;
   pdf.open(QIODevice::WriteOnly);
-  if (!WriteReportPdf(pdf, report, date, stale, quote, maker)) {
+  if (!WriteReportPdf(pdf, report, date, quote, maker)) {
     error = language == session::Language::Turkish ? QStringLiteral("rapor çizilemedi")
                                                    : QStringLiteral("the report could not be drawn");
     return false;

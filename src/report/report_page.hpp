@@ -31,39 +31,35 @@ void SetReportPageLayout(QPagedPaintDevice& device);
 
 // Draws the page into `area`, the printable part of a page in the painter's
 // coordinates; the layout is shrunk to fit when the paper is smaller than A4.
-// The `stale` cells (figures that do not follow the inputs, printed as they
-// are) stand on an amber ground, and the footer says how many there are
-// instead of saying that the values come from the inputs.
+// The report's `stale` cells (figures that do not follow the inputs,
+// printed as they are) stand on an amber ground, and the footer says how
+// many there are instead of saying that the values come from the inputs.
 void PaintReportPage(QPainter& painter, const QRectF& area, const Report& report, const QDate& date,
-                     const std::vector<CellId>& stale = {}, const session::Maker& maker = session::BuiltInMaker());
+                     const session::Maker& maker = session::BuiltInMaker());
 
 // A `quote` whose inputs name a fuel makes the report a quotation of two
 // pages: the page above (its footer numbered "1/2"), then the customer and
 // the installer, the yearly summary, the economics with the inputs used,
 // the cumulative cash flow with the payback year and the assumptions. Its
-// economics are expected from the same sheet, stale when `stale` is not
-// empty. Without one the report is its one page. The maker's banner heads
-// the page, or with a quote whose installer has a name the installer's
-// letterhead heads both.
+// economics are expected from the same sheet, stale when the report's
+// `stale` is not empty. Without one the report is its one page. The maker's
+// banner heads the page, or with a quote with installer's details the
+// installer's letterhead heads both.
 
 // Draws the report on a printer or PDF writer set up beforehand, each page
 // filling its printable area. False when the device cannot be painted on;
 // std::bad_alloc when memory runs out.
 bool PrintReport(QPagedPaintDevice& device, const Report& report, const QDate& date,
-                 const std::vector<CellId>& stale = {}, const session::Quotation* quote = nullptr,
-                 const session::Maker& maker = session::BuiltInMaker());
+                 const session::Quotation* quote = nullptr, const session::Maker& maker = session::BuiltInMaker());
 
 // Writes the report as an A4 PDF into `device`.
 bool WriteReportPdf(QIODevice& device, const Report& report, const QDate& date,
-                    const std::vector<CellId>& stale = {}, const session::Quotation* quote = nullptr,
-                    const session::Maker& maker = session::BuiltInMaker());
+                    const session::Quotation* quote = nullptr, const session::Maker& maker = session::BuiltInMaker());
 
 // Writes the PDF to the file at `path` whole or not at all (the session's
 // file writer, with its refusals); on failure false, with the reason in
-// `error`, in `language` (the window's Turkish, the tool's English). Cells
-// in `stale` are marked as figures that do not follow the inputs.
+// `error`, in `language` (the window's Turkish, the tool's English).
 bool SaveReportPdf(const QString& path, const Report& report, const QDate& date, QString& error,
-                   const std::vector<CellId>& stale = {},
                    session::Language language = session::Language::Turkish,
                    const session::Quotation* quote = nullptr,
                    const session::Maker& maker = session::BuiltInMaker());

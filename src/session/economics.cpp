@@ -287,17 +287,6 @@ std::string TurkishAmount(double tl) {
   return FormatTurkish(tl, std::fmod(cents, 100) == 0 ? 0 : 2);
 }
 
-std::vector<PriceLine> PriceBlock(const Economics& e) {
-  const std::optional<double>& vat = e.values.vat;
-  return {
-      {std::string(kEconomicInputs[econ::Price].caption), e.priceTl},
-      {"KDV (%" + (vat ? FormatTurkish(*vat * 100, std::fmod(*vat * 10000, 100) == 0 ? 0 : 2) : "—") + ")", e.vatTl},
-      {"KDV dahil fiyat", e.priceWithVatTl},
-      {std::string(kEconomicInputs[econ::Support].caption), e.supportTl ? std::optional(-*e.supportTl) : std::nullopt},
-      {"Ödenecek net tutar", e.netPriceTl},
-  };
-}
-
 namespace {
 
 bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }

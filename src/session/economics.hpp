@@ -68,6 +68,9 @@ inline constexpr std::array<FuelInfo, 3> kFuels{{
     {Fuel::Lpg, "lpg", "LPG", "kg", "kg", 12.78, 0.227, "0,90"},
 }};
 
+// The billing value of natural gas its kwhPerUnit stands for.
+inline constexpr int kNaturalGasKcalPerM3 = 9155;
+
 const FuelInfo& FuelInfoOf(Fuel fuel);
 
 // The fuel a person names: its key or its window name in any letter case,
@@ -274,14 +277,6 @@ std::string FigureText(const EconomicFigure& figure, const Economics& economics)
 // without decimals ("45.000"), else with two ("12.345,60").
 std::string TurkishAmount(double tl);
 
-// The price block of a quote, line by line: its caption ("KDV (%20)") and
-// amount (none when it cannot be worked out), the last line the sum to pay.
-struct PriceLine {
-  std::string caption;
-  std::optional<double> tl;
-};
-std::vector<PriceLine> PriceBlock(const Economics& economics);
-
 // A day of the calendar.
 struct CivilDate {
   int year = 0, month = 0, day = 0;
@@ -313,23 +308,6 @@ struct Installer {
   bool operator==(const Installer&) const = default;
 };
 
-// The installer's fields: the key of the installer file and the settings,
-// the window's caption, the letterhead's label.
-struct InstallerField {
-  std::string_view key;
-  std::string_view caption;
-  std::string_view label;
-  std::string Installer::*text;
-};
-inline constexpr std::array<InstallerField, 7> kInstallerFields{{
-    {"name", "Adı", "Firma", &Installer::name},
-    {"address", "Adresi", "Adres", &Installer::address},
-    {"phone", "Telefonu", "Telefon", &Installer::phone},
-    {"email", "E-postası", "E-posta", &Installer::email},
-    {"tax-office", "Vergi dairesi", "Vergi dairesi", &Installer::taxOffice},
-    {"tax-number", "Vergi numarası", "Vergi no", &Installer::taxNumber},
-    {"logo", "Logo dosyası", "Logo", &Installer::logo},
-}};
 
 // What the report needs beyond the sheet to become a quote.
 struct Quotation {

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "session/maker.hpp"
+#include "session/session.hpp"
 #include "sheet/text.hpp"
 
 namespace gh::session {
@@ -106,13 +107,13 @@ std::variant<Installer, FileProblem> ParseInstallerFile(std::string_view bytes) 
   auto& values = std::get<std::vector<std::optional<std::string>>>(read);
   Installer installer;
   for (std::size_t i = 0; i < kInstallerFields.size(); ++i)
-    if (values[i]) installer.*kInstallerFields[i].text = std::move(*values[i]);
+    if (values[i]) installer.*kInstallerFields[i].part = std::move(*values[i]);
   return installer;
 }
 
 std::string FormatInstallerFile(const Installer& installer) {
   std::array<const std::string*, kInstallerFields.size()> texts{};
-  for (std::size_t i = 0; i < texts.size(); ++i) texts[i] = &(installer.*kInstallerFields[i].text);
+  for (std::size_t i = 0; i < texts.size(); ++i) texts[i] = &(installer.*kInstallerFields[i].part);
   return FormatFieldsFile("Güneş Hesap: tesisatçı bilgileri (teklifin antetli başlığı)", kInstallerKeys, texts);
 }
 

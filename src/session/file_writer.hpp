@@ -3,16 +3,13 @@
 // file of the person's own.
 #pragma once
 
-#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
-namespace gh::session {
+#include "session/texts.hpp"
 
-// The language of a failure's words: the window speaks Turkish, the
-// scripting tool English.
-enum class Language : std::uint8_t { Turkish, English };
+namespace gh::session {
 
 // Writes `bytes` to `path`: a temporary file in the same folder, flushed to
 // the disk, then renamed over `path`, so that the file is either wholly new

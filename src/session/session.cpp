@@ -284,6 +284,19 @@ bool Session::SetEconomicInput(std::size_t row, std::string text) {
 
 Economics Session::ComputedEconomics() const { return ComputeEconomics(engine_.sheet(), !stale_.empty(), economics_); }
 
+EconomicsView Session::EconomicsNow() const {
+  EconomicsView view;
+  view.stale = !stale_.empty();
+  const Economics economics = ComputedEconomics();
+  const std::optional<Fuel> fuel = economics.values.fuel;
+  for (std::size_t row = 0; row < kQuoteInputsFrom; ++row) view.units[row] = EconomicUnit(row, fuel);
+  if (fuel) view.efficiencyPlaceholder = FuelInfoOf(*fuel).defaultEfficiency;
+  for (const EconomicProblem& problem : economics.values.problems) view.problems[problem.row] = problem.message;
+  for (std::size_t i = 0; i < kEconomicFigures.size(); ++i)
+    view.figures[i] = {FigureText(kEconomicFigures[i], economics), FigureUnit(kEconomicFigures[i], economics)};
+  return view;
+}
+
 std::optional<Quotation> Session::QuotationNow() const {
   if (!economics_.HasFuel()) return std::nullopt;
   return Quotation{economics_, ComputedEconomics(), installer()};

@@ -72,6 +72,24 @@ struct Outcome {
   std::optional<std::string> failure;
 };
 
+// The installer's details, one row a field: its member, the key it is kept
+// under, its caption in the "Ekonomi" window and on the quote.
+struct InstallerField {
+  std::string Installer::*part;
+  const char* key;
+  const char* caption;       // "Adı", under the heading "Tesisatçı"
+  const char* quoteCaption;  // "Firma", under "TESİSATÇI"
+};
+inline constexpr std::array<InstallerField, 7> kInstallerFields{{
+    {&Installer::name, "name", "Adı", "Firma"},
+    {&Installer::address, "address", "Adresi", "Adres"},
+    {&Installer::phone, "phone", "Telefonu", "Telefon"},
+    {&Installer::email, "email", "E-postası", "E-posta"},
+    {&Installer::taxOffice, "tax-office", "Vergi dairesi", "Vergi dairesi"},
+    {&Installer::taxNumber, "tax-number", "Vergi numarası", "Vergi no"},
+    {&Installer::logo, "logo", "Logo dosyası", "Logo"},
+}};
+
 // Where the installer's details are kept: the user's settings on the
 // desktop, the browser's local storage in a page.
 class InstallerStore {
@@ -89,6 +107,23 @@ struct StaleReportQuestion {
   std::string recompute;
   std::string asIs;
   std::string cancel;
+};
+
+// What the "Ekonomi" window shows for the sheet and inputs as they stand:
+// per economic input row its unit and its problem ("" for none), the
+// placeholder of the heater efficiency (the fuel's default, "" without a
+// fuel), and per figure (kEconomicFigures) its text and unit; none of the
+// figures when the sheet is stale.
+struct EconomicsView {
+  bool stale = false;
+  std::array<std::string, kEconomicInputCount> units;
+  std::array<std::string, kEconomicInputCount> problems;
+  std::string efficiencyPlaceholder;
+  struct Figure {
+    std::string text;
+    std::string unit;
+  };
+  std::array<Figure, kEconomicFigures.size()> figures;
 };
 
 // Why saving failed: the inputs cannot be kept (a list's text that is no
@@ -186,6 +221,7 @@ class Session final : private SheetHost {
   bool SetEconomicInput(std::size_t row, std::string text);
   // The figures of the sheet as it stands (none when it is stale).
   Economics ComputedEconomics() const;
+  EconomicsView EconomicsNow() const;
   // What makes the report a quotation: none without a fuel.
   std::optional<Quotation> QuotationNow() const;
   Installer installer() const;

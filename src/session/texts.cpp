@@ -44,6 +44,12 @@ std::string ReportFooter(std::string_view version, std::size_t staleCount) {
          " değer şimdiki girişlerden hesaplanmamıştır; rapor yeniden hesaplanmadan, olduğu gibi yazıldı.";
 }
 
+std::string QuoteFooter(std::string_view version, bool stale) {
+  std::string footer = "gunes-hesap " + std::string(version) + " ile hazırlanmıştır. ";
+  if (stale) return footer + "Hesap tablosu güncel olmadığından ekonomik değerler gösterilmemiştir.";
+  return footer + "Ekonomik değerler yukarıdaki varsayımlarla hesaplanmıştır.";
+}
+
 std::string ToolStaleReportWarning(std::size_t count, std::string_view shown) {
   return "warning: " + std::to_string(count) +
          " figures of the sheet do not follow its inputs (\"stale\" in --json); they are marked in " +

@@ -6,8 +6,17 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
+
+namespace gh::session {
+
+// The language of a text: the window speaks Turkish, the scripting tool
+// English.
+enum class Language : std::uint8_t { Turkish, English };
+
+}  // namespace gh::session
 
 namespace gh::session::text {
 
@@ -32,6 +41,8 @@ std::string ReportFooter(std::string_view version, std::size_t staleCount);
 // The quote's notice over its figures, and why its cash flow is not drawn.
 extern const std::string_view kQuoteStaleNotice;
 extern const std::string_view kQuoteStaleCashFlow;
+// The quote's footer, fresh and with stale figures.
+std::string QuoteFooter(std::string_view version, bool stale);
 // The tool's warning when it writes a report with stale figures to `shown`.
 std::string ToolStaleReportWarning(std::size_t count, std::string_view shown);
 

@@ -37,7 +37,9 @@ struct Report {
   std::vector<ReportFigure> figures;  // header blocks in reading order, then the footer
   std::array<ReportColumn, 12> columns;  // in the window's left-to-right order
   // Computed cells whose figures do not follow the inputs, to be marked as
-  // such where the report is printed; MakeReport leaves it empty.
+  // such where the report is printed (the one place every printed output
+  // takes them from); MakeReport leaves it empty, session::Session's
+  // ReportModel fills it.
   std::vector<CellId> stale;
 
   std::span<const ReportFigure> HeaderFigures() const;

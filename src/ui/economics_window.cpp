@@ -187,10 +187,10 @@ void EconomicsWindow::BuildQuote(QGridLayout* grid) {
 void EconomicsWindow::BuildInstaller(QGridLayout* grid) {
   for (std::size_t i = 0; i < installer_.size(); ++i) {
     const session::InstallerField& field = session::kInstallerFields[i];
-    const QString caption = QStringLiteral("Tesisatçı ") + Q(field.caption).toLower();
-    installer_[i] = AddTextRow(grid, static_cast<int>(i), Q(field.caption));
+    const QString caption = QStringLiteral("Tesisatçı ") + QString::fromUtf8(field.caption).toLower();
+    installer_[i] = AddTextRow(grid, static_cast<int>(i), QString::fromUtf8(field.caption));
     installer_[i]->setAccessibleName(caption);
-    installer_[i]->setObjectName(QStringLiteral("Installer:") + Q(field.key));
+    installer_[i]->setObjectName(QStringLiteral("Installer:") + QString::fromLatin1(field.key));
     connect(installer_[i], &QLineEdit::textEdited, this, &EconomicsWindow::InstallerEdited);
   }
   installer_[Logo]->setPlaceholderText(QStringLiteral("PNG ya da JPEG dosyasının yolu"));
@@ -224,7 +224,7 @@ void EconomicsWindow::BuildInstaller(QGridLayout* grid) {
 
 void EconomicsWindow::ShowInstaller(const session::Installer& installer) {
   for (std::size_t i = 0; i < installer_.size(); ++i) {
-    installer_[i]->setText(QString::fromStdString(installer.*session::kInstallerFields[i].text));
+    installer_[i]->setText(QString::fromStdString(installer.*session::kInstallerFields[i].part));
     installer_[i]->setCursorPosition(0);
   }
 }
@@ -336,35 +336,29 @@ void EconomicsWindow::FuelPicked(int index) {
 void EconomicsWindow::InstallerEdited() {
   session::Installer installer;
   for (std::size_t i = 0; i < installer_.size(); ++i)
-    installer.*session::kInstallerFields[i].text = installer_[i]->text().toStdString();
+    installer.*session::kInstallerFields[i].part = installer_[i]->text().toStdString();
   window_.session().SetInstaller(installer);
 }
 
 void EconomicsWindow::Refresh() {
-  const bool stale = !window_.session().staleCells().empty();
-  const session::Economics economics = window_.session().ComputedEconomics();
-
-  const std::optional<session::Fuel> fuel = economics.values.fuel;
+  const session::EconomicsView view = window_.session().EconomicsNow();
   for (std::size_t row = 0; row < session::kQuoteInputsFrom; ++row)
-    units_[row]->setText(QString::fromStdString(session::EconomicUnit(row, fuel)));
-  inputs_[session::econ::HeaterEfficiency]->setPlaceholderText(
-      fuel ? Q(session::FuelInfoOf(*fuel).defaultEfficiency) : QString());
+    units_[row]->setText(QString::fromStdString(view.units[row]));
+  inputs_[session::econ::HeaterEfficiency]->setPlaceholderText(QString::fromStdString(view.efficiencyPlaceholder));
 
-  std::array<QString, session::kEconomicInputCount> problems;
-  for (const session::EconomicProblem& problem : economics.values.problems)
-    problems[problem.row] = QString::fromStdString(problem.message);
   for (std::size_t row = 0; row < session::kQuoteInputsFrom; ++row) {
-    problems_[row]->setText(problems[row]);
-    problems_[row]->setVisible(!problems[row].isEmpty());
+    const QString problem = QString::fromStdString(view.problems[row]);
+    problems_[row]->setText(problem);
+    problems_[row]->setVisible(!problem.isEmpty());
     QWidget* box = row == session::econ::Fuel ? static_cast<QWidget*>(fuel_) : inputs_[row];
-    SetBoxStateText(box, problems[row]);
+    SetBoxStateText(box, problem);
   }
 
-  staleNotice_->setVisible(stale);
+  staleNotice_->setVisible(view.stale);
   for (std::size_t i = 0; i < session::kEconomicFigures.size(); ++i) {
     const session::EconomicFigure& figure = session::kEconomicFigures[i];
-    const QString value = QString::fromStdString(session::FigureText(figure, economics));
-    const QString unit = QString::fromStdString(session::FigureUnit(figure, economics));
+    const QString value = QString::fromStdString(view.figures[i].text);
+    const QString unit = QString::fromStdString(view.figures[i].unit);
     values_[i]->setText(value);
     figureUnits_[i]->setText(unit);
     values_[i]->setAccessibleName(Q(figure.caption) + QStringLiteral(": ") + value +

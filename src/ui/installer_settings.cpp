@@ -11,8 +11,8 @@ namespace {
 
 QSettings UserSettings() { return QSettings(QStringLiteral("gunes-hesap"), QStringLiteral("gunes-hesap")); }
 
-QString KeyOf(const session::InstallerField& field) {
-  return QString::fromLatin1(kInstallerGroup) + '/' + QString::fromUtf8(field.key.data(), static_cast<qsizetype>(field.key.size()));
+QString Key(const session::InstallerField& field) {
+  return QString::fromLatin1(kInstallerGroup) + '/' + QString::fromLatin1(field.key);
 }
 
 }  // namespace
@@ -28,14 +28,14 @@ session::Installer LoadInstaller() {
   session::Installer installer;
   const QSettings settings = UserSettings();
   for (const session::InstallerField& field : session::kInstallerFields)
-    installer.*field.text = settings.value(KeyOf(field)).toString().toStdString();
+    installer.*field.part = settings.value(Key(field)).toString().toStdString();
   return installer;
 }
 
 void SaveInstaller(const session::Installer& installer) {
   QSettings settings = UserSettings();
   for (const session::InstallerField& field : session::kInstallerFields)
-    settings.setValue(KeyOf(field), QString::fromStdString(installer.*field.text));
+    settings.setValue(Key(field), QString::fromStdString(installer.*field.part));
 }
 
 }  // namespace gh::ui

@@ -1,10 +1,10 @@
 // The installer's details as the user's settings keep them: the program's
 // own file (~/.config/gunes-hesap/gunes-hesap.conf on Linux), group
-// "installer"; empty texts when none are kept.
+// "installer", under the keys of session::kInstallerFields; empty texts
+// when none are kept.
 #pragma once
 
 #include <QString>
-#include <array>
 
 #include "session/economics.hpp"
 #include "session/fields_file.hpp"

@@ -206,7 +206,7 @@ void SizingFiles::Print() {
 bool SizingFiles::PrintOn(QPrinter& printer) {
   const std::optional<session::Quotation> quote = window_.session().QuotationNow();
   const Report report = window_.session().ReportModel();
-  if (report::PrintReport(printer, report, ReportDate(), report.stale, quote ? &*quote : nullptr, window_.maker()))
+  if (report::PrintReport(printer, report, ReportDate(), quote ? &*quote : nullptr, window_.maker()))
     return true;
   ShowFailure(Q(session::text::kPrintFailed));
   return false;
@@ -227,8 +227,8 @@ bool SizingFiles::SavePdfFile(const QString& path) {
   try {
     const std::optional<session::Quotation> quote = window_.session().QuotationNow();
     const Report report = window_.session().ReportModel();
-    if (report::SaveReportPdf(path, report, ReportDate(), why, report.stale, session::Language::Turkish,
-                              quote ? &*quote : nullptr, window_.maker()))
+    if (report::SaveReportPdf(path, report, ReportDate(), why, session::Language::Turkish, quote ? &*quote : nullptr,
+                              window_.maker()))
       return true;
   } catch (const std::bad_alloc&) {
     why = QString::fromStdString(session::FileErrorText(ENOMEM));

@@ -17,6 +17,7 @@
 #include "session/action.hpp"
 #include "session/economics.hpp"
 #include "session/fields_file.hpp"
+#include "session/report_document.hpp"
 #include "session/fresh_entry.hpp"
 #include "sheet/report.hpp"
 #include "ui/economics_window.hpp"
@@ -109,8 +110,9 @@ class Quote : public ::testing::Test {
   QString Pdf(const QString& name, const Quotation* quote) {
     const QString path = dir_.filePath(name);
     QString error;
-    EXPECT_TRUE(report::SaveReportPdf(path, MakeReport(engine_.sheet()), QDate(2026, 12, 15), error, Stale(),
-                              session::Language::Turkish, quote))
+    Report report = MakeReport(engine_.sheet());
+    report.stale = Stale();
+    EXPECT_TRUE(report::SaveReportPdf(path, report, QDate(2026, 12, 15), error, session::Language::Turkish, quote))
         << error.toStdString();
     return path;
   }
@@ -172,8 +174,7 @@ TEST_F(Quote, WithAFuelTheReportGainsTheQuotePage) {
     has(Q(f.caption));
     figures << Q(session::FigureText(f, quote.economics));
   }
-  for (const session::PriceLine& line : session::PriceBlock(quote.economics))
-    figures << Q(session::TurkishAmount(*line.tl));
+  for (const session::QuoteRow& row : session::PriceBlock(quote.economics).rows) figures << Q(row.cells[0].value);
   figures << "12,5" << "1234567890";
   for (const QString& figure : figures) {
     // (The cash flow's axis may have a tick at the price, "-30.000".)

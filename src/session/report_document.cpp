@@ -1,0 +1,275 @@
+#include "session/report_document.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "session/economics.hpp"
+#include "session/session.hpp"
+#include "session/texts.hpp"
+#include "sheet/value_text.hpp"
+
+namespace gh::session {
+
+const std::array<const char*, kMonths> kMonthAbbreviations = {
+    "OCA", "ŞUB", "MAR", "NİS", "MAY", "HAZ", "TEM", "AĞU", "EYL", "EKİ", "KAS", "ARA"};
+
+namespace {
+
+std::optional<double> ValueOf(const std::string& text) {
+  Real value = 0;
+  if (!TryParseNumber(text, value)) return std::nullopt;
+  const auto d = static_cast<double>(value);
+  if (!std::isfinite(d)) return std::nullopt;
+  return d;
+}
+
+void Fill(MonthlyFigures::Series& series, std::size_t month, const std::string& text) {
+  series.texts[month] = text;
+  series.values[month] = ValueOf(text);
+}
+
+// The chart's series and the columns of the monthly table they show.
+struct SeriesColumn {
+  MonthlyFigures::Series MonthlyFigures::*series;
+  Column column;
+};
+constexpr std::array<SeriesColumn, 3> kSeriesColumns{{
+    {&MonthlyFigures::required, col::RequiredEnergy},
+    {&MonthlyFigures::system, col::SystemEnergy},
+    {&MonthlyFigures::coverage, col::Coverage},
+}};
+
+// [low, high] widened to hold zero, and never empty.
+void HoldZero(double& low, double& high) {
+  low = std::min(low, 0.0);
+  high = std::max(high, 0.0);
+  if (!(high - low > 0) || !std::isfinite(high - low)) high = low + 1;
+}
+
+}  // namespace
+
+MonthlyFigures::~MonthlyFigures() = default;
+
+MonthlyFigures MonthlyFiguresOf(const Sheet& sheet) {
+  MonthlyFigures f;
+  for (const SeriesColumn& s : kSeriesColumns)
+    for (int m = 1; m <= kMonths; ++m) Fill(f.*s.series, static_cast<std::size_t>(m - 1), sheet.Text(s.column[m]));
+  return f;
+}
+
+MonthlyFigures MonthlyFiguresOf(const Report& report) {
+  MonthlyFigures f;
+  for (const ReportColumn& column : report.columns)
+    for (const SeriesColumn& s : kSeriesColumns)
+      if (column.column.first == s.column.first)
+        for (std::size_t m = 0; m < kMonths; ++m) Fill(f.*s.series, m, column.texts[m]);
+  return f;
+}
+
+std::string ChartDescription(const MonthlyFigures& figures) {
+  const auto shown = [](const std::string& text, const char* unit) {
+    if (text.empty()) return std::string("değer yok");
+    return text + ' ' + unit;
+  };
+  std::string out = std::string(kChartTitle) + ".";
+  for (std::size_t m = 0; m < kMonths; ++m) {
+    out += ' ' + std::string(kMonthNames[m]) + ": " + kRequiredLegend + ' ' +
+           shown(figures.required.texts[m], kEnergyUnit) + ", " + kSystemLegend + ' ' +
+           shown(figures.system.texts[m], kEnergyUnit) + ", KARŞILAMA " + shown(figures.coverage.texts[m], "%") +
+           '.';
+  }
+  return out;
+}
+
+double RoundStep(double rough, std::span<const double> sizes) {
+  const double power = std::pow(10.0, std::floor(std::log10(rough)));
+  for (const double m : sizes)
+    if (m * power >= rough * (1 - 1e-12)) return m * power;
+  return 10 * power;
+}
+
+ChartAxis NiceAxis(double low, double high, int wanted) {
+  HoldZero(low, high);
+  ChartAxis axis;
+  axis.step = RoundStep((high - low) / wanted, kChartSteps);
+  axis.low = std::floor(low / axis.step) * axis.step;
+  axis.steps = std::max(1, static_cast<int>(std::ceil((high - axis.low) / axis.step - 1e-9)));
+  return axis;
+}
+
+ChartAxis AxisInSteps(double low, double high, int steps) {
+  HoldZero(low, high);
+  ChartAxis axis;
+  axis.steps = steps;
+  axis.step = RoundStep((high - low) / steps, kChartSteps);
+  for (int tries = 0; tries < 8; ++tries) {
+    axis.low = std::floor(low / axis.step) * axis.step;
+    if (axis.high() >= high * (1 - 1e-12)) break;
+    axis.step = RoundStep(axis.step * 1.01, kChartSteps);
+  }
+  return axis;
+}
+
+ChartAxis CashFlowAxis(std::span<const double> flow) {
+  const double low = std::min(0.0, *std::min_element(flow.begin(), flow.end()));
+  double high = std::max(0.0, *std::max_element(flow.begin(), flow.end()));
+  if (high - low <= 0) high = low + 1;
+  ChartAxis axis;
+  axis.step = std::max(1.0, RoundStep((high - low) / 5, kMoneySteps));  // whole liras on the axis
+  axis.low = std::floor(low / axis.step) * axis.step;
+  axis.steps = static_cast<int>(std::lround((std::ceil(high / axis.step) * axis.step - axis.low) / axis.step));
+  return axis;
+}
+
+FigureBlocks SplitFigures(const Report& report) {
+  FigureBlocks blocks;
+  for (const ReportFigure& f : report.figures) {
+    const bool input = f.block == FigureBlock::Choices || f.cell == cell::District;
+    (input ? blocks.inputs : blocks.installation).push_back(&f);
+  }
+  return blocks;
+}
+
+Letterhead::Letterhead(std::string name, std::vector<std::string> lines, std::string logo)
+    : name(std::move(name)), lines(std::move(lines)), logo(std::move(logo)) {}
+Letterhead::~Letterhead() = default;
+
+Letterhead MakerLetterhead(const Maker& maker) {
+  return {maker.name, {maker.address, "Tel: " + maker.phone + "    Faks: " + maker.fax + "    " + maker.email}, {}};
+}
+
+Letterhead InstallerLetterhead(const Installer& installer) {
+  // Parts of a line, each with its label, the empty ones left out.
+  const auto line = [](std::initializer_list<std::pair<const char*, const std::string*>> parts) {
+    std::string shown;
+    for (const auto& [label, text] : parts)
+      if (!text->empty()) shown += (shown.empty() ? "" : "    ") + std::string(label) + *text;
+    return shown;
+  };
+  Letterhead head{installer.name, {}, installer.logo};
+  for (const std::string& text : {installer.address, line({{"Tel: ", &installer.phone}, {"E-posta: ", &installer.email}}),
+                                  line({{"Vergi dairesi: ", &installer.taxOffice}, {"Vergi no: ", &installer.taxNumber}})})
+    if (!text.empty()) head.lines.push_back(text);
+  return head;
+}
+
+Letterhead LetterheadOf(const Maker& maker, const Quotation* quote) {
+  if (quote != nullptr && quote->inputs.HasFuel() && !quote->installer.Empty()) return InstallerLetterhead(quote->installer);
+  return MakerLetterhead(maker);
+}
+
+std::vector<DetailRow> CustomerDetails(const Quotation& quote, const CivilDate& today) {
+  const QuoteDates dates = QuoteDatesOf(quote.inputs, today);
+  std::vector<DetailRow> rows;
+  for (std::size_t r = kQuoteInputsFrom; r < kEconomicInputCount; ++r) {
+    const std::string& text = r == econ::QuoteDate    ? dates.quoted
+                              : r == econ::ValidUntil ? dates.validUntil
+                                                      : quote.inputs.texts[r];
+    if (!text.empty()) rows.push_back({std::string(kEconomicInputs[r].caption), text});
+  }
+  return rows;
+}
+
+namespace {
+
+// An input as used: as typed, or its default when none is typed; "—"
+// without either.
+std::string InputUsed(std::size_t row, const Quotation& quote) {
+  const std::string& typed = quote.inputs.texts[row];
+  const EconomicValues& v = quote.economics.values;
+  if (row == econ::Fuel && v.fuel) return std::string(FuelInfoOf(*v.fuel).name);
+  if (!typed.empty()) return typed;
+  const auto shown = [](const std::optional<double>& value, double factor) {
+    return value ? FormatTurkish(*value * factor, 0) : std::string("—");
+  };
+  switch (row) {
+    case econ::HeaterEfficiency:
+      return v.fuel ? std::string(FuelInfoOf(*v.fuel).defaultEfficiency) : std::string("—");
+    case econ::PriceRise: return shown(v.priceRise, 100);
+    case econ::DiscountRate: return shown(v.discountRate, 100);
+    case econ::Lifetime: return v.lifetime ? std::to_string(*v.lifetime) : std::string("—");
+    default: return "—";
+  }
+}
+
+}  // namespace
+
+QuoteBlock PriceBlock(const Economics& e) {
+  QuoteBlock block;
+  block.heading = "FİYAT";
+  const std::optional<double>& vat = e.values.vat;
+  const auto amount = [](const std::optional<double>& tl) { return tl ? TurkishAmount(*tl) : std::string("—"); };
+  const std::pair<std::string, std::optional<double>> lines[] = {
+      {std::string(kEconomicInputs[econ::Price].caption), e.priceTl},
+      {"KDV (%" + (vat ? FormatTurkish(*vat * 100, std::fmod(std::round(*vat * 10000), 100) == 0 ? 0 : 2) : "—") + ")",
+       e.vatTl},
+      {"KDV dahil fiyat", e.priceWithVatTl},
+      {std::string(kEconomicInputs[econ::Support].caption), e.supportTl ? std::optional(-*e.supportTl) : std::nullopt},
+      {"Ödenecek net tutar", e.netPriceTl},
+  };
+  for (const auto& [caption, tl] : lines) block.rows.push_back({caption, {{amount(tl), "TL"}}});
+  return block;
+}
+
+QuoteBlock FiguresBlock(const Economics& e) {
+  QuoteBlock block;
+  block.heading = "EKONOMİK DEĞERLENDİRME";
+  for (const EconomicFigure& f : kEconomicFigures)
+    block.rows.push_back({std::string(f.caption), {{FigureText(f, e), FigureUnit(f, e)}}});
+  return block;
+}
+
+QuoteBlock InputsUsedBlock(const Quotation& quote) {
+  QuoteBlock block;
+  block.heading = "KULLANILAN DEĞERLER";
+  const EconomicValues& v = quote.economics.values;
+  for (std::size_t r = 0; r < kQuoteInputsFrom; ++r) {
+    if (r == econ::Price || r == econ::Support || r == econ::Vat) continue;  // in the price block
+    const bool refused =
+        std::any_of(v.problems.begin(), v.problems.end(), [r](const EconomicProblem& p) { return p.row == r; });
+    block.rows.push_back(
+        {std::string(kEconomicInputs[r].caption), {{InputUsed(r, quote), EconomicUnit(r, v.fuel)}}, refused});
+  }
+  for (const EconomicProblem& problem : v.problems) block.problems.push_back(problem.message);
+  return block;
+}
+
+std::string CashFlowMissing(bool stale) {
+  if (stale) return std::string(text::kQuoteStaleCashFlow);
+  return "Nakit akışı için yakıt fiyatı, ısıtıcı verimi ve tesisat fiyatı kullanılabilir olmalıdır; bu girişlerle "
+         "çizilemedi.";
+}
+
+std::string PaybackLabel(const Economics& e, std::size_t years) {
+  if (e.discountedPaybackYears) return "Geri ödeme (indirgenmiş)";
+  return "Geri ödeme " + std::to_string(years) + " yıllık ömür içinde gerçekleşmiyor.";
+}
+
+std::vector<std::string> QuoteAssumptions() {
+  std::string days;
+  for (const int d : kDaysInMonth) days += (days.empty() ? "" : ", ") + std::to_string(d);
+  const FuelInfo& gas = FuelInfoOf(Fuel::NaturalGas);
+  const FuelInfo& lpg = FuelInfoOf(Fuel::Lpg);
+  const FuelInfo& power = FuelInfoOf(Fuel::Electricity);
+  const std::string kj = FormatTurkish(kKjPerKcal, 4);
+  return {
+      "Ayların gün sayıları " + days +
+          " alınmıştır; yıllık değerler, aylık günlük değerlerin gün sayısıyla çarpılıp toplanmasıyla bulunur.",
+      "1 kcal = " + kj + " kJ; kWh = kcal × " + kj + " / 3600.",
+      "Her ay güneşten yalnızca sıcak su ihtiyacına kadar olan ısı sayılır; ihtiyacı aşan ısı sayılmaz. Güneş "
+      "payı = 100 × güneş katkısı / ihtiyaç.",
+      "Tasarruf edilen yakıt enerjisi = güneş katkısı / ısıtıcı verimi. Yakıt miktarına çevirmede doğalgaz için " +
+          FormatTurkish(gas.kwhPerUnit, 2) + " kWh/m³ (" + std::to_string(kNaturalGasKcalPerM3) +
+          " kcal/m³), LPG için " + FormatTurkish(lpg.kwhPerUnit, 2) + " kWh/kg, elektrik için 1 kWh alınmıştır.",
+      "İlk yıl tasarrufu = tasarruf edilen yakıt × yakıt fiyatı. Geri ödeme süresi = ödenecek net tutar (KDV dahil "
+      "fiyat − destek) / ilk yıl tasarrufu.",
+      "Net bugünkü değer: ömür boyunca her yılın tasarrufu, yakıt fiyatının yıllık artışıyla büyütülüp indirgeme "
+      "oranıyla (paranın zaman değeri) bugüne indirgenerek toplanır; bu toplamdan ödenecek net tutar çıkarılır. "
+      "İndirgenmiş geri ödeme, indirgenmiş tasarrufların toplamının bu tutara ulaştığı andır (yıl içinde doğrusal).",
+      "Önlenen CO₂ salımı = tasarruf edilen yakıt enerjisi × " + FormatTurkish(gas.co2KgPerKwh, 3) +
+          " (doğalgaz), " + FormatTurkish(lpg.co2KgPerKwh, 3) + " (LPG), " + FormatTurkish(power.co2KgPerKwh, 3) +
+          " (elektrik, Türkiye şebekesi) kg/kWh.",
+  };
+}
+
+}  // namespace gh::session
