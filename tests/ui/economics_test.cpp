@@ -96,7 +96,7 @@ class Economics : public WindowTest {
 TEST_F(Economics, MenuEntryAndCtrlShiftEOpenIt) {
   QMenu* hesap = form().menuBar()->findChild<QMenu*>(QStringLiteral("HESAP"));
   ASSERT_NE(hesap, nullptr);
-  EXPECT_EQ(hesap->actions().back(), form().economicsAction());
+  EXPECT_EQ(hesap->actions()[1], form().economicsAction());
   EXPECT_EQ(form().economicsAction()->text(), "Ekonomi…");
   EXPECT_EQ(form().economicsAction()->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E));
 
