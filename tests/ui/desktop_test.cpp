@@ -290,7 +290,7 @@ TEST_F(Desktop, CopyValueOfAComputedCell) {
 
 // After a save and after a PDF, a line says where the file went; the print
 // preview shows the pages; a new file is offered under the customer's name
-// and the date.
+// and the date. Saves a picture of the window with the line.
 TEST_F(Desktop, NoticesPreviewAndTheOfferedName) {
   FillAnkara();
   EXPECT_FALSE(form().fileNotice()->isVisible());
@@ -301,7 +301,9 @@ TEST_F(Desktop, NoticesPreviewAndTheOfferedName) {
   ASSERT_TRUE(form().files()->SavePdfFile(pdf));
   EXPECT_EQ(form().fileNotice()->text(), "PDF yazıldı: " + QDir::toNativeSeparators(pdf));
   EXPECT_EQ(form().fileNotice()->accessibleName(), form().fileNotice()->text());
-  // It stands where no box is.
+  // It stands where no box is (build/tests/ui/main_window_notice.png).
+  QDir().mkpath(QStringLiteral(GH_BINARY_DIR "/tests/ui"));
+  form().client()->grab().save(QStringLiteral(GH_BINARY_DIR "/tests/ui/main_window_notice.png"));
   for (const CellInfo& info : kCells)
     EXPECT_FALSE(form().Cell(info.id)->geometry().intersects(form().fileNotice()->geometry())) << info.control;
 
