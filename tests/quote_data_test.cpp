@@ -164,6 +164,7 @@ TEST(QuoteData, InstallerAndMakerFiles) {
 
 TEST(QuoteData, NewUndoRedoAndTheOfferedFileName) {
   Session s;
+  s.TrackHistory(true);
   s.Activate();
   EXPECT_FALSE(s.CanUndo());
   s.Choose(cell::City, 6);  // ANKARA
@@ -216,6 +217,11 @@ TEST(QuoteData, NewUndoRedoAndTheOfferedFileName) {
   EXPECT_EQ(s.path(), "");
   EXPECT_FALSE(s.IsModified());
   EXPECT_FALSE(s.CanUndo());
+  // Without tracking (the tool) no history is kept.
+  Session tool;
+  tool.Activate();
+  tool.Choose(cell::City, 6);
+  EXPECT_FALSE(tool.CanUndo());
   Session untouched;
   untouched.Activate();
   for (const gh::CellInfo& info : gh::kCells) EXPECT_EQ(s.Text(info.id), untouched.Text(info.id)) << info.control;

@@ -197,6 +197,38 @@ TEST(Session, EconomicsViewFollowsTheFuelAndNamesProblems) {
   }
 }
 
+// The installer's details go to and come from the store the front end
+// gives; the quote takes them from there. Without a store they are empty.
+TEST(Session, InstallerIsKeptInTheFrontEndsStore) {
+  struct Store final : gh::session::InstallerStore {
+    gh::session::Installer kept;
+    int saves = 0;
+    gh::session::Installer Load() const override { return kept; }
+    void Save(const gh::session::Installer& installer) override {
+      kept = installer;
+      ++saves;
+    }
+  };
+  Session s;
+  EXPECT_TRUE(s.installer().Empty());
+  Store store;
+  s.SetInstallerStore(&store);
+  gh::session::Installer installer;
+  installer.name = "Güneş Tesisat";
+  installer.phone = "0312 000 00 00";
+  s.SetInstaller(installer);
+  EXPECT_EQ(store.saves, 1);
+  store.kept.email = "teklif@example.com";  // changed where it is kept
+  EXPECT_EQ(s.installer().email, "teklif@example.com");
+  s.SetEconomicInput(gh::session::econ::Fuel, "dogalgaz");
+  const auto quote = s.QuotationNow();
+  ASSERT_TRUE(quote);
+  EXPECT_EQ(quote->installer.name, "Güneş Tesisat");
+  EXPECT_EQ(quote->installer.email, "teklif@example.com");
+  s.SetEconomicInput(gh::session::econ::Fuel, "");
+  EXPECT_FALSE(s.QuotationNow());  // no fuel, no quote
+}
+
 // A refused text, a fault inside an action, and an action run inside
 // another (a front end's modal loop): the inner one's messages and changes
 // go to the outer's outcome.

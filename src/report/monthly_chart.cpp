@@ -23,23 +23,7 @@ const QColor kCoverageColour(22, 120, 48);
 const QColor kGridColour(208, 208, 208);
 const QColor kAxisColour(96, 96, 96);
 
-using session::AxisInSteps;
-using session::NiceAxis;
 using Axis = session::ChartAxis;
-
-QString TickText(double value) {
-  if (std::fabs(value) < 1e-12) value = 0;
-  return QString::fromStdString(FormatNumber(static_cast<Real>(value)));
-}
-
-void MinMax(const MonthlyFigures::Series& series, double& low, double& high, bool& any) {
-  for (const auto& v : series.values) {
-    if (!v) continue;
-    low = std::min(low, *v);
-    high = std::max(high, *v);
-    any = true;
-  }
-}
 
 // A legend entry: a swatch (a box, or a line with a dot) and its text.
 struct LegendEntry {
@@ -211,20 +195,18 @@ struct Scales {
 };
 
 Scales MakeScales(ChartPen& c, const MonthlyFigures& figures) {
+  const session::ChartScales document = session::ChartScalesOf(figures);
   Scales s;
-  double low = 0, high = 0;
-  MinMax(figures.required, low, high, s.anyEnergy);
-  MinMax(figures.system, low, high, s.anyEnergy);
-  s.energy = NiceAxis(low, high);
-  double coverageLow = 0, coverageHigh = 100;
-  MinMax(figures.coverage, coverageLow, coverageHigh, s.anyCoverage);
-  s.coverage = AxisInSteps(coverageLow, coverageHigh, s.energy.steps);
+  s.energy = document.energy;
+  s.coverage = document.coverage;
+  s.anyEnergy = document.anyEnergy;
+  s.anyCoverage = document.anyCoverage;
 
   s.leftLabels = c.text.horizontalAdvance(QString::fromUtf8(kEnergyUnit));
   s.rightLabels = c.text.horizontalAdvance(QStringLiteral("%"));
-  for (int i = 0; i <= s.energy.steps; ++i) {
-    s.energyTicks.push_back(TickText(s.energy.low + i * s.energy.step));
-    s.coverageTicks.push_back(TickText(s.coverage.low + i * s.coverage.step));
+  for (std::size_t i = 0; i < document.energyTicks.size(); ++i) {
+    s.energyTicks.push_back(QString::fromStdString(document.energyTicks[i]));
+    s.coverageTicks.push_back(QString::fromStdString(document.coverageTicks[i]));
     const auto width = [&](const QString& tick) {
       return c.keep ? c.keep->Text(c.textFont, tick).size.width() : c.text.horizontalAdvance(tick);
     };

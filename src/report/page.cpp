@@ -7,7 +7,9 @@
 
 #include "report/look.hpp"
 #include <QImageReader>
-#include <QStringList>
+
+#include "report/utf8.hpp"
+#include "session/texts.hpp"
 
 namespace gh::report {
 
@@ -91,7 +93,7 @@ void DrawBanner(Page& page, const QDate& date, const Letterhead& head) {
   const qreal textWidth = kPageWidth * (logo.isNull() ? 0.7 : 0.62);
   page.Text(page.Rect(0, 0, textWidth, 20), QString::fromStdString(head.name), 15, Qt::AlignLeft, true, Navy());
   page.Text(page.Rect(kPageWidth * 0.7, 0, kPageWidth * 0.3, logo.isNull() ? 20 : 10),
-            QStringLiteral("Tarih: ") + date.toString(QStringLiteral("dd.MM.yyyy")), 8, Qt::AlignRight);
+            FromUtf8(session::text::kDatePrefix) + date.toString(QStringLiteral("dd.MM.yyyy")), 8, Qt::AlignRight);
   // Two lines as the maker's banner has them; three closer together.
   const qreal step = head.lines.size() > 2 ? 8.5 : 11;
   const qreal size = head.lines.size() > 2 ? 7.2 : 8;

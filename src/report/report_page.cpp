@@ -206,8 +206,7 @@ bool SaveReportPdf(const QString& path, const Report& report, const QDate& date,
   QBuffer pdf;
   pdf.open(QIODevice::WriteOnly);
   if (!WriteReportPdf(pdf, report, date, quote, maker)) {
-    error = language == session::Language::Turkish ? QStringLiteral("rapor çizilemedi")
-                                                   : QStringLiteral("the report could not be drawn");
+    error = FromUtf8(session::text::ReportNotDrawn(language));
     return false;
   }
   const QByteArray& bytes = pdf.data();

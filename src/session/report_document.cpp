@@ -110,6 +110,40 @@ ChartAxis AxisInSteps(double low, double high, int steps) {
   return axis;
 }
 
+namespace {
+
+void MinMax(const MonthlyFigures::Series& series, double& low, double& high, bool& any) {
+  for (const auto& v : series.values) {
+    if (!v) continue;
+    low = std::min(low, *v);
+    high = std::max(high, *v);
+    any = true;
+  }
+}
+
+std::string TickText(double value) {
+  if (std::fabs(value) < 1e-12) value = 0;
+  return FormatNumber(static_cast<Real>(value));
+}
+
+}  // namespace
+
+ChartScales ChartScalesOf(const MonthlyFigures& figures) {
+  ChartScales s;
+  double low = 0, high = 0;
+  MinMax(figures.required, low, high, s.anyEnergy);
+  MinMax(figures.system, low, high, s.anyEnergy);
+  s.energy = NiceAxis(low, high);
+  double coverageLow = 0, coverageHigh = 100;
+  MinMax(figures.coverage, coverageLow, coverageHigh, s.anyCoverage);
+  s.coverage = AxisInSteps(coverageLow, coverageHigh, s.energy.steps);
+  for (int i = 0; i <= s.energy.steps; ++i) {
+    s.energyTicks.push_back(TickText(s.energy.low + i * s.energy.step));
+    s.coverageTicks.push_back(TickText(s.coverage.low + i * s.coverage.step));
+  }
+  return s;
+}
+
 ChartAxis CashFlowAxis(std::span<const double> flow) {
   const double low = std::min(0.0, *std::min_element(flow.begin(), flow.end()));
   double high = std::max(0.0, *std::max_element(flow.begin(), flow.end()));
@@ -135,7 +169,10 @@ Letterhead::Letterhead(std::string name, std::vector<std::string> lines, std::st
 Letterhead::~Letterhead() = default;
 
 Letterhead MakerLetterhead(const Maker& maker) {
-  return {maker.name, {maker.address, "Tel: " + maker.phone + "    Faks: " + maker.fax + "    " + maker.email}, {}};
+  return {maker.name,
+          {maker.address, std::string(text::kPhonePrefix) + maker.phone + "    " + std::string(text::kFaxPrefix) +
+                              maker.fax + "    " + maker.email},
+          {}};
 }
 
 Letterhead InstallerLetterhead(const Installer& installer) {
@@ -147,7 +184,8 @@ Letterhead InstallerLetterhead(const Installer& installer) {
     return shown;
   };
   Letterhead head{installer.name, {}, installer.logo};
-  for (const std::string& text : {installer.address, line({{"Tel: ", &installer.phone}, {"E-posta: ", &installer.email}}),
+  const std::string phone(text::kPhonePrefix);
+  for (const std::string& text : {installer.address, line({{phone.c_str(), &installer.phone}, {"E-posta: ", &installer.email}}),
                                   line({{"Vergi dairesi: ", &installer.taxOffice}, {"Vergi no: ", &installer.taxNumber}})})
     if (!text.empty()) head.lines.push_back(text);
   return head;

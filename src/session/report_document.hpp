@@ -86,6 +86,17 @@ ChartAxis NiceAxis(double low, double high, int wanted = 5);
 // An axis of exactly `steps` steps covering [low, high], so that its ticks
 // fall on the gridlines of another axis.
 ChartAxis AxisInSteps(double low, double high, int steps);
+// The monthly chart's two scales: the energies against the left axis, the
+// coverage against the right one in as many steps (so that they share the
+// gridlines, the coverage always 0 to at least 100), with their tick texts
+// as the sheet writes numbers; and whether any month has a figure to show.
+struct ChartScales {
+  ChartAxis energy, coverage;
+  bool anyEnergy = false, anyCoverage = false;
+  std::vector<std::string> energyTicks, coverageTicks;  // from the low end up, steps + 1 each
+};
+ChartScales ChartScalesOf(const MonthlyFigures& figures);
+
 // The quote's cash-flow axis over `flow`: about five steps of whole liras,
 // from a multiple of the step at or below the lowest value (and 0) to one at
 // or above the highest.

@@ -20,12 +20,7 @@ bool TooLong(std::string_view text) {
 
 }  // namespace
 
-Session::Session() : engine_(this) {
-  Engine empty;
-  empty.Activate();
-  saved_ = InputsNow(empty);
-  current_inputs_ = InputsNow(engine_);
-}
+Session::Session() : engine_(this) { current_inputs_ = InputsNow(engine_); }
 
 Session::~Session() { engine_.SetHost(nullptr); }
 
@@ -63,7 +58,7 @@ Outcome Session::Run(const std::function<void(Engine&)>& call, CellId field) {
     Contained(own, [&] { call(engine_); });
   }
   if (outermost) Contained(own, [&] { UpdateStale(own); });
-  if (outermost && !restoring_) RecordStep(own);
+  if (outermost && trackHistory_ && !restoring_) RecordStep(own);
   return own;
 }
 
@@ -401,7 +396,16 @@ void Session::MarkSaved(const std::string& path) {
   savedEconomics_ = economics_;
 }
 
-bool Session::IsModified() const { return InputsNow(engine_) != saved_ || economics_ != savedEconomics_; }
+// Before the first file, the baseline is a sheet with no input, as the
+// window starts; made once, when first asked for.
+bool Session::IsModified() const {
+  static const InputsState kNoInput = [] {
+    Engine empty;
+    empty.Activate();
+    return InputsNow(empty);
+  }();
+  return InputsNow(engine_) != (saved_ ? *saved_ : kNoInput) || economics_ != savedEconomics_;
+}
 
 bool Session::WouldOverwriteOpened(const std::string& output) const {
   return !path_.empty() && SameFile(output, path_);

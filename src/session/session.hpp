@@ -191,6 +191,8 @@ class Session final : private SheetHost {
   // does), Redo those after it; a new step clears what could be redone.
   // Opening a file and New start the history anew. The economic inputs are
   // not part of it.
+  // Off by default (the tool keeps no history); the window turns it on.
+  void TrackHistory(bool on) { trackHistory_ = on; }
   bool CanUndo() const { return !undo_.empty(); }
   bool CanRedo() const { return !redo_.empty(); }
   Outcome Undo();
@@ -296,9 +298,10 @@ class Session final : private SheetHost {
   InputsState current_inputs_;
   CellId lastStepField_ = 0;
   bool restoring_ = false;
+  bool trackHistory_ = false;
   // The unsaved baseline.
   std::string path_;
-  InputsState saved_;
+  std::optional<InputsState> saved_;  // none before the first file
   EconomicInputs savedEconomics_;
 };
 

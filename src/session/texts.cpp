@@ -24,6 +24,13 @@ const std::string_view kOutOfMemory =
     "Bellek yetmedi; işlem yarıda kaldı. Tablodaki değerler olduğu gibi duruyor.";
 
 const std::string_view kPrintFailed = "Rapor yazdırılamadı.";
+const std::string_view kPhonePrefix = "Tel: ";
+const std::string_view kFaxPrefix = "Faks: ";
+const std::string_view kDatePrefix = "Tarih: ";
+
+std::string_view ReportNotDrawn(Language language) {
+  return language == Language::Turkish ? "rapor çizilemedi" : "the report could not be drawn";
+}
 const std::string_view kSave = "Kaydet";
 const std::string_view kDiscard = "Kaydetme";
 

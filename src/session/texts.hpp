@@ -31,7 +31,7 @@ std::string StaleNotice(std::size_t count);
 extern const std::string_view kEconomicsStaleNotice;
 // The question before a report of a sheet with stale figures, and its answers.
 std::string StaleReportQuestion(std::size_t count);
-extern const std::string_view kRecompute;
+extern const std::string_view kRecompute;  // also the command (F5) itself
 extern const std::string_view kAsIs;
 extern const std::string_view kCancel;
 // The last line of a copied table with stale figures, before their names.
@@ -45,6 +45,16 @@ extern const std::string_view kQuoteStaleCashFlow;
 std::string QuoteFooter(std::string_view version, bool stale);
 // The tool's warning when it writes a report with stale figures to `shown`.
 std::string ToolStaleReportWarning(std::size_t count, std::string_view shown);
+
+// ------------------------------------------------- the report
+
+// Before the maker's phone and fax in the banner (the window's and the
+// page's), and before the report's date.
+extern const std::string_view kPhonePrefix;
+extern const std::string_view kFaxPrefix;
+extern const std::string_view kDatePrefix;
+// A report that could not be drawn (a device that cannot be painted on).
+std::string_view ReportNotDrawn(Language language);
 
 // ------------------------------------------------- the window's notices
 
@@ -72,7 +82,7 @@ std::string ReportNotWritten(std::string_view shown, std::string_view reason);
 // The question before unsaved input is lost (`shown` empty: no file yet),
 // and its answers.
 std::string UnsavedQuestion(std::string_view shown);
-extern const std::string_view kSave;
+extern const std::string_view kSave;  // also the command (Ctrl+S) itself
 extern const std::string_view kDiscard;
 // The window's line after a save and after a PDF is written, with the
 // file's path; and a recent file that is no longer there.

@@ -72,7 +72,7 @@ SizingFiles::SizingFiles(SizingWindow& window) : QObject(&window), window_(windo
   };
   new_ = command("Yeni", "NewSizing", QKeySequence(Qt::CTRL | Qt::Key_N), [this] { New(); });
   open_ = command("Aç…", "OpenSizing", QKeySequence(Qt::CTRL | Qt::Key_O), [this] { Open(); });
-  save_ = command("Kaydet", "SaveSizing", QKeySequence(Qt::CTRL | Qt::Key_S), [this] { Save(); });
+  save_ = command(session::text::kSave.data(), "SaveSizing", QKeySequence(Qt::CTRL | Qt::Key_S), [this] { Save(); });
   saveAs_ = command("Farklı kaydet…", "SaveSizingAs", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S),
                     [this] { SaveAs(); });
   print_ = command("Yazdır…", "PrintReport", QKeySequence(Qt::CTRL | Qt::Key_P), [this] { Print(); });

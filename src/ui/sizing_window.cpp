@@ -47,8 +47,8 @@ QString BannerText(BannerField field, const session::Maker& maker) {
   switch (field) {
     case BannerField::Name: return QString::fromStdString(maker.name);
     case BannerField::Address: return QString::fromStdString(maker.address);
-    case BannerField::Phone: return QStringLiteral("Tel: ") + QString::fromStdString(maker.phone);
-    case BannerField::Fax: return QStringLiteral("Faks: ") + QString::fromStdString(maker.fax);
+    case BannerField::Phone: return report::FromUtf8(session::text::kPhonePrefix) + QString::fromStdString(maker.phone);
+    case BannerField::Fax: return report::FromUtf8(session::text::kFaxPrefix) + QString::fromStdString(maker.fax);
     case BannerField::Email: return QString::fromStdString(maker.email);
     case BannerField::None: break;
   }
@@ -97,6 +97,7 @@ SizingWindow::SizingWindow(QWidget* parent) : QMainWindow(parent) {
 
   // From here on the boxes mirror the session.
   session_.SetInstallerStore(&installers_);
+  session_.TrackHistory(true);  // "Geri al" and "Yinele"
   session_.SetObserver(this);
   for (const gh::CellInfo& info : gh::kCells) {
     if (edits_[info.id]) edits_[info.id]->SetCellText(QString::fromStdString(session_.Text(info.id)));
@@ -381,7 +382,7 @@ void SizingWindow::dropEvent(QDropEvent* event) {
 
 // "HESAP" after "DOSYA", before "ÇIKIŞ"; F5 anywhere in the window.
 void SizingWindow::BuildRecomputeCommand() {
-  recompute_ = new QAction(QStringLiteral("Yeniden hesapla"), this);
+  recompute_ = new QAction(report::FromUtf8(session::text::kRecompute), this);
   recompute_->setObjectName(QStringLiteral("Recompute"));
   recompute_->setShortcut(QKeySequence(Qt::Key_F5));
   recompute_->setShortcutContext(Qt::WindowShortcut);
