@@ -12,6 +12,7 @@
 #include "report/report_page.hpp"
 #include "session/file_writer.hpp"
 #include "session/pdf_writer.hpp"
+#include "session/texts.hpp"
 
 namespace {
 
@@ -38,9 +39,15 @@ bool WritePdf(const gh::Report& report, const gh::session::Quotation* quote, con
   try {
     // The maker's banner as the window shows it: from the maker file beside
     // the user's settings, if there is one.
-    const gh::session::Maker maker =
-        gh::session::LoadMaker(gh::session::DefaultSettingsFolder() + "/" + std::string(gh::session::kMakerFileName))
-            .maker;
+    const std::string bannerFile =
+        gh::session::DefaultSettingsFolder() + "/" + std::string(gh::session::kMakerFileName);
+    const gh::session::MakerBanner banner = gh::session::LoadMaker(bannerFile);
+    if (banner.problem)
+      std::fprintf(stderr, "gunes-hesap-cli: %s\n",
+                   gh::session::text::BannerFileRefused(bannerFile, banner.problem->english,
+                                                        gh::session::Language::English)
+                       .c_str());
+    const gh::session::Maker& maker = banner.maker;
     if (gh::report::SaveReportPdf(QString::fromLocal8Bit(path.c_str()), report, QDate::currentDate(), why,
                                   gh::session::Language::English, quote, maker))
       return true;

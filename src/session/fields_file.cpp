@@ -132,6 +132,10 @@ std::string DefaultSettingsFolder() {
   return std::string(home != nullptr ? home : "") + "/.config/gunes-hesap";
 }
 
+MakerBanner::MakerBanner(Maker maker, std::optional<FileProblem> problem)
+    : maker(std::move(maker)), problem(std::move(problem)) {}
+MakerBanner::~MakerBanner() = default;
+
 MakerBanner LoadMaker(const std::string& path) {
   MakerBanner banner{BuiltInMaker(), std::nullopt};
   auto bytes = ReadSmallFile(path, kMaxFieldsFileBytes);

@@ -60,6 +60,14 @@ std::string DefaultSettingsFolder();
 struct MakerBanner {
   Maker maker;
   std::optional<FileProblem> problem;
+
+  MakerBanner(Maker maker, std::optional<FileProblem> problem);
+  MakerBanner(const MakerBanner&) = default;
+  MakerBanner(MakerBanner&&) = default;
+  MakerBanner& operator=(const MakerBanner&) = default;
+  MakerBanner& operator=(MakerBanner&&) = default;
+  // Out of line: the tool's PDF module takes it from the tool.
+  ~MakerBanner();
 };
 MakerBanner LoadMaker(const std::string& path);
 

@@ -110,6 +110,12 @@ std::string Saved(std::string_view path) { return "Kaydedildi: " + std::string(p
 
 std::string PdfWritten(std::string_view path) { return "PDF yazıldı: " + std::string(path); }
 
+std::string BannerFileRefused(std::string_view shown, std::string_view problem, Language language) {
+  if (language == Language::English)
+    return std::string(shown) + ": " + std::string(problem) + " The built-in banner is used.";
+  return std::string(shown) + " okunamadı: " + std::string(problem) + " Derlemedeki başlık kullanılıyor.";
+}
+
 std::string RecentFileMissing(std::string_view shown) {
   return std::string(shown) + " artık yok (silinmiş, taşınmış ya da adı değişmiş); son açılanlar listesinden çıkarıldı.";
 }

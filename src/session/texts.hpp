@@ -89,6 +89,9 @@ extern const std::string_view kDiscard;
 std::string Saved(std::string_view path);
 std::string PdfWritten(std::string_view path);
 std::string RecentFileMissing(std::string_view shown);
+// A maker file that cannot be read: its problem, and that the build's
+// banner stands instead.
+std::string BannerFileRefused(std::string_view shown, std::string_view problem, Language language);
 
 // ------------------------------------------------- help
 

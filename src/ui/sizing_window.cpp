@@ -79,7 +79,8 @@ SizingWindow::SizingWindow(QWidget* parent) : QMainWindow(parent) {
   setPalette(palette);
   setFont(FaceFont(8));
 
-  maker_ = LoadMakerBanner().maker;
+  const session::MakerBanner banner = LoadMakerBanner();
+  maker_ = banner.maker;
   BuildMenu();
   BuildClient();
   BuildCells();
@@ -93,6 +94,10 @@ SizingWindow::SizingWindow(QWidget* parent) : QMainWindow(parent) {
   BuildUndoCommands();
   BuildHelpMenu();
   BuildStaleNotice();
+  // A maker file that cannot be read is said, not passed over.
+  if (banner.problem)
+    ShowFileNotice(QString::fromStdString(session::text::BannerFileRefused(
+        std::string(session::kMakerFileName), banner.problem->message, session::Language::Turkish)));
   chart_ = new MonthlyChartView(*this);
 
   // From here on the boxes mirror the session.

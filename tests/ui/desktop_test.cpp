@@ -359,6 +359,21 @@ TEST_F(Desktop, MakersBannerFromItsFile) {
   std::size_t i = 0;
   for (const CellInfo& info : kCells) EXPECT_EQ(form().Cell(info.id)->geometry(), before[i++]) << info.control;
   EXPECT_EQ(form().maker().name, "Örnek Kollektör A.Ş.");
+  EXPECT_FALSE(form().fileNotice()->isVisible());
+
+  // A file that cannot be read is said; the build's banner stands.
+  {
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write("name = Örnek\n");
+  }
+  form_.reset();
+  form_ = std::make_unique<SizingWindow>();
+  QFile::remove(file);
+  EXPECT_EQ(form().maker(), session::BuiltInMaker());
+  EXPECT_TRUE(form().fileNotice()->text().startsWith("banner.conf okunamadı: Satır 1")) << form().fileNotice()->text().toStdString();
+  for (const CellInfo& info : kCells)
+    EXPECT_FALSE(form().Cell(info.id)->geometry().intersects(form().fileNotice()->geometry())) << info.control;
 }
 
 }  // namespace

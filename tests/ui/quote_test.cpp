@@ -245,6 +245,35 @@ TEST_F(Quote, TheToolAndTheWindowPrintTheInstallersQuote) {
   const auto body = [&](const char* name) { return PageText(dir_.filePath(QString(name) + ".pdf"), 2).section("Tarih:", 1).section('\n', 1); };
   EXPECT_EQ(body("pencere"), body("arac"));
 
+  // The tool's banner without an installer: the maker file's, and a faulty
+  // one said on standard error, the build's banner printed.
+  QTemporaryDir config;
+  QDir().mkpath(config.filePath("gunes-hesap"));
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("XDG_CONFIG_HOME", config.path());
+  tool.setProcessEnvironment(env);
+  for (const char* banner : {"name = \"Örnek Kollektör A.Ş.\"\n", "name = Örnek\n"}) {
+    QFile file(config.filePath("gunes-hesap/banner.conf"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(banner);
+    file.close();
+    tool.start(GH_CLI_PATH, {"--open", sizing.fileName(), "--pdf", dir_.filePath("banner.pdf")});
+    ASSERT_TRUE(tool.waitForFinished(60000));
+    EXPECT_EQ(tool.exitCode(), 0);
+    const QString err = QString::fromUtf8(tool.readAllStandardError());
+    const QString page = PageText(dir_.filePath("banner.pdf"), 1);
+    if (QByteArray(banner).contains('"')) {
+      EXPECT_EQ(err, "");
+      EXPECT_TRUE(page.contains("Örnek Kollektör A.Ş.")) << page.toStdString();
+    } else {
+      EXPECT_TRUE(err.contains("banner.conf: line 1, field \"name\": the text must stand between double quotes."))
+          << err.toStdString();
+      EXPECT_TRUE(err.contains("The built-in banner is used."));
+      EXPECT_TRUE(page.contains(Q(session::BuiltInMaker().name)));
+    }
+  }
+  tool.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
+
   // A faulty installer file is refused before anything runs.
   QFile bad(dir_.filePath("bozuk.conf"));
   ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
