@@ -187,6 +187,22 @@ TEST_F(Quote, WithAFuelTheReportGainsTheQuotePage) {
 
   Picture(quoted, "quote_page");
   Picture(plain, "quote_plain");
+
+  // A logo stands in the letterhead of both pages; an unreadable one is
+  // left out.
+  QImage logo(240, 80, QImage::Format_RGB32);
+  logo.fill(QColor(0, 0, 128));
+  const QString logoFile = dir_.filePath("logo.png");
+  ASSERT_TRUE(logo.save(logoFile));
+  for (const QString& file : {dir_.filePath("yok.png"), logoFile}) {
+    Quotation withLogo = quote;
+    withLogo.installer.logo = file.toStdString();
+    const QString pdf = Pdf("logolu.pdf", &withLogo);
+    const QString images = RunProgram("pdfimages", {"-list", pdf});
+    for (const char* page : {"\n   1 ", "\n   2 "})
+      EXPECT_EQ(images.contains(page), file == logoFile) << file.toStdString() << page << images.toStdString();
+  }
+  Picture(dir_.filePath("logolu.pdf"), "quote_logo");
 }
 
 // The quote as the tool and as the window write it, with the installer's
