@@ -16,6 +16,7 @@
 
 #include "session/fields_file.hpp"
 #include "session/file_writer.hpp"
+#include "session/report_document.hpp"
 #include "session/texts.hpp"
 #include "sheet/cells.hpp"
 #include "ui/cell_widgets.hpp"
@@ -79,6 +80,10 @@ EconomicsWindow::EconomicsWindow(SizingWindow& window) : QDialog(&window, Qt::To
   staleNotice_->setMinimumHeight(staleNotice_->fontMetrics().height() + 6);
   staleNotice_->SetText(Q(session::text::kEconomicsStaleNotice));
 
+  auto* pricesGroup = new QGroupBox(QStringLiteral("Fiyat"));
+  auto* pricesGrid = new QGridLayout(pricesGroup);
+  BuildPrices(pricesGrid);
+
   auto* figuresGroup = new QGroupBox(QStringLiteral("Sonuçlar"));
   auto* figuresGrid = new QGridLayout(figuresGroup);
   BuildFigures(figuresGrid);
@@ -93,8 +98,12 @@ EconomicsWindow::EconomicsWindow(SizingWindow& window) : QDialog(&window, Qt::To
   right->addWidget(quoteGroup);
   right->addWidget(installerGroup);
   right->addStretch(1);
+  // The price under the inputs it comes from.
+  auto* left = new QVBoxLayout;
+  left->addWidget(inputsGroup, 1);
+  left->addWidget(pricesGroup);
   auto* above = new QHBoxLayout;
-  above->addWidget(inputsGroup, 1);
+  above->addLayout(left, 1);
   above->addLayout(right, 1);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(above);
@@ -276,14 +285,34 @@ void EconomicsWindow::BuildFigures(QGridLayout* grid) {
   grid->setColumnMinimumWidth(2, figureUnits_[0]->fontMetrics().horizontalAdvance(QStringLiteral("kg/yıl  ")));
 }
 
-// Down the inputs, the quote and the installer, then the figures and
-// "Kapat": the order the window is read in.
+// The price as the quote prints it, each amount reached with Tab and read
+// with its caption, as the figures are.
+void EconomicsWindow::BuildPrices(QGridLayout* grid) {
+  for (std::size_t i = 0; i < kPriceRows; ++i) {
+    priceCaptions_[i] = new QLabel;
+    prices_[i] = new QLabel;
+    prices_[i]->setObjectName(QStringLiteral("Price:%1").arg(i));
+    prices_[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    prices_[i]->setFont(FaceFont(9, i + 1 == kPriceRows));
+    prices_[i]->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    prices_[i]->setFocusPolicy(Qt::StrongFocus);
+    priceCaptions_[i]->setBuddy(prices_[i]);
+    grid->addWidget(priceCaptions_[i], static_cast<int>(i), 0);
+    grid->addWidget(prices_[i], static_cast<int>(i), 1);
+    grid->addWidget(new QLabel(QStringLiteral("TL")), static_cast<int>(i), 2);
+  }
+  grid->setColumnStretch(0, 1);
+}
+
+// Down the inputs, the quote and the installer, then the price, the
+// figures and "Kapat": the order the window is read in.
 void EconomicsWindow::BuildTabOrder() {
   std::vector<QWidget*> order{fuel_};
   for (std::size_t row = 1; row < session::kEconomicInputCount; ++row) order.push_back(inputs_[row]);
   for (QLineEdit* box : installer_) order.push_back(box);
   order.push_back(readInstaller_);
   order.push_back(writeInstaller_);
+  for (QLabel* price : prices_) order.push_back(price);
   for (QLabel* value : values_) order.push_back(value);
   for (std::size_t i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
 }
@@ -352,6 +381,16 @@ void EconomicsWindow::Refresh() {
     problems_[row]->setVisible(!problem.isEmpty());
     QWidget* box = row == session::econ::Fuel ? static_cast<QWidget*>(fuel_) : inputs_[row];
     SetBoxStateText(box, problem);
+  }
+
+  // The price needs no sheet: it shows also while the figures do not.
+  const session::QuoteBlock prices = session::PriceBlock(window_.session().ComputedEconomics());
+  for (std::size_t i = 0; i < kPriceRows && i < prices.rows.size(); ++i) {
+    const QString caption = QString::fromStdString(prices.rows[i].caption);
+    const QString amount = QString::fromStdString(prices.rows[i].cells[0].value);
+    priceCaptions_[i]->setText(caption);
+    prices_[i]->setText(amount);
+    prices_[i]->setAccessibleName(caption + QStringLiteral(": ") + amount + QStringLiteral(" TL"));
   }
 
   staleNotice_->setVisible(view.stale);

@@ -73,6 +73,12 @@ class EconomicsWindow : public QDialog {
   bool ReadInstallerFile(const QString& path);
   bool WriteInstallerFile(const QString& path);
 
+  // The price block (session::PriceBlock): price, KDV, price with KDV,
+  // support, net price to pay, as the quote prints them.
+  static constexpr std::size_t kPriceRows = 5;
+  QLabel* PriceValue(std::size_t row) const { return prices_[row]; }
+  QLabel* PriceCaption(std::size_t row) const { return priceCaptions_[row]; }
+
   // The figures, in the order of session::kEconomicFigures.
   QLabel* FigureValue(std::size_t figure) const { return values_[figure]; }
   QLabel* FigureUnitLabel(std::size_t figure) const { return figureUnits_[figure]; }
@@ -84,6 +90,7 @@ class EconomicsWindow : public QDialog {
   void BuildQuote(QGridLayout* grid);
   void BuildInstaller(QGridLayout* grid);
   void BuildFigures(QGridLayout* grid);
+  void BuildPrices(QGridLayout* grid);
   void BuildTabOrder();
 
   // The boxes take the window's inputs (after a file was opened); a box
@@ -106,6 +113,8 @@ class EconomicsWindow : public QDialog {
   QPushButton* writeInstaller_ = nullptr;
   PathChooser chooseInstaller_;
   std::array<QLabel*, session::kEconomicFigures.size()> values_{};
+  std::array<QLabel*, kPriceRows> prices_{};
+  std::array<QLabel*, kPriceRows> priceCaptions_{};
   std::array<QLabel*, session::kEconomicFigures.size()> figureUnits_{};
   NoticeLine* staleNotice_ = nullptr;
   bool placed_ = false;   // moved beside the sizing window once

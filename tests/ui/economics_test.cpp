@@ -263,6 +263,7 @@ TEST_F(Economics, KeyboardReachesEveryBox) {
     expected.push_back(window.InstallerInput(field));
   expected.push_back(window.readInstallerButton());
   expected.push_back(window.writeInstallerButton());
+  for (std::size_t i = 0; i < EconomicsWindow::kPriceRows; ++i) expected.push_back(window.PriceValue(i));
   for (std::size_t i = 0; i < session::kEconomicFigures.size(); ++i) expected.push_back(window.FigureValue(i));
 
   window.fuelBox()->setFocus();

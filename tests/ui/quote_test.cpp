@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QLabel>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -232,6 +233,10 @@ TEST_F(Quote, TheToolAndTheWindowPrintTheInstallersQuote) {
     inputs.texts[session::econ::Vat] = "18";
     window.SetEconomicInputs(inputs);
     ASSERT_TRUE(window.economicsWindow()->ReadInstallerFile(installerFile));
+    // The Ekonomi window shows the price as the quote prints it.
+    EXPECT_EQ(window.economicsWindow()->PriceCaption(1)->text(), "KDV (%18)");
+    EXPECT_EQ(window.economicsWindow()->PriceValue(1)->text(), "5.400");
+    EXPECT_EQ(window.economicsWindow()->PriceValue(4)->accessibleName(), "Ödenecek net tutar: 30.400 TL");
     window.files()->SetReportDate(QDate(2026, 12, 15));
     ASSERT_TRUE(window.files()->SaveFile(sizing.fileName()));
     ASSERT_TRUE(window.files()->SavePdfFile(dir_.filePath("pencere.pdf")));
