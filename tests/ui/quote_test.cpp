@@ -305,6 +305,16 @@ TEST_F(Quote, TheToolAndTheWindowPrintTheInstallersQuote) {
   EXPECT_EQ(tool.exitCode(), 2);
   EXPECT_TRUE(tool.readAllStandardError().contains("line 2: unknown field \"fax\""));
   EXPECT_FALSE(QFile::exists(dir_.filePath("x.pdf")));
+  // The Ekonomi window says so too, and keeps the installer it had.
+  SizingWindow window;
+  window.session().SetInstaller(TheInstaller());
+  MessageWatcher watcher;
+  EXPECT_FALSE(window.economicsWindow()->ReadInstallerFile(bad.fileName()));
+  ASSERT_EQ(watcher.seen().size(), 1u);
+  EXPECT_EQ(watcher.seen()[0].name, "FileErrorBox");
+  EXPECT_TRUE(watcher.seen()[0].text.contains("Satır 2: bilinmeyen alan")) << watcher.seen()[0].text.toStdString();
+  EXPECT_EQ(window.session().installer(), TheInstaller());
+  window.session().SetInstaller({});
 }
 
 // What the quote shows when its figures cannot all be worked out: the
