@@ -32,6 +32,16 @@ step="main tests"
 ctest --test-dir build --output-on-failure -j"$(nproc)" | tee build/ctest.log
 echo "test.sh: main build and tests done at ${SECONDS} s"
 
+# The tool as scripts/run.sh builds it (RelWithDebInfo, build-run/) under
+# every address-space limit from 60 to 110 MB: the PDF drawn or refused
+# with one line, never a signal, the CSV and the sizing always written.
+step="user build"
+bash scripts/user-build.sh
+step="low-memory test of the user build"
+GH_TEST_TOOL="$PWD/build-run/src/cli/gunes-hesap-cli" build/tests/cli_process_test \
+  --gtest_filter=CliProcess.PdfWithLittleMemoryIsAFailedWrite
+echo "test.sh: user build and its low-memory test done at ${SECONDS} s"
+
 # Every build/ path README names is there after the build and the tests.
 step="README build paths"
 missing=0

@@ -510,11 +510,16 @@ TEST(CliOutput, JsonHasEveryCellTheFourSelectionsAndTheMessages) {
   ASSERT_EQ(r.exit, 0) << r.err;
   EXPECT_EQ(r.err, "");
   const Json j = ParseJson(r.out);
-  ASSERT_EQ(j.Obj().size(), 4u);
+  ASSERT_EQ(j.Obj().size(), 6u);
   EXPECT_EQ(j.Obj()[0].first, "cells");
   EXPECT_EQ(j.Obj()[1].first, "selected");
   EXPECT_EQ(j.Obj()[2].first, "stale");
-  EXPECT_EQ(j.Obj()[3].first, "messages");
+  EXPECT_EQ(j.Obj()[3].first, "implausible");
+  EXPECT_EQ(j.Obj()[4].first, "surplus_heat");
+  EXPECT_EQ(j.Obj()[5].first, "messages");
+  // A script runs as typed; the persons "abc" make no sense.
+  ASSERT_EQ(j["implausible"].Arr().size(), 1u);
+  EXPECT_EQ(j["implausible"].Arr()[0].Str(), "Edit3");
 
   const auto& cells = j["cells"].Obj();
   ASSERT_EQ(cells.size(), 163u);
@@ -588,6 +593,27 @@ TEST(CliOutput, DefaultShowsControlCharactersEscaped) {
   ASSERT_EQ(r.exit, 0);
   EXPECT_NE(r.out.find("a\\tb\\x1B[2J"), std::string::npos);
   EXPECT_EQ(r.out.find('\x1b'), std::string::npos);
+}
+
+// An invisible format character that could make a text show as another
+// (U+202E turns "TL 000.54" into "45.000 LT" on the screen) stands escaped
+// in the table and the CSV, and as a JSON escape of the same character.
+TEST(CliOutput, InvisibleFormatCharactersStandEscaped) {
+  struct Case {
+    const char* mode;
+    const char* shown;
+  };
+  const Case cases[] = {{"", "\\u202ETL 000.54\\U000E0041"},
+                        {"--csv", "\\u202ETL 000.54\\U000E0041"},
+                        {"--json", "\\u202eTL 000.54\\udb40\\udc41"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode);
+    const InProcessRun r = RunScript("set Edit3 \u202eTL 000.54\U000E0041\n", c.mode);
+    ASSERT_EQ(r.exit, 0);
+    EXPECT_NE(r.out.find(c.shown), std::string::npos) << r.out.substr(0, 400);
+    EXPECT_EQ(r.out.find("\u202e"), std::string::npos);
+    EXPECT_EQ(r.err.find("\u202e"), std::string::npos) << "a message quotes it unescaped";
+  }
 }
 
 // Typing "45" into UnitConsumption with Persons "3", ADANA chosen and the

@@ -149,7 +149,7 @@ TEST(QuoteData, InstallerAndMakerFiles) {
 
   // The letterheads: the installer's parts that are given, labelled.
   EXPECT_EQ(InstallerLetterhead(installer).lines,
-            (std::vector<std::string>{"Atatürk Bulvarı 12\nAnkara", "Vergi no: 1234567890"}));
+            (std::vector<std::string>{"Atatürk Bulvarı 12\\nAnkara", "Vergi no: 1234567890"}));  // shown escaped
   installer.phone = "0312";
   installer.taxOffice = "Çankaya";
   EXPECT_EQ(InstallerLetterhead(installer).lines[1], "Tel: 0312");

@@ -53,22 +53,24 @@ once.
 Sizing options (each at most once, as "--option VALUE" or "--option=VALUE"):
   --model M       collector model (KOLLEKTÖR TİPİ, list ComboBox1)
   --city C        province (ŞEHİR, list COMBOBOX2)
-  --persons N     number of persons (KİŞİ SAYISI), typed
-  --litres L      litres per person and day (BİRİM SU TÜKETİMİ), typed
-                  (decimal comma: 47,5)
+  --persons N     number of persons (KİŞİ SAYISI), typed: a whole number
+                  from 1 to 10000
+  --litres L      litres per person and day (BİRİM SU TÜKETİMİ), typed: a
+                  number from 1 to 1000 (decimal comma: 47,5)
   --temp T        desired water temperature in °C, typed, then the focus
-                  leaves the box (the 35-100 check)
+                  leaves the box: a number from 35 to 100
   --occupancy R   occupancy ratios (DOLULUK ORANI): one ratio for all twelve
                   months, or twelve, January first, separated by ';' or '/'
                   ("1/1/1/0,8/0,8/0,5/0,5/0,5/0,8/1/1/1"; quote ';' from
                   the shell), blanks around them ignored; each typed into
-                  its month's box
+                  its month's box: a number from 0 to 1 (0: nobody there,
+                  the month has no coverage and no flow temperature)
   --month M       design month (HESAP YAPILAN AY, list ComboBox3): 1 to 12
                   or a month name in any letter case, its Turkish letters
                   as they are or written plain ("şubat", "SUBAT", "agustos")
   --district D    province or district (İL/İLÇE, list ComboBox5); a name
                   found in several provinces is written PROVINCE/District
-                  ("BURDUR/Kemer")
+                  ("BURDUR/Kemer"); with a province, one of its places
 Whatever their order, they act as a person filling the window: model,
 province, persons, litres, temperature (leaving the box), occupancy, design
 month, district. A list option takes an item's text or its 0-based index
@@ -80,7 +82,11 @@ of --occupancy) must be numbers as the sheet writes them, with a decimal
 comma ("0,8"); anything else is refused. They are written as a person types
 them: the first character replaces the box's text, each further character is
 one more keystroke, and each keystroke runs the box's rule as in the window.
-No value is longer than 1000 characters. A run of sizing options alone (no
+No value is longer than 1000 characters. A sizing that makes no sense, a
+value of the options or of the --open file outside the range given above or
+a district not under the province, is refused before anything runs, naming
+the option or the file's field and the values that make sense (exit 2); a
+SCRIPT runs as typed. A run of sizing options alone (no
 SCRIPT, no --open) that leaves out --model, --city, --persons, --litres,
 --temp or --month says so in a note on standard error when that is a
 terminal, and runs as it is.
@@ -113,9 +119,16 @@ them; see README):
                   lines: name, address, phone, fax, email)
 A FILE written is replaced whole; through a symbolic link the file it points
 to is. It is not written when it is no regular file (a device, a pipe), is
-read-only, or its owner cannot be kept (exit 1). No FILE written may be the
---open file (but for --save), the SCRIPT or the other FILE written (exit 2,
-nothing runs).
+read-only, its owner cannot be kept, or it is reached through another user's
+link in a shared sticky folder such as /tmp, which the kernel would not
+follow (exit 1); the old file stays whole, and no temporary file is left,
+also when SIGTERM, SIGHUP or SIGINT end the tool. A FILE is the bytes given,
+whatever the locale. No FILE written may be the --open file (but for
+--save), the SCRIPT or the other FILE written (exit 2, nothing runs), nor the
+file of standard input, output or error by any name (/dev/stdout, the file
+output is sent to; exit 2, nothing runs). The PDF is written last, drawn in
+a process of its own: whatever the drawing does (memory runs out, its module
+is damaged), the other outputs are written and its failure is one line.
 
 Economic options (each at most once, as the sizing options; they compute
 what the installation saves, and only with a fuel):
@@ -124,31 +137,44 @@ what the installation saves, and only with a fuel):
                            plain, blanks inside ignored: "Doğal gaz")
   --fuel-price P           fuel price in TL per m3 (dogalgaz), per kWh
                            (elektrik) or per kg (lpg)
-  --heater-efficiency E    the heater's efficiency, a ratio above 0 and at
-                           most 1 (default 0,90; 1 for elektrik)
-  --price P                installation price in TL before KDV (VAT)
+  --heater-efficiency E    the heater's efficiency, a ratio from 0,3 to 1
+                           (default 0,90; 1 for elektrik)
+  --price P                installation price in TL before KDV (VAT), 0 to
+                           1.000.000.000
   --support S              grant or discount in TL, 0 up to the price with
                            KDV (default 0)
   --vat R                  the KDV rate in %, 0 to 100 (default 20); the net
                            price the customer pays is price + KDV - support,
                            and the payback is worked out from it
-  --price-rise R           yearly fuel price rise in % (default 0)
+  --price-rise R           yearly fuel price rise in %, -50 to 100 (default 0)
   --discount-rate R        the discount rate of the net present value, the
-                           time value of money, in % (default 0)
+                           time value of money, in %, -50 to 100 (default 0)
   --lifetime N             lifetime in whole years, 1 to 100 (default 20)
   --customer TEXT          for the quote: the customer's name and place, the
-  --customer-place TEXT    quote's number and date; any text, printed as it
-  --quote-number TEXT      stands
-  --quote-date TEXT        (default: today, dd.mm.yyyy)
+  --customer-place TEXT    quote's number and date; any text but invisible
+  --quote-number TEXT      format characters (bidirectional controls such as
+  --quote-date TEXT        U+202E, zero-width characters), printed as it
+                           stands; the date by default today (dd.mm.yyyy)
   --valid-until TEXT       the date the quote is valid until (default: 30
                            days after --quote-date when that is a date
                            dd.mm.yyyy, else after today)
-Numbers are written with the decimal comma ("12,5"); the two rates are above
--100 and at most 1000. The options stand over the values of the --open file,
-and --save keeps them in the file it writes. A value that cannot be used is
+Numbers are written with the decimal comma ("12,5"), thousands grouped with
+points or not ("45.000", "45.000,50", "45000"); a fuel price is 0 to
+1.000.000 TL a unit. Why these limits: an efficiency below 0,3 is no working
+heater (1 is an electric heater's); a yearly price rise or discount rate
+beyond -50 % to +100 % is none a quote can rest on (the highest yearly
+inflation Türkiye has seen in this century was below 100 %); the prices leave
+room for any the installer meets. A value outside them is refused naming the
+limit it crosses. The options stand over the values of the --open file, and
+--save keeps them in the file it writes. A value that cannot be used is
 refused before anything runs (exit 2), naming the option, or the file and
-its field. The figures are computed from the sheet after the run; when its
-figures are stale (see below) every economic figure is none. A month's
+its field; so is an economic option when neither it, nor the --open file,
+names a fuel (without one no figure is computed). A figure too large for the
+quote page to print whole refuses the PDF (exit 1), never cut. Inside the
+limits every figure is a number and agrees with the others: a payback only
+with a saving, a discounted payback exactly when the net present value is
+not negative. The figures are computed from the sheet after the run; when
+its figures are stale (see below) every economic figure is none. A month's
 demand is its GEREKLİ ENERJİ (kcal per day, 0 when below 0), its useful solar
 heat the SİSTEMİN TOPLAM ÜRETTİĞİ ENERJİ up to that demand; a year is the sum
 of each month's figure times its days (February 28); 1 kcal = 4,1868 kJ.
@@ -189,8 +215,12 @@ Output:
               the sized installation: the monthly table with its totals row
               first, then the header figures and the footer
   --json      one JSON object: {"cells": {...}, "selected": {...}, "stale": [...],
-              "messages": [...]}; "messages" lists the first 1000 messages, and
-              when there were more, "messages_left_out": N follows it
+              "implausible": [...], "surplus_heat": [...], "messages": [...]};
+              "implausible" lists the input cells whose values make no sense
+              (as for options above), "surplus_heat" the months whose
+              coverage (KAPSAMA) exceeds 100 %, by name; "messages" lists the
+              first 1000 messages, and when there were more,
+              "messages_left_out": N follows it
   --trace     JSON Lines, one event per line: user, write, message, focus,
               and last a "final" event with all cells, selections and "stale"
   --csv       the sized installation for a spreadsheet: UTF-8, fields
@@ -526,6 +556,19 @@ std::optional<std::string> OverlappingFiles(const Invocation& call) {
   return std::nullopt;
 }
 
+// A --save or --pdf file that is a standard stream of the run: replacing
+// it would leave the stream writing to a file no name leads to (or take
+// the input away from under the run). Refused before anything runs.
+std::optional<std::string> StreamTargets(ToolIo& io, const Invocation& call) {
+  for (const auto& [option, path] : {std::pair{"--save", call.save}, std::pair{"--pdf", call.pdf}}) {
+    if (!path) continue;
+    if (const std::string stream = io.StreamAt(std::string(*path)); !stream.empty())
+      return std::string(option) + " " + Quoted(*path) + " is the file of " + stream +
+             "; a stream is not a file to replace";
+  }
+  return std::nullopt;
+}
+
 // Reads the script `call` names into `script`; the exit status of a
 // refusal, or nothing when it was read and every line is well-formed.
 std::optional<int> ReadScript(ToolIo& io, const Invocation& call, std::string& script) {
@@ -551,34 +594,49 @@ std::optional<int> ReadScript(ToolIo& io, const Invocation& call, std::string& s
   return std::nullopt;
 }
 
-// Writes the --save and --pdf files of the session; false when one failed
-// (said on standard error).
-bool WriteFiles(ToolIo& io, const Invocation& call, const Session& session, const Quotation& quote) {
-  bool written = true;
-  const auto failed = [&](std::string_view path, const std::string& why) {
-    Say(io, std::string(kProgram) + ": " + Escaped(path) + ": " + why + "\n");
-    written = false;
-  };
+// Says on standard error that the file at `path` was not written.
+void SayNotWritten(ToolIo& io, std::string_view path, const std::string& why) {
+  Say(io, std::string(kProgram) + ": " + Escaped(path) + ": " + why + "\n");
+}
+
+// Writes the --save file of the session; false when it failed (said on
+// standard error).
+bool WriteSave(ToolIo& io, const Invocation& call, const Session& session) {
+  if (!call.save) return true;
+  const auto bytes = session.SaveBytes();
   std::string error;
-  if (call.save) {
-    const auto bytes = session.SaveBytes();
-    if (const auto* problem = std::get_if<FileProblem>(&bytes))
-      failed(*call.save, "not saved: " + problem->english);
-    else if (!io.WriteFile(std::string(*call.save), std::get<std::string>(bytes), error))
-      failed(*call.save, "could not be saved: " + error);
+  if (const auto* problem = std::get_if<FileProblem>(&bytes)) {
+    SayNotWritten(io, *call.save, "not saved: " + problem->english);
+    return false;
   }
-  if (call.pdf) {
-    bool pdf = false;
-    try {
-      const Report report = session.ReportModel();  // stale cells printed marked, with a footer that says so
-      // With a fuel the report becomes a quote.
-      pdf = io.WritePdf(report, quote.inputs.HasFuel() ? &quote : nullptr, std::string(*call.pdf), error);
-    } catch (const std::bad_alloc&) {
-      error = FileErrorText(ENOMEM, Language::English);  // the other outputs are still written
-    }
-    if (!pdf) failed(*call.pdf, "PDF not written: " + error);
+  if (!io.WriteFile(std::string(*call.save), std::get<std::string>(bytes), error)) {
+    SayNotWritten(io, *call.save, "could not be saved: " + error);
+    return false;
   }
-  return written;
+  return true;
+}
+
+// Writes the --pdf file of the sheet, the last output of a run: whatever
+// drawing it does, every other output is written by then. False when it
+// failed (said on standard error).
+bool WritePdfFile(ToolIo& io, const Invocation& call, const Session& session, const Quotation& quote) {
+  if (!call.pdf) return true;
+  // The PDF's banner is the maker file's; one that cannot be read is said.
+  const std::string bannerFile = MakerFilePath();
+  if (const MakerBanner banner = LoadMaker(bannerFile); banner.problem)
+    Say(io, std::string(kProgram) + ": " +
+                text::BannerFileRefused(Escaped(bannerFile), banner.problem->english, Language::English) + "\n");
+  bool pdf = false;
+  std::string error;
+  try {
+    const Report report = session.ReportModel();  // stale cells printed marked, with a footer that says so
+    // With a fuel the report becomes a quote.
+    pdf = io.WritePdf(report, quote.inputs.HasFuel() ? &quote : nullptr, std::string(*call.pdf), error);
+  } catch (const std::bad_alloc&) {
+    error = FileErrorText(ENOMEM, Language::English);
+  }
+  if (!pdf) SayNotWritten(io, *call.pdf, "PDF not written: " + error);
+  return pdf;
 }
 
 // Runs `actions`, then those of `script` (already checked), from a fresh,
@@ -611,7 +669,7 @@ int RunActions(ToolIo& io, const Invocation& call, const std::vector<Action>& ac
   quote.inputs = economicInputs;
   quote.installer = installer;
   if (economics) quote.economics = session.ComputedEconomics();
-  const bool written = WriteFiles(io, call, session, quote);
+  const bool saved = WriteSave(io, call, session);
   const Sheet& sheet = session.sheet();
 
   std::string& b = out.buffer();
@@ -632,6 +690,14 @@ int RunActions(ToolIo& io, const Invocation& call, const std::vector<Action>& ac
       AppendSelectedJson(b, sheet);
       b += R"(,"stale":)";
       AppendCellListJson(b, stale);
+      b += R"(,"implausible":)";
+      AppendCellListJson(b, session.ImplausibleCells());
+      b += R"(,"surplus_heat":[)";
+      for (const int month : session.SurplusMonthsNow()) {
+        if (b.back() != '[') b += ',';
+        AppendJsonString(b, kMonthNames[static_cast<std::size_t>(month - 1)]);
+      }
+      b += ']';
       b += R"(,"messages":[)";
       b += host.messages();
       b += ']';
@@ -653,7 +719,8 @@ int RunActions(ToolIo& io, const Invocation& call, const std::vector<Action>& ac
       break;
   }
   out.Flush();
-  return written ? kExitOk : kExitFailure;
+  const bool pdf = WritePdfFile(io, call, session, quote);
+  return saved && pdf ? kExitOk : kExitFailure;
 }
 
 // A sizing from options alone that leaves out an input the installation
@@ -691,16 +758,22 @@ int Run(std::span<const std::string_view> args, ToolIo& io) {
   Invocation call;
   if (const auto wrong = ReadArguments(args, call)) return BadArguments(io, *wrong);
   if (const auto clash = OverlappingFiles(call)) return BadArguments(io, *clash);
+  if (const auto stream = StreamTargets(io, call)) {
+    Say(io, std::string(kProgram) + ": " + *stream + "; nothing ran\n");
+    return kExitRefused;
+  }
 
   // The options are checked before the script is read: nothing runs when
   // either is refused.
-  auto optionActions = call.sizing.Actions();
-  if (const auto* refusal = std::get_if<std::string>(&optionActions)) {
+  auto optionInputs = call.sizing.Inputs();
+  if (const auto* refusal = std::get_if<std::string>(&optionInputs)) {
     Say(io, std::string(kProgram) + ": " + *refusal);
     return kExitRefused;
   }
-  std::vector<Action> actions = std::move(std::get<std::vector<Action>>(optionActions));
+  const SizingInputs& own = std::get<SizingInputs>(optionInputs);
+  std::vector<Action> actions = FillActions(own);
   SizingFile opened;  // the file's actions point into it
+  SizingInputs fileInputs;
   if (call.open) {
     auto loaded = LoadSizingFile(std::string(*call.open));
     if (const auto* problem = std::get_if<FileProblem>(&loaded)) {
@@ -708,8 +781,15 @@ int Run(std::span<const std::string_view> args, ToolIo& io) {
       return kExitRefused;
     }
     opened = std::move(std::get<SizingFile>(loaded));
-    const std::vector<Action> fileActions = FillActions(opened.Inputs());
+    fileInputs = opened.Inputs();
+    const std::vector<Action> fileActions = FillActions(fileInputs);
     actions.insert(actions.begin(), fileActions.begin(), fileActions.end());
+  }
+  // A sizing given whole, by options or a file, is refused when it makes no
+  // sense; a script is keystrokes and runs as typed.
+  if (const auto bad = call.sizing.Implausibility(own, fileInputs, call.open ? Escaped(*call.open) : std::string())) {
+    Say(io, std::string(kProgram) + ": " + *bad);
+    return kExitRefused;
   }
   // The economic options over the file's economic inputs.
   auto economics = call.economics.Inputs(opened.economics, call.open ? Escaped(*call.open) : std::string());

@@ -9,11 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "session/surplus.hpp"
 #include "report/look.hpp"
 #include "report/page.hpp"
 #include "report/utf8.hpp"
 #include "session/report_document.hpp"
 #include "session/texts.hpp"
+#include "sheet/text.hpp"
 
 namespace gh::report {
 
@@ -79,8 +81,11 @@ void FigureRow(Page& page, qreal x, qreal y, qreal width, qreal captionShare, co
   for (std::size_t i = 0; i < cells.size(); ++i) {
     const qreal left = x + captionWidth + cellWidth * static_cast<qreal>(i);
     const qreal unitWidth = std::min(cellWidth * 0.4, 34.0);
-    page.Text(page.Rect(left, y, cellWidth - unitWidth - 3, kRow), cells[i].value, kText, Qt::AlignRight, true,
-              Navy());
+    // A long figure is drawn smaller, never cut while it fits at 5 points.
+    const qreal valueWidth = cellWidth - unitWidth - 3;
+    qreal size = kText;
+    while (size > 5 && page.Width(cells[i].value, size, true) > valueWidth) size -= 0.25;
+    page.Text(page.Rect(left, y, valueWidth, kRow), cells[i].value, size, Qt::AlignRight, true, Navy());
     page.Text(page.Rect(left + cellWidth - unitWidth, y, unitWidth, kRow), cells[i].unit, kText, Qt::AlignLeft);
   }
   page.Rule(x, y + kRow, x + width, y + kRow, kHeadingFill, 0.5);
@@ -212,8 +217,8 @@ void Signatures(Page& page, qreal y, const session::Quotation& quote) {
 
 }  // namespace
 
-void PaintQuotePage(QPainter& painter, const QRectF& area, const QDate& date, const session::Quotation& quote,
-                    bool stale, const Letterhead& head) {
+QString PaintQuotePage(QPainter& painter, const QRectF& area, const QDate& date, const session::Quotation& quote,
+                       bool stale, const Letterhead& head, const std::vector<int>& surplus) {
   const PointScale pt = Page::ScaleFor(painter, area);
   Page page(painter, QRectF(area.topLeft(), QSizeF(pt(kPageWidth), pt(kPageHeight))), pt);
   painter.save();
@@ -244,6 +249,8 @@ void PaintQuotePage(QPainter& painter, const QRectF& area, const QDate& date, co
   const qreal left = Block(page, 0, y, kColumn, 0.56, session::FiguresBlock(e));
   const qreal right = Block(page, kColumn + kGap, y, kColumn, 0.56, session::InputsUsedBlock(quote));
   y += std::max(left, right) + 14;
+  if (const QString words = Q(session::SurplusSentence(surplus)); !words.isEmpty())
+    y += page.Paragraph(0, y, kPageWidth, words, 8, true, Qt::black, 3) + 10;
 
   // The assumptions at the foot, the signatures above them, the cash flow
   // between.
@@ -256,6 +263,7 @@ void PaintQuotePage(QPainter& painter, const QRectF& area, const QDate& date, co
 
   DrawFooter(page, Q(session::text::QuoteFooter(GH_VERSION, stale)), 2, 2);
   painter.restore();
+  return page.Cut();
 }
 
 }  // namespace gh::report

@@ -1,9 +1,11 @@
+#include "session/surplus.hpp"
 #include "report/report_page.hpp"
 
 #include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPagedPaintDevice>
 #include <QBuffer>
+#include <QDateTime>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QFile>
@@ -155,12 +157,40 @@ void PaintSheetPage(QPainter& painter, const QRectF& area, const Report& report,
   const qreal tableTop = top + blocks + 16;
   const qreal tableHeight = Table(page, tableTop, report, marked);
   const qreal chartTop = tableTop + tableHeight + 14;
-  DrawMonthlyChart(painter, page.Rect(0, chartTop, kPageWidth, kPageHeight - kFooter - 4 - chartTop),
-                   MonthlyFiguresOf(report), pt);
+  // Months of surplus heat said beneath the chart.
+  const QString surplus = QString::fromStdString(session::SurplusSentence(session::SurplusMonths(report)));
+  qreal chartBottom = kPageHeight - kFooter - 4;
+  if (!surplus.isEmpty()) {
+    const qreal height = page.Paragraph(0, 0, kPageWidth, surplus, 8, true, Qt::black, 3, false);
+    chartBottom -= height + 6;
+    page.Paragraph(0, chartBottom + 4, kPageWidth, surplus, 8, true, Qt::black, 3);
+  }
+  DrawMonthlyChart(painter, page.Rect(0, chartTop, kPageWidth, chartBottom - chartTop), MonthlyFiguresOf(report), pt);
   DrawFooter(page,
              QString::fromStdString(session::text::ReportFooter(GH_VERSION, stale.size())),
              1, pages);
   painter.restore();
+}
+
+QString QuoteFigureTooLarge(const session::Quotation& quote, const QDate& date, bool stale) {
+  if (!quote.inputs.HasFuel()) return {};
+  // Drawn once where nothing is kept: an A4 PDF in memory.
+  QBuffer scratch;
+  scratch.open(QIODevice::WriteOnly);
+  QPdfWriter writer(&scratch);
+  writer.setResolution(1200);
+  SetReportPageLayout(writer);
+  QPainter painter;
+  if (!painter.begin(&writer)) return {};
+  const QRect paint = writer.pageLayout().paintRectPixels(writer.logicalDpiX());
+  const QString cut = PaintQuotePage(painter, QRectF(0, 0, paint.width(), paint.height()), date, quote, stale,
+                                     session::LetterheadOf(session::BuiltInMaker(), &quote));
+  painter.end();
+  return cut;
+}
+
+QString FigureTooLargeText(const QString& figure, session::Language language) {
+  return FromUtf8(session::text::FigureTooLarge(figure.toStdString(), language));
 }
 
 bool PrintReport(QPagedPaintDevice& device, const Report& report, const QDate& date,
@@ -178,7 +208,7 @@ bool PrintReport(QPagedPaintDevice& device, const Report& report, const QDate& d
         painter->end();
         return false;
       }
-      PaintQuotePage(*painter, area, date, *quote, !report.stale.empty(), head);
+      PaintQuotePage(*painter, area, date, *quote, !report.stale.empty(), head, session::SurplusMonths(report));
     }
     return painter->end();
   } catch (const std::bad_alloc&) {
@@ -201,15 +231,58 @@ bool WriteReportPdf(QIODevice& device, const Report& report, const QDate& date,
   return PrintReport(writer, report, date, quote, maker);
 }
 
-bool SaveReportPdf(const QString& path, const Report& report, const QDate& date, QString& error,
-                   session::Language language, const session::Quotation* quote, const session::Maker& maker) {
+namespace {
+
+// SOURCE_DATE_EPOCH as a moment, when it is set to a whole number of seconds.
+std::optional<QDateTime> SourceDateEpoch() {
+  bool ok = false;
+  const qint64 seconds = qEnvironmentVariable("SOURCE_DATE_EPOCH").toLongLong(&ok);
+  if (!ok || seconds < 0) return std::nullopt;
+  return QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC);
+}
+
+}  // namespace
+
+QDate ReportDateToday() {
+  const auto epoch = SourceDateEpoch();
+  return epoch ? epoch->date() : QDate::currentDate();
+}
+
+std::optional<QByteArray> ReportPdfBytes(const Report& report, const QDate& date, const session::Quotation* quote,
+                                         QString* tooLarge, const session::Maker& maker) {
+  if (quote != nullptr) {
+    const QString cut = QuoteFigureTooLarge(*quote, date, !report.stale.empty());
+    if (!cut.isEmpty()) {
+      if (tooLarge != nullptr) *tooLarge = cut;
+      return std::nullopt;
+    }
+  }
   QBuffer pdf;
   pdf.open(QIODevice::WriteOnly);
-  if (!WriteReportPdf(pdf, report, date, quote, maker)) {
-    error = FromUtf8(session::text::ReportNotDrawn(language));
+  if (!WriteReportPdf(pdf, report, date, quote, maker)) return std::nullopt;
+  QByteArray bytes = pdf.data();
+  // Qt writes the moment of writing as "/CreationDate (D:YYYYMMDDHHmmSS";
+  // the same number of digits in its place keeps every offset of the file.
+  if (const auto epoch = SourceDateEpoch()) {
+    static constexpr char kKey[] = "/CreationDate (D:";
+    const qsizetype at = bytes.indexOf(kKey);
+    const QByteArray stamp = epoch->toString(QStringLiteral("yyyyMMddHHmmss")).toLatin1();
+    const qsizetype digits = at + qsizetype(sizeof kKey) - 1;
+    if (at >= 0 && stamp.size() == 14 && digits + 14 <= bytes.size()) bytes.replace(digits, 14, stamp);
+  }
+  return bytes;
+}
+
+bool SaveReportPdf(const QString& path, const Report& report, const QDate& date, QString& error,
+                   session::Language language, const session::Quotation* quote, const session::Maker& maker) {
+  QString tooLarge;
+  const std::optional<QByteArray> pdf = ReportPdfBytes(report, date, quote, &tooLarge, maker);
+  if (!pdf) {
+    error = !tooLarge.isEmpty() ? FigureTooLargeText(tooLarge, language)
+                                : FromUtf8(session::text::ReportNotDrawn(language));
     return false;
   }
-  const QByteArray& bytes = pdf.data();
+  const QByteArray& bytes = *pdf;
   if (const auto failure = session::WriteWholeFile(QFile::encodeName(path).toStdString(),
                                                    std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
                                                    language)) {

@@ -132,6 +132,8 @@ std::string DefaultSettingsFolder() {
   return std::string(home != nullptr ? home : "") + "/.config/gunes-hesap";
 }
 
+std::string MakerFilePath() { return DefaultSettingsFolder() + "/" + std::string(kMakerFileName); }
+
 MakerBanner::MakerBanner(Maker maker, std::optional<FileProblem> problem)
     : maker(std::move(maker)), problem(std::move(problem)) {}
 MakerBanner::~MakerBanner() = default;

@@ -55,6 +55,8 @@ Maker BuiltInMaker();
 // $XDG_CONFIG_HOME/gunes-hesap, or ~/.config/gunes-hesap.
 inline constexpr std::string_view kMakerFileName = "banner.conf";
 std::string DefaultSettingsFolder();
+// The maker file in the default settings folder.
+std::string MakerFilePath();
 // The banner with the file at `path` laid over BuiltInMaker(); a missing
 // file leaves the build's texts, a faulty one too (with its problem).
 struct MakerBanner {

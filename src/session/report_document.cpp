@@ -6,6 +6,7 @@
 #include "session/economics.hpp"
 #include "session/session.hpp"
 #include "session/texts.hpp"
+#include "sheet/text.hpp"
 #include "sheet/value_text.hpp"
 
 namespace gh::session {
@@ -183,11 +184,11 @@ Letterhead InstallerLetterhead(const Installer& installer) {
       if (!text->empty()) shown += (shown.empty() ? "" : "    ") + std::string(label) + *text;
     return shown;
   };
-  Letterhead head{installer.name, {}, installer.logo};
+  Letterhead head{Escaped(installer.name), {}, installer.logo};
   const std::string phone(text::kPhonePrefix);
   for (const std::string& text : {installer.address, line({{phone.c_str(), &installer.phone}, {"E-posta: ", &installer.email}}),
                                   line({{"Vergi dairesi: ", &installer.taxOffice}, {"Vergi no: ", &installer.taxNumber}})})
-    if (!text.empty()) head.lines.push_back(text);
+    if (!text.empty()) head.lines.push_back(Escaped(text));
   return head;
 }
 
@@ -203,7 +204,7 @@ std::vector<DetailRow> CustomerDetails(const Quotation& quote, const CivilDate& 
     const std::string& text = r == econ::QuoteDate    ? dates.quoted
                               : r == econ::ValidUntil ? dates.validUntil
                                                       : quote.inputs.texts[r];
-    if (!text.empty()) rows.push_back({std::string(kEconomicInputs[r].caption), text});
+    if (!text.empty()) rows.push_back({std::string(kEconomicInputs[r].caption), Escaped(text)});
   }
   return rows;
 }
@@ -217,17 +218,8 @@ std::string InputUsed(std::size_t row, const Quotation& quote) {
   const EconomicValues& v = quote.economics.values;
   if (row == econ::Fuel && v.fuel) return std::string(FuelInfoOf(*v.fuel).name);
   if (!typed.empty()) return typed;
-  const auto shown = [](const std::optional<double>& value, double factor) {
-    return value ? FormatTurkish(*value * factor, 0) : std::string("—");
-  };
-  switch (row) {
-    case econ::HeaterEfficiency:
-      return v.fuel ? std::string(FuelInfoOf(*v.fuel).defaultEfficiency) : std::string("—");
-    case econ::PriceRise: return shown(v.priceRise, 100);
-    case econ::DiscountRate: return shown(v.discountRate, 100);
-    case econ::Lifetime: return v.lifetime ? std::to_string(*v.lifetime) : std::string("—");
-    default: return "—";
-  }
+  const std::string_view standard = EconomicDefault(row, v.fuel);
+  return standard.empty() ? std::string("—") : std::string(standard);
 }
 
 }  // namespace

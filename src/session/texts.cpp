@@ -24,12 +24,23 @@ const std::string_view kOutOfMemory =
     "Bellek yetmedi; işlem yarıda kaldı. Tablodaki değerler olduğu gibi duruyor.";
 
 const std::string_view kPrintFailed = "Rapor yazdırılamadı.";
+std::string PrintRefused(std::string_view reason) { return "Rapor yazdırılmadı: " + std::string(reason) + "."; }
+std::string PrintFailedBecause(std::string_view reason) {
+  return "Rapor yazdırılamadı: " + std::string(reason) + ".";
+}
 const std::string_view kPhonePrefix = "Tel: ";
 const std::string_view kFaxPrefix = "Faks: ";
 const std::string_view kDatePrefix = "Tarih: ";
 
 std::string_view ReportNotDrawn(Language language) {
   return language == Language::Turkish ? "rapor çizilemedi" : "the report could not be drawn";
+}
+std::string FigureTooLarge(std::string_view figure, Language language) {
+  return language == Language::Turkish
+             ? "teklif sayfası “" + std::string(figure) +
+                   "” değerini tam yazamıyor, değer çok büyük; ekonomik girişleri denetleyin"
+             : "the quote cannot print the figure \"" + std::string(figure) +
+                   "\" whole, it is too large; check the economic inputs";
 }
 const std::string_view kSave = "Kaydet";
 const std::string_view kDiscard = "Kaydetme";
@@ -185,6 +196,40 @@ std::string About(std::string_view version) {
          "81 ilin aylık şebeke suyu sıcaklıkları ve günlük güneş enerjileri, il merkezlerinin uzun yıllık "
          "ölçülmüş aylık normallerinden türetilmiştir; ilçelerin antifiriz oranları ilçe listesindedir. "
          "Hepsi programın içindedir; program çalışırken ağa bağlanmaz.";
+}
+
+std::string RangeWords(std::string_view low, std::string_view high, bool whole, Language language) {
+  if (language == Language::English)
+    return std::string(whole ? "a whole number" : "a number") + " from " + std::string(low) + " to " +
+           std::string(high);
+  return std::string(low) + " ile " + std::string(high) + " arası bir " + (whole ? "tam sayı" : "sayı");
+}
+
+std::string OutOfRange(std::string_view caption, std::string_view range) {
+  return std::string(caption) + " " + std::string(range) + " olmalı.";
+}
+
+std::string OutsideProvince(std::string_view caption, std::string_view place, std::string_view province,
+                            Language language) {
+  if (language == Language::English) return "a place of the province " + std::string(province);
+  return std::string(caption) + " " + std::string(place) + ", " + std::string(province) + " ilinde değil.";
+}
+
+std::string ImplausibleReportQuestion(const std::vector<std::string>& lines) {
+  std::string text = "Şu girişler akla yatkın değil:";
+  for (const std::string& line : lines) text += "\n• " + line;
+  return text + "\nRapor bu girişlerle hazırlansın mı?";
+}
+
+std::string ToolImplausible(std::string_view source, std::string_view sense) {
+  return std::string(source) + " is implausible; give " + std::string(sense);
+}
+
+std::string SurplusNotice(std::string_view runs) { return "Isı fazlası: " + std::string(runs); }
+
+std::string SurplusSentence(std::string_view runs) {
+  return SurplusNotice(runs) +
+         " (kapsama %100'ün üstünde); kollektör sayısını azaltmayı ya da fazla ısıyı atmayı düşünün.";
 }
 
 }  // namespace gh::session::text

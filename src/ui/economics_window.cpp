@@ -105,8 +105,15 @@ EconomicsWindow::EconomicsWindow(SizingWindow& window) : QDialog(&window, Qt::To
   auto* above = new QHBoxLayout;
   above->addLayout(left, 1);
   above->addLayout(right, 1);
+  // Why the limits (each box's tooltip names its own) are where they are.
+  auto* limits = new QLabel(Q(session::kEconomicLimitsWhyTurkish));
+  limits->setObjectName(QStringLiteral("EconomicLimits"));
+  limits->setWordWrap(true);
+  limits->setTextFormat(Qt::PlainText);
+  limits->setFont(FaceFont(8));
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(above);
+  layout->addWidget(limits);
   layout->addWidget(staleNotice_);
   layout->addWidget(figuresGroup);
   layout->addWidget(buttons);
@@ -143,6 +150,7 @@ void EconomicsWindow::BuildInputs(QGridLayout* grid) {
       inputs_[row] = TextBox(Q(info.caption));
       inputs_[row]->setObjectName(QStringLiteral("Economic:") + Q(info.fileKey));
       inputs_[row]->setAlignment(Qt::AlignRight);
+      inputs_[row]->setToolTip(Q(session::EconomicRangeText(row)));
       connect(inputs_[row], &QLineEdit::textEdited, this, [this, row](const QString& text) { InputEdited(row, text); });
       box = inputs_[row];
     }
@@ -161,12 +169,6 @@ void EconomicsWindow::BuildInputs(QGridLayout* grid) {
     problems_[row]->hide();
     grid->addWidget(problems_[row], line + 1, 0, 1, 3);
   }
-  // The defaults an empty box stands for.
-  inputs_[session::econ::Support]->setPlaceholderText(QStringLiteral("0"));
-  inputs_[session::econ::Vat]->setPlaceholderText(QStringLiteral("20"));
-  inputs_[session::econ::PriceRise]->setPlaceholderText(QStringLiteral("0"));
-  inputs_[session::econ::DiscountRate]->setPlaceholderText(QStringLiteral("0"));
-  inputs_[session::econ::Lifetime]->setPlaceholderText(QStringLiteral("20"));
   grid->setColumnStretch(1, 1);
   grid->setRowStretch(static_cast<int>(2 * session::kQuoteInputsFrom), 1);
 }
@@ -371,9 +373,11 @@ void EconomicsWindow::InstallerEdited() {
 
 void EconomicsWindow::Refresh() {
   const session::EconomicsView view = window_.session().EconomicsNow();
-  for (std::size_t row = 0; row < session::kQuoteInputsFrom; ++row)
+  // Each box's unit, and the default an empty box stands for.
+  for (std::size_t row = 0; row < session::kQuoteInputsFrom; ++row) {
     units_[row]->setText(QString::fromStdString(view.units[row]));
-  inputs_[session::econ::HeaterEfficiency]->setPlaceholderText(QString::fromStdString(view.efficiencyPlaceholder));
+    if (inputs_[row]) inputs_[row]->setPlaceholderText(QString::fromStdString(view.placeholders[row]));
+  }
 
   for (std::size_t row = 0; row < session::kQuoteInputsFrom; ++row) {
     const QString problem = QString::fromStdString(view.problems[row]);

@@ -66,6 +66,10 @@ inline constexpr int kFileNoticeY = 676;
 inline constexpr int kFileNoticeWidth = 725;
 inline constexpr int kFileNoticeHeight = 20;
 
+// The line naming the months of surplus heat: between the maker's name and
+// its address, free room of the same width.
+inline constexpr int kSurplusNoticeY = 112;
+
 // Restored window geometry (screen coordinates).
 inline constexpr int kWindowLeft = 211;
 inline constexpr int kWindowTop = 102;
