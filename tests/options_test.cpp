@@ -119,8 +119,9 @@ TEST(Options, TheBestOfEachRowIsMarked) {
   };
   EXPECT_EQ(row("KOLLEKTÖR ADET").best, std::vector<bool>(5, false));
   // Prices 45000 (current), 52000, 38000, 61000, none.
-  EXPECT_EQ(row("Tesisat fiyatı").best, (std::vector<bool>{false, false, true, false, false}));
-  EXPECT_EQ(row("Tesisat fiyatı").texts[4], "—");
+  const std::string price(kEconomicInputs[econ::Price].caption);
+  EXPECT_EQ(row(price).best, (std::vector<bool>{false, false, true, false, false}));
+  EXPECT_EQ(row(price).texts[4], "—");
   EXPECT_EQ(row("Geri ödeme süresi").texts[4], "—");
   // The highest NPV is marked, whichever it is.
   const ComparisonRow& npv = row("Net bugünkü değer");
