@@ -261,6 +261,12 @@ TEST(OptionsSession, AddApplyRemoveRename) {
   const Comparison after = session.ComparisonNow();
   EXPECT_EQ(after.columns[0].cells, before.columns[1].cells);
   EXPECT_EQ(after.columns[0].economics.npvTl, before.columns[1].economics.npvTl);
+
+  // "Yeni": a new sizing has no options, and nothing unsaved.
+  session.New();
+  EXPECT_TRUE(session.options().empty());
+  EXPECT_FALSE(session.recommendedOption());
+  EXPECT_FALSE(session.IsModified());
 }
 
 // ---------------------------------------------------------------------------

@@ -449,6 +449,8 @@ Outcome Session::New() {
   Outcome outcome = Run([&](Engine& engine) { EnterSizing(engine, SizingInputs{}); });
   outcome.showChosenItems = true;
   SetEconomicInputs({});
+  options_.clear();  // a new sizing has no options
+  recommended_.reset();
   MarkSaved({});
   StartHistory();
   return outcome;

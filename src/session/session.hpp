@@ -291,7 +291,7 @@ class Session final : private SheetHost {
   std::optional<SaveFailure> SaveFile(const std::string& path, Language language = Language::Turkish);
   // The sizing counts as saved in `path` as it stands now.
   void MarkSaved(const std::string& path);
-  // "Yeni": a sizing with no input, no economic inputs and no file, entered
+  // "Yeni": a sizing with no input, no economic inputs, no options and no file, entered
   // afresh (an outcome with showChosenItems); it counts as unmodified.
   Outcome New();
   // The name a new file is offered under (without its extension): the
