@@ -202,11 +202,11 @@ them all. With options the default output ends with a SEÇENEKLER block: a
 column for the current sizing ("Şu anki") and one an option, a row for the
 model, KOLLEKTÖR ADET, KOLLEKTÖR TOPLAM BRÜT ALAN, the storage, the pump
 flow, the pipe, the yearly demand and solar heat, the share covered, the
-months with surplus heat (KAPSAMA above 100 %), the price,
-the yearly saving, the two paybacks, the net present value and the CO2
-avoided; the best figure of a row is marked with a star (the sizes have
-none), and a stale current sheet or a price that cannot be used is said
-below. --csv ends with an empty line, a heading row and one row a column;
+months with surplus heat (KAPSAMA above 100 %), the price, the net price
+to pay (with KDV, less the support), the yearly saving, the two paybacks,
+the net present value and the CO2 avoided; the best figure of a row is
+marked with a star (the sizes have none), and a stale current sheet, an
+implausible input or a price that cannot be used is said below. --csv ends with an empty line, a heading row and one row a column;
 --json with "options": [{"name", "recommended", "inputs": {"model",
 "persons", "litres", "temp", "month", "price"}, "cells": {"ComboBox1",
 "Edit168", "Edit166", "Edit126", "Edit127", "Edit128"}, "surplus_months":

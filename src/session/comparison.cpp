@@ -156,6 +156,11 @@ Comparison Compare(std::vector<ComparedColumn> columns) {
         return c.economics.values.price ? FormatTurkish(*c.economics.values.price, 2) : std::string("—");
       },
       [](const ComparedColumn& c) { return c.economics.values.price; });
+  add(std::string(text::kNetPrice), "TL", Better::Lower,
+      [](const ComparedColumn& c) {
+        return c.economics.netPriceTl ? FormatTurkish(*c.economics.netPriceTl, 2) : std::string("—");
+      },
+      [](const ComparedColumn& c) { return c.economics.netPriceTl; });
   figure("saving_tl", Better::Higher);
   figure("simple_payback_years", Better::Lower);
   figure("discounted_payback_years", Better::Lower);

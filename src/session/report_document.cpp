@@ -236,7 +236,7 @@ QuoteBlock PriceBlock(const Economics& e) {
        e.vatTl},
       {"KDV dahil fiyat", e.priceWithVatTl},
       {std::string(kEconomicInputs[econ::Support].caption), e.supportTl ? std::optional(-*e.supportTl) : std::nullopt},
-      {"Ödenecek net tutar", e.netPriceTl},
+      {std::string(text::kNetPrice), e.netPriceTl},
   };
   for (const auto& [caption, tl] : lines) block.rows.push_back({caption, {{amount(tl), "TL"}}});
   return block;
@@ -330,7 +330,7 @@ QuoteOptionsTable OptionsTable(const Quotation& quote) {
   };
   row(std::string(kEconomicInputs[econ::Price].caption), [&](const QuotedOption& o) { return amount(o.economics.priceTl); });
   row("KDV", [&](const QuotedOption& o) { return amount(o.economics.vatTl); });
-  row("Ödenecek net tutar", [&](const QuotedOption& o) { return amount(o.economics.netPriceTl); });
+  row(std::string(text::kNetPrice), [&](const QuotedOption& o) { return amount(o.economics.netPriceTl); });
   for (const auto member : {&Economics::savingTl, &Economics::simplePaybackYears,
                             &Economics::discountedPaybackYears, &Economics::solarFractionPercent}) {
     const EconomicFigure& f = *std::find_if(kEconomicFigures.begin(), kEconomicFigures.end(),

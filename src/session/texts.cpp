@@ -15,6 +15,7 @@ const std::string_view kRecommendOption = "Önerilen seçenek yap";
 const std::string_view kRecommended = "önerilen";
 const std::string_view kBestMark = "★";
 const std::string_view kRecommendedMark = "ÖNERİLEN";
+const std::string_view kNetPrice = "Ödenecek net tutar";
 const std::string_view kRecommendedChart = "Önerilen seçeneğin aylık enerji grafiği: ";
 const std::string_view kNoRecommendation =
     "Önerilen bir seçenek işaretlenmedi; aylık grafik ilk sayfada, şu anki boyutlandırma içindir.";

@@ -40,6 +40,8 @@ extern const std::string_view kBestMark;
 // The quote's page of options: the recommended option's mark, the heading
 // of its monthly chart (before its name), the sentence without one.
 extern const std::string_view kRecommendedMark;
+// The price the customer pays: with KDV, less the support.
+extern const std::string_view kNetPrice;
 extern const std::string_view kRecommendedChart;
 extern const std::string_view kNoRecommendation;
 
