@@ -584,6 +584,7 @@ val Tables() {
     row.set("key", std::string(e.fileKey));
     row.set("caption", std::string(e.caption));
     row.set("kind", static_cast<int>(e.kind));
+    row.set("placeholder", std::string(e.defaultText));  // what an empty box stands for
     economic.call<void>("push", row);
   }
   out.set("economicInputs", economic);

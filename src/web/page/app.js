@@ -10,7 +10,8 @@ import { showMessages, showNotice, ask, dialogOpen, inDialog } from './dialog.js
 import { ListBox, setTypeAheadPause } from './lists.js';
 
 const INSTALLER_KEY = 'gunes-hesap.installer';
-const ECONOMIC_PLACEHOLDERS = { support: '0', 'price-rise': '0', 'discount-rate': '0', lifetime: '20', 'quote-date': 'gg.aa.yyyy' };
+// The dates' form, where an empty date box stands for today.
+const DATE_PLACEHOLDERS = { 'quote-date': 'gg.aa.yyyy' };
 const FILE_NAME = 'hesap.gunes';
 
 export async function start(factory, options = {}) {
@@ -225,7 +226,7 @@ class SheetPage {
         box.addEventListener('change', () => this.economicChanged(row.key, box.value));
       } else {
         box = el('input', { id, type: 'text', 'data-economic': row.key, autocomplete: 'off',
-                            inputmode: row.kind === 3 ? null : 'decimal', placeholder: ECONOMIC_PLACEHOLDERS[row.key] || null });
+                            inputmode: row.kind === 3 ? null : 'decimal', placeholder: row.placeholder || DATE_PLACEHOLDERS[row.key] || null });
         box.addEventListener('input', () => this.economicChanged(row.key, box.value));
       }
       const label = el('label', { for: id });
