@@ -140,12 +140,34 @@ TEST(Cascade, TemperatureAtTheMainsDividesByZeroInAugust) {
   for (int m = 1; m <= 12; ++m) waterBefore.push_back(f.Text(col::CollectorWater[m]));
   f.host.Clear();
   f.Set(cell::DesiredTemp, "29");
-  // August's RequiredEnergy becomes "0": its coverage divides by zero first
-  // (SystemEnergy is set), then the collector-water step does.
-  EXPECT_EQ(f.host.MessageKinds(), (std::vector<MessageKind>{MessageKind::ZeroDivide, MessageKind::ZeroDivide}));
+  // August's RequiredEnergy becomes "0": it has no coverage (the empty
+  // text, no failure); the collector-water step divides by zero.
+  EXPECT_EQ(f.host.MessageKinds(), (std::vector<MessageKind>{MessageKind::ZeroDivide}));
   EXPECT_EQ(f.Text(col::RequiredEnergy[8]), "0");
+  EXPECT_EQ(f.Text(col::Coverage[8]), "");
   for (int m = 1; m <= 7; ++m) EXPECT_NE(f.Text(col::CollectorWater[m]), waterBefore[m - 1]) << m;
   for (int m = 8; m <= 12; ++m) EXPECT_EQ(f.Text(col::CollectorWater[m]), waterBefore[m - 1]) << m;
+}
+
+// A month nobody is there: no coverage, no flow temperature, no message;
+// typing "0,8" passes through "0" quietly, and the totals follow.
+TEST(Cascade, AnEmptyMonthHasNoCoverageAndTheTotalsFollow) {
+  Fixture f;
+  f.Fill("ARVEN QT1", "ADANA", "4", "50", "45", "MART");
+  f.host.Clear();
+  f.Set(col::Occupancy[3], "0");  // the design month: one collector, recomputed
+  EXPECT_TRUE(f.host.MessageKinds().empty());
+  EXPECT_EQ(f.Text(cell::DesignCount), "1");
+  EXPECT_EQ(f.Text(col::Coverage[3]), "");
+  EXPECT_EQ(f.Text(col::FlowTemp[3]), "");
+  EXPECT_NE(f.Text(col::Coverage[2]), "");
+  EXPECT_EQ(f.host.WritesTo(cell::SystemEnergyTotal).empty(), false);
+  f.host.Clear();
+  f.Set(col::Occupancy[7], "0");  // "0,8" typed over the "1"
+  f.Type(col::Occupancy[7], ",8");
+  EXPECT_TRUE(f.host.MessageKinds().empty());
+  EXPECT_EQ(f.host.WritesTo(col::Coverage[7]).front(), "");
+  EXPECT_NE(f.Text(col::Coverage[7]), "");
 }
 
 TEST(Cascade, TemperatureAtTheMainsWithoutDesignMonth) {

@@ -184,6 +184,14 @@ TEST(CliEconomics, AStaleSheetGivesNoFigures) {
 
 // A value that cannot be used refuses the run before anything runs, naming
 // the option, or the file and its field.
+// "--price 45.000" is forty-five thousand, as "--price 45000".
+TEST(CliEconomics, GroupedThousandsAreTheSameNumber) {
+  const InProcessRun grouped = RunCli(With(kSizing, {"--json", "--fuel", "dogalgaz", "--fuel-price", "12,5", "--price", "45.000"}));
+  const InProcessRun plain = RunCli(With(kSizing, {"--json", "--fuel", "dogalgaz", "--fuel-price", "12,5", "--price", "45000"}));
+  EXPECT_EQ(grouped.exit, 0) << grouped.err;
+  EXPECT_EQ(grouped.out, plain.out);
+}
+
 TEST(CliEconomics, RefusedValuesNameTheirOption) {
   TempDir dir;
   const std::string good = dir.File("good.gunes");

@@ -95,13 +95,11 @@ TEST(CliOptions, EachOptionIsThePersonsAction) {
       {{"--month=1"}, "choose ComboBox3 0\n"},
       // Typed inputs: one keystroke a character, decimal comma as typed.
       {{"--persons", "12"}, "type Edit3 12\n"},
-      {{"--persons", "-0,5"}, "type Edit3 -0,5\n"},  // "-" on the way is no number yet
+      {{"--persons", "10000"}, "type Edit3 10000\n"},
       {{"--litres", "47,5"}, "type Edit4 47,5\n"},
       {{"--temp", "45"}, "type Edit5 45\nleave Edit5\n"},
-      {{"--temp", "30"}, "type Edit5 30\nleave Edit5\n"},  // the range message on leaving
       // Occupancy: one ratio for all months, or twelve.
       {{"--occupancy", "0,5"}, OccupancyScript({"0,5"})},
-      {{"--occupancy", "2"}, OccupancyScript({"2"})},  // the range message, twelve times
       {{"--occupancy", "1/1/1;0,9; 0,8 /0,7/0,5/0,5/0,8/0,9/1/1"},
        OccupancyScript({"1", "1", "1", "0,9", "0,8", "0,7", "0,5", "0,5", "0,8", "0,9", "1", "1"})},
   };
@@ -123,12 +121,12 @@ TEST(CliOptions, EachOptionIsThePersonsAction) {
 // fills the window; a SCRIPT runs after them.
 TEST(CliOptions, ActionsRunInTheWindowsOrderThenTheScript) {
   const std::vector<std::string> options = {
-      "--district", "VAN", "--month",   "2", "--occupancy", "0,8",   "--temp",  "50",
+      "--district", "İZMİR", "--month", "2", "--occupancy", "0,8",  "--temp",  "50",
       "--litres",   "45",  "--persons", "5", "--city",      "izmir", "--model", "ARVEN QR3"};
   const std::string inWindowOrder =
       "choose ComboBox1 2\nchoose COMBOBOX2 41\n"
       "type Edit3 5\ntype Edit4 45\ntype Edit5 50\nleave Edit5\n" +
-      OccupancyScript({"0,8"}) + "choose ComboBox3 1\nchoose ComboBox5 894\n";
+      OccupancyScript({"0,8"}) + "choose ComboBox3 1\nchoose ComboBox5 466\n";
   for (const char* mode : {"--trace", "--json"}) {
     std::vector<std::string> args{mode};
     args.insert(args.end(), options.begin(), options.end());
@@ -173,7 +171,8 @@ TEST(CliOptions, TypedValuesMustBeNumbers) {
       {{"--persons", "abc"}, "--persons \"abc\" is not a number"},
       {{"--persons", "4 kişi"}, "--persons \"4 kişi\" is not a number"},
       {{"--persons", ""}, "--persons \"\" is not a number"},
-      {{"--persons", "1.000.000"}, "--persons \"1.000.000\" is not a number"},
+      {{"--persons", "1.000.000"}, "--persons \"1.000.000\" is not a number; write it without the thousands points: 1000000"},
+      {{"--persons", "1.000"}, "--persons \"1.000\" is not a number; write it without the thousands points: 1000"},
       {{"--litres", "1E5000"}, "--litres \"1E5000\" is not a number"},  // beyond the extended range
       {{"--occupancy", "0.5"}, "--occupancy \"0.5\" is not a number; use a decimal comma: 0,5"},
       {{"--occupancy", "1/1/1/1/1/0.8/1/1/1/1/1/1"},
@@ -194,13 +193,82 @@ TEST(CliOptions, TypedValuesMustBeNumbers) {
 
   // What a number may look like: anything the sheet reads, up to a box's
   // length, typed as it stands.
-  const std::vector<std::string> numbers = {" 4 ", "+4", "4,", ",5", "4e0",
+  const std::vector<std::string> numbers = {" 4 ", "+4", "4,", ",5e1", "4e0",
                                            std::string(kMaxCellText - 1, '0') + "4"};
   for (const std::string& value : numbers) {
     const InProcessRun r = RunTool({"--json", "--persons", value});
     EXPECT_EQ(r.exit, 0) << value << r.err;
     EXPECT_NE(r.out.find("\"Edit3\":\"" + value + "\""), std::string::npos) << value;
   }
+}
+
+// A sizing given whole, by options or a file, is refused when an input makes
+// no sense: one line naming the option or the field and what would; a
+// script after it still runs as typed and --json lists what makes no sense.
+TEST(CliOptions, ImplausibleSizingsAreRefused) {
+  test::TempDir dir;
+  const std::string ankara = dir.File("ankara.gunes");
+  ASSERT_EQ(RunTool({"--model", "6", "--city", "ANKARA", "--persons", "4", "--litres", "50", "--temp", "45",
+                     "--month", "MART", "--district", "ANKARA", "--save", ankara})
+                .exit,
+            0);
+  std::string oddText = test::ReadFile(ankara);
+  oddText.replace(oddText.find("persons = \"4\""), 13, "persons = \"-4\"");
+  const std::string odd = dir.Write("odd.gunes", oddText);
+  struct Case {
+    std::vector<std::string> args;
+    std::string said;
+  };
+  const std::vector<Case> cases = {
+      {{"--persons", "-1"}, "--persons \"-1\" is implausible; give a whole number from 1 to 10000"},
+      {{"--persons", "2,5"}, "--persons \"2,5\" is implausible; give a whole number from 1 to 10000"},
+      {{"--persons", "10001"}, "--persons \"10001\" is implausible; give a whole number from 1 to 10000"},
+      {{"--litres", "0"}, "--litres \"0\" is implausible; give a number from 1 to 1000"},
+      {{"--temp", "10"}, "--temp \"10\" is implausible; give a number from 35 to 100"},
+      {{"--occupancy", "2"}, "--occupancy \"2\" is implausible; give a number from 0 to 1"},
+      {{"--occupancy", "1/1/1/1/1/1/1/1,2/1/1/1/1"},
+       "--occupancy ratio 8 \"1,2\" is implausible; give a number from 0 to 1"},
+      {{"--city", "İZMİR", "--district", "ANKARA"},
+       "--district \"ANKARA\" is implausible; give a place of the province İZMİR (--city \"İZMİR\")"},
+      {{"--open", ankara, "--city", "izmir"},
+       ankara + ": field \"district\" (İL/İLÇE): \"ANKARA\" is implausible; give a place of the province İZMİR (--city \"izmir\")"},
+      {{"--open", ankara, "--temp", "30"}, "--temp \"30\" is implausible; give a number from 35 to 100"},
+      {{"--open", odd}, odd + ": field \"persons\" (KİŞİ SAYISI): \"-4\" is implausible; give a whole number from 1 to 10000"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.said);
+    const InProcessRun r = RunTool(c.args);
+    EXPECT_EQ(r.exit, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "gunes-hesap-cli: " + c.said + "\n");
+  }
+  // An option over the file's odd value is taken; so are a district of the
+  // province, the province's own entry, and a ratio of 0.
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--open", odd, "--persons", "5"},
+        {"--city", "İZMİR", "--district", "İZMİR/Bornova"}, {"--city", "ankara", "--district", "ANKARA"},
+        {"--open", ankara, "--occupancy", "1/1/1/1/1/1/1/0/1/1/1/1"}}) {
+    const InProcessRun r = RunTool(args);
+    EXPECT_EQ(r.exit, 0) << args[1] << r.err;
+    EXPECT_EQ(r.err, "") << args[1];
+  }
+  // A script runs as typed, and says what makes no sense.
+  const InProcessRun script = RunTool({"--json", "--open", ankara}, "set Edit3 -1\nchoose COMBOBOX2 41\n");
+  EXPECT_EQ(script.exit, 0);
+  EXPECT_NE(script.out.find(R"("implausible":["Edit3","ComboBox5"])"), std::string::npos) << script.out;
+}
+
+// An empty month: no message, its coverage and flow temperature empty, the
+// totals there.
+TEST(CliOptions, AnEmptyMonthGivesTheTotalsWithoutAMessage) {
+  const InProcessRun r = RunTool({"--json", "--model", "6", "--city", "ANKARA", "--persons", "4", "--litres", "50",
+                                  "--temp", "45", "--occupancy", "1/1/1/1/1/1/1/0/1/1/1/1", "--month", "MART"});
+  ASSERT_EQ(r.exit, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  for (const char* part : {R"("messages":[])", R"("Edit109":"")", R"("Edit121":"")", R"("stale":[])"})
+    EXPECT_NE(r.out.find(part), std::string::npos) << part;
+  EXPECT_EQ(r.out.find(R"("Edit160":"")"), std::string::npos);
+  EXPECT_EQ(r.out.find(R"("Edit163":"")"), std::string::npos);
 }
 
 // ---------------------------------------------------------------------------
@@ -301,7 +369,7 @@ std::vector<std::string> SplitCsvRecord(std::string_view line) {
 class SizedInstallation : public testing::Test {
  protected:
   const std::vector<std::string> options = {"--model",     "torvana s qt2",
-                                            "--city",      "ANKARA",
+                                            "--city",      "VAN",
                                             "--persons",   "4",
                                             "--litres",    "50",
                                             "--temp",      "45",
@@ -311,7 +379,7 @@ class SizedInstallation : public testing::Test {
 
   void SetUp() override {
     sheet.Choose(cell::CollectorType, "TORVANA S QT2");
-    sheet.Choose(cell::City, "ANKARA");
+    sheet.Choose(cell::City, "VAN");
     sheet.Type(cell::Persons, "4");
     sheet.Type(cell::UnitConsumption, "50");
     sheet.Type(cell::DesiredTemp, "45");
@@ -514,9 +582,10 @@ TEST_F(SizedInstallation, ReadableTableThenFigures) {
 // standard output, with the default output and --csv alike.
 TEST(CliOptions, MessagesGoToStandardError) {
   for (const char* mode : {"--csv", ""}) {
-    std::vector<std::string> args{"--city", "ANKARA", "--temp", "30"};
+    // Options and a script after them, which runs as typed.
+    std::vector<std::string> args{"--city", "ANKARA"};
     if (*mode != '\0') args.insert(args.begin(), mode);
-    const InProcessRun r = RunTool(args);
+    const InProcessRun r = RunTool(args, "set Edit5 30\nleave Edit5\n");
     EXPECT_EQ(r.exit, 0);
     EXPECT_EQ(Lines(r.err),
               std::vector<std::string>{"temperature: Lütfen 35 ile 100 arası bir değer giriniz"})

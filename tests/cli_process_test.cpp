@@ -41,11 +41,14 @@ TEST(CliProcess, ExitStatusAndStreams) {
     int exit;
     bool output;                 // standard output holds something
     std::vector<std::string> errors;  // the lines of standard error start so
+    std::optional<std::string> script = std::nullopt;  // on standard input
   };
   const std::vector<Case> cases = {
       {"a sizing", {kSample}, 0, true, {}},
-      {"messages go to standard error", {"--city", "ANKARA", "--temp", "30"}, 0, true,
-       {"temperature: Lütfen 35 ile 100 arası bir değer giriniz"}},
+      {"messages go to standard error", {"--city", "ANKARA"}, 0, true,
+       {"temperature: Lütfen 35 ile 100 arası bir değer giriniz"}, "set Edit5 30\nleave Edit5\n"},
+      {"an implausible option", {"--city", "ANKARA", "--temp", "30"}, 2, false,
+       {"gunes-hesap-cli: --temp \"30\" is implausible; give a number from 35 to 100"}},
       {"a refused option", {"--litres", "47.5"}, 2, false, {"gunes-hesap-cli: --litres \"47.5\" is not a number"}},
       {"a missing script", {"/nonexistent/script.txt"}, 2, false,
        {"gunes-hesap-cli: cannot open /nonexistent/script.txt: No such file or directory", "Try "}},
@@ -53,7 +56,7 @@ TEST(CliProcess, ExitStatusAndStreams) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    const ToolRun r = RunTool(c.args);
+    const ToolRun r = RunTool(c.args, c.script);
     EXPECT_EQ(r.exit, c.exit);
     EXPECT_EQ(!r.out.empty(), c.output);
     const auto lines = Lines(r.err);

@@ -510,11 +510,16 @@ TEST(CliOutput, JsonHasEveryCellTheFourSelectionsAndTheMessages) {
   ASSERT_EQ(r.exit, 0) << r.err;
   EXPECT_EQ(r.err, "");
   const Json j = ParseJson(r.out);
-  ASSERT_EQ(j.Obj().size(), 4u);
+  ASSERT_EQ(j.Obj().size(), 6u);
   EXPECT_EQ(j.Obj()[0].first, "cells");
   EXPECT_EQ(j.Obj()[1].first, "selected");
   EXPECT_EQ(j.Obj()[2].first, "stale");
-  EXPECT_EQ(j.Obj()[3].first, "messages");
+  EXPECT_EQ(j.Obj()[3].first, "implausible");
+  EXPECT_EQ(j.Obj()[4].first, "surplus_heat");
+  EXPECT_EQ(j.Obj()[5].first, "messages");
+  // A script runs as typed; the persons "abc" make no sense.
+  ASSERT_EQ(j["implausible"].Arr().size(), 1u);
+  EXPECT_EQ(j["implausible"].Arr()[0].Str(), "Edit3");
 
   const auto& cells = j["cells"].Obj();
   ASSERT_EQ(cells.size(), 163u);

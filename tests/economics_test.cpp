@@ -168,6 +168,23 @@ TEST(EconomicInputs, BadInputsAreRefusedNamingTheirField) {
   }
 }
 
+// Prices are written as Turks write them, thousands grouped with points;
+// a single point that groups nothing stays a slip of the decimal comma.
+TEST(EconomicInputs, ThousandsMayBeGroupedWithPoints) {
+  const std::pair<const char*, std::optional<double>> cases[] = {
+      {"45.000", 45000},   {"45.000,50", 45000.5}, {"1.234.567", 1234567}, {" 2.130,11 ", 2130.11},
+      {"45000", 45000},    {"45,5", 45.5},          {"1.5", std::nullopt},  {"45.00", std::nullopt},
+      {"4.5000", std::nullopt}, {"045.000", std::nullopt}, {"45.000.", std::nullopt}, {"45..000", std::nullopt},
+  };
+  for (const auto& [text, price] : cases) {
+    EconomicInputs inputs;
+    inputs.texts[econ::Price] = text;
+    const EconomicValues v = ReadEconomicInputs(inputs);
+    EXPECT_EQ(v.price, price) << text;
+    EXPECT_EQ(v.problems.size(), price ? 0u : 1u) << text;
+  }
+}
+
 TEST(EconomicInputs, FuelsAreNamedInEitherSpelling) {
   const std::pair<const char*, std::optional<Fuel>> cases[] = {
       {"dogalgaz", Fuel::NaturalGas}, {"Doğalgaz", Fuel::NaturalGas}, {"DOĞALGAZ", Fuel::NaturalGas},

@@ -112,10 +112,10 @@ TEST(Session, DrivenAsTheWindowDrivesIt) {
        .field = col::Occupancy[2]},
       {.what = "the ratio back", .act = [](Session& x) { return x.Edit(col::Occupancy[2], "1"); },
        .field = col::Occupancy[2]},
-      {.what = "no persons", .act = [](Session& x) { return x.Edit(cell::Persons, "0"); },
-       .messages = {{MessageKind::ZeroDivide, "Kayan noktalı sayıda sıfıra bölme", 15},
-                    {MessageKind::Invalid, "Geçersiz kayan noktalı sayı işlemi", 3}},
-       .field = cell::Persons, .changedCell = col::DailyWater[1], .text = Text{col::DailyWater[1], "0"},
+      // Every month's count too large to round: twelve failures, one entry.
+      {.what = "too many persons", .act = [](Session& x) { return x.Edit(cell::Persons, "1e17"); },
+       .messages = {{MessageKind::Invalid, "Geçersiz kayan noktalı sayı işlemi", 12}},
+       .field = cell::Persons, .changedCell = col::DailyWater[1], .text = Text{col::DailyWater[1], "5E18"},
        .stale = true, .staleCame = true},
   };
   for (const Step& step : steps) {
@@ -238,14 +238,15 @@ TEST(Session, EconomicsViewFollowsTheFuelAndNamesProblems) {
   Session s;
   s.Activate();
   gh::session::EconomicsView view = s.EconomicsNow();
-  EXPECT_EQ(view.efficiencyPlaceholder, "");
+  EXPECT_EQ(view.placeholders[econ::HeaterEfficiency], "");
+  EXPECT_EQ(view.placeholders[econ::Lifetime], "20");
   EXPECT_EQ(view.units[econ::FuelPrice], "TL/birim");
   s.SetEconomicInput(econ::Fuel, "lpg");
   s.SetEconomicInput(econ::FuelPrice, "otuz");
   view = s.EconomicsNow();
   EXPECT_FALSE(view.stale);
   EXPECT_EQ(view.units[econ::FuelPrice], "TL/kg");
-  EXPECT_EQ(view.efficiencyPlaceholder, "0,90");
+  EXPECT_EQ(view.placeholders[econ::HeaterEfficiency], "0,90");
   EXPECT_NE(view.problems[econ::FuelPrice], "");
   EXPECT_EQ(view.problems[econ::Price], "");
   for (std::size_t i = 0; i < gh::session::kEconomicFigures.size(); ++i) {

@@ -565,6 +565,7 @@ TEST(SizingFile, FillOrderSessionsComeBackByteForByte) {
 TEST(SizingFile, FillOrderSessionsComeBackThroughTheTool) {
   std::mt19937 rng(77);
   TempDir dir;
+  int implausible = 0;
   for (int run = 0; run < 12; ++run) {
     SCOPED_TRACE(run);
     const Fill fill = RandomFill(rng);
@@ -572,6 +573,13 @@ TEST(SizingFile, FillOrderSessionsComeBackThroughTheTool) {
     const ToolRun session = RunTool({"--json", "--save", path}, ScriptOf(fill));
     ASSERT_EQ(session.exit, 0) << session.err;
     const ToolRun opened = RunTool({"--json", "--open", path});
+    // A file whose sizing makes no sense is refused by the tool, naming its field.
+    if (session.out.find(R"("implausible":[])") == std::string::npos) {
+      EXPECT_EQ(opened.exit, 2);
+      EXPECT_NE(opened.err.find(" is implausible; give "), std::string::npos) << opened.err;
+      ++implausible;
+      continue;
+    }
     ASSERT_EQ(opened.exit, 0) << opened.err;
     EXPECT_EQ(CellsAndSelected(opened.out), CellsAndSelected(session.out));
     const ToolRun resaved = RunTool({"--open", path, "--save", path + ".2"});
@@ -579,6 +587,7 @@ TEST(SizingFile, FillOrderSessionsComeBackThroughTheTool) {
     EXPECT_EQ(ReadFile(path + ".2"), ReadFile(path));
     ::unlink((path + ".2").c_str());
   }
+  EXPECT_LT(implausible, 12);  // most come back
 }
 
 // True when typing `text` key by key over an occupancy box passes through a
@@ -684,11 +693,13 @@ TEST(SizingFile, EnteringAFileShowsTheMessagesOfTheEntries) {
   EXPECT_EQ(engine.Text(cell::DesiredTemp), "20");
 
   TempDir dir;
-  const ToolRun r = RunTool({"--open", dir.Write("edited.gunes", edited), "--csv"});
-  EXPECT_EQ(r.exit, 0);
-  EXPECT_EQ(r.err,
-            "temperature: Lütfen 35 ile 100 arası bir değer giriniz\n"
-            "occupancy: Lütfen 0-1 arası bir değer giriniz\n");
+  // The tool refuses such a file before anything runs, naming the first
+  // field that makes no sense.
+  const std::string path = dir.Write("edited.gunes", edited);
+  const ToolRun r = RunTool({"--open", path, "--csv"});
+  EXPECT_EQ(r.exit, 2);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "gunes-hesap-cli: " + path + ": field \"temp\" (İSTENİLEN SU SICAKLIĞI (°C)): \"20\" is implausible; give a number from 35 to 100\n");
 }
 
 // A list box holding a typed text that is no chosen item cannot be kept as

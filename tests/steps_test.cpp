@@ -144,15 +144,23 @@ TEST(SystemSteps, UntestedReadsFail) {
   s.Write(col::SystemEnergy[1], "100");
   EXPECT_EQ(FailureOf(s, FlowTempStep, 1), FailureKind::Conversion);      // DailyWater empty
   s.Write(col::DailyWater[1], "0");
-  s.Write(col::MainsTemp[1], "8");
-  EXPECT_EQ(FailureOf(s, FlowTempStep, 1), FailureKind::ZeroDivide);
-  s.Write(col::RequiredEnergy[1], "0");
-  EXPECT_EQ(FailureOf(s, CoverageStep, 1), FailureKind::ZeroDivide);
-  s.Write(col::SystemEnergy[1], "0");
-  EXPECT_EQ(FailureOf(s, CoverageStep, 1), FailureKind::Invalid);
+  EXPECT_EQ(FailureOf(s, FlowTempStep, 1), FailureKind::Conversion);      // MainsTemp empty
   Sheet e;  // DesignCount empty: system water untouched, no failure
   SystemWaterStep(e, 1);
   EXPECT_EQ(e.Text(col::SystemWater[1]), "");
+}
+
+// A month without demand or daily water has no coverage and no flow
+// temperature: the empty text over whatever stood there, no failure.
+TEST(SystemSteps, AMonthWithoutConsumptionHasNoCoverageNorFlowTemperature) {
+  for (const char* energy : {"100", "0"}) {
+    Sheet s = Prepared({{col::SystemEnergy[1], energy}, {col::RequiredEnergy[1], "0"}, {col::DailyWater[1], "0"},
+                        {col::MainsTemp[1], "8"}, {col::Coverage[1], "80"}, {col::FlowTemp[1], "48"}});
+    CoverageStep(s, 1);
+    FlowTempStep(s, 1);
+    EXPECT_EQ(s.Text(col::Coverage[1]), "") << energy;
+    EXPECT_EQ(s.Text(col::FlowTemp[1]), "") << energy;
+  }
 }
 
 TEST(UpdateTotals, WaitsForAllTwelveMonths) {

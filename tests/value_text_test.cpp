@@ -221,10 +221,21 @@ TEST(FailureMessage, QuotesShortAndHintsAtTheComma) {
       {FailureKind::Conversion, "1.5", "'1.5" + std::string(notNumber) + " (ondalık ayırıcı virgüldür: 1,5)", false},
       {FailureKind::Conversion, " -1.5E3 ", "' -1.5E3 " + std::string(notNumber) + " (ondalık ayırıcı virgüldür: -1,5E3)",
        false},
-      {FailureKind::Conversion, "1.000", "'1.000" + std::string(notNumber) + " (ondalık ayırıcı virgüldür: 1,000)", false},
+      // Points in thousands, as Turks group them: the number meant, not a
+      // thousandth of it.
+      {FailureKind::Conversion, "1.000", "'1.000" + std::string(notNumber) + " (binlik ayırıcı yazılmaz: 1000)", false},
+      {FailureKind::Conversion, "-45.000,50", "'-45.000,50" + std::string(notNumber) + " (binlik ayırıcı yazılmaz: -45000,50)",
+       false},
+      {FailureKind::Conversion, "1.234.567", "'1.234.567" + std::string(notNumber) + " (binlik ayırıcı yazılmaz: 1234567)",
+       false},
+      {FailureKind::Conversion, "0.500", "'0.500" + std::string(notNumber) + " (ondalık ayırıcı virgüldür: 0,500)", false},
+      {FailureKind::Conversion, "1234.567", "'1234.567" + std::string(notNumber) + " (ondalık ayırıcı virgüldür: 1234,567)",
+       false},
       {FailureKind::Conversion, ".5", "'.5" + std::string(notNumber) + " (ondalık ayırıcı virgüldür: ,5)", false},
       // No number with a comma either: no hint.
       {FailureKind::Conversion, "1.2.3", "'1.2.3" + std::string(notNumber), false},
+      {FailureKind::Conversion, "1.000.00", "'1.000.00" + std::string(notNumber), false},
+      {FailureKind::Conversion, "1.000,5.", "'1.000,5." + std::string(notNumber), false},
       {FailureKind::Conversion, "1,5.", "'1,5." + std::string(notNumber), false},
       {FailureKind::Conversion, "1.5x", "'1.5x" + std::string(notNumber), false},
       {FailureKind::Conversion, ".", "'." + std::string(notNumber), false},

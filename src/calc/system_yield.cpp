@@ -19,10 +19,19 @@ void SystemWaterStep(Sheet& s, int m) {
   s.WriteNumber(col::SystemWater[m], Mul(count, perCollector));
 }
 
+// A month without demand (nobody there, or the water wanted at the mains
+// temperature) has no coverage and no flow temperature: the steps write the
+// empty text instead of dividing by zero, and the rule goes on.
+
 void CoverageStep(Sheet& s, int m) {
   if (s.IsEmpty(col::SystemEnergy[m]) || s.IsEmpty(col::RequiredEnergy[m])) return;
   Real percent = Mul(s.Number(col::SystemEnergy[m]), 100);
-  percent = Div(percent, s.Number(col::RequiredEnergy[m]));
+  const Real demand = s.Number(col::RequiredEnergy[m]);
+  if (demand == 0) {
+    s.Write(col::Coverage[m], "");
+    return;
+  }
+  percent = Div(percent, demand);
   s.WriteNumber(col::Coverage[m], RoundHalfEven(percent));
 }
 
@@ -31,6 +40,10 @@ void FlowTempStep(Sheet& s, int m) {
   Real energy = s.Number(col::SystemEnergy[m]);
   Real water = s.Number(col::DailyWater[m]);
   Real mains = s.Number(col::MainsTemp[m]);
+  if (water == 0) {
+    s.Write(col::FlowTemp[m], "");
+    return;
+  }
   // One kcal warms one litre by one degree: energy / water is the rise.
   s.WriteNumber(col::FlowTemp[m], RoundHalfEven(Add(Div(energy, water), mains)));
 }

@@ -5,6 +5,8 @@
 
 #include "data/districts.hpp"
 #include "session/names.hpp"
+#include "session/plausibility.hpp"
+#include "session/texts.hpp"
 #include "sheet/text.hpp"
 #include "sheet/cells.hpp"
 #include "sheet/value_text.hpp"
@@ -99,11 +101,10 @@ class ItemFinder {
 std::optional<std::string> CheckNumber(const std::string& what, std::string_view text) {
   if (Real value = 0; TryParseNumber(text, value)) return std::nullopt;
   std::string reason = what + " " + Quoted(text) + " is not a number";
-  if (text.find('.') != std::string_view::npos) {
-    std::string comma(text);
-    std::replace(comma.begin(), comma.end(), '.', ',');
-    if (Real value = 0; TryParseNumber(comma, value)) reason += "; use a decimal comma: " + comma;
-  }
+  if (const auto meant = NumberMeant(text))
+    reason += (meant->points == PointUse::Thousands ? "; write it without the thousands points: "
+                                                    : "; use a decimal comma: ") +
+              meant->text;
   return reason + "\n";
 }
 
@@ -169,6 +170,12 @@ bool SizingOptions::Any() const {
 }
 
 std::variant<std::vector<Action>, std::string> SizingOptions::Actions() const {
+  auto inputs = Inputs();
+  if (auto* refusal = std::get_if<std::string>(&inputs)) return std::move(*refusal);
+  return FillActions(std::get<SizingInputs>(inputs));
+}
+
+std::variant<SizingInputs, std::string> SizingOptions::Inputs() const {
   SizingInputs inputs;
   for (std::size_t row = 0; row < kInputs.size(); ++row) {
     if (!values_[row]) continue;
@@ -207,7 +214,41 @@ std::variant<std::vector<Action>, std::string> SizingOptions::Actions() const {
     }
     for (std::size_t k = 0; k < rows; ++k) inputs.texts[row + k] = ratios.size() == 1 ? ratios.front() : ratios[k];
   }
-  return FillActions(inputs);
+  return inputs;
+}
+
+std::optional<std::string> SizingOptions::Implausibility(const SizingInputs& own, const SizingInputs& file,
+                                                         std::string_view fileName) const {
+  // Who gave the value of a row: the option, or the file's field.
+  const auto Field = [&](std::size_t row) {
+    return std::string(fileName) + ": field \"" + std::string(kInputs[row].fileKey) + "\" (" + Caption(kInputs[row]) +
+           "): ";
+  };
+  const auto source = [&](std::size_t row) {
+    std::size_t first = row;
+    while (first > 0 && kInputs[first - 1].option == kInputs[row].option) --first;
+    if (values_[first] && (RowsOf(first) == 1 || values_[first]->find_first_of(kRatioSeparators) == std::string_view::npos))
+      return std::string(kInputs[row].option) + " " + Quoted(*values_[first]);
+    if (values_[first])
+      return std::string(kInputs[row].option) + " ratio " + std::to_string(row - first + 1) + " " +
+             Quoted(own.texts[row].value_or(""));
+    return Field(row) + Quoted(file.texts[row].value_or(""));
+  };
+  const auto given = [&](std::size_t row) { return own.items[row] || own.texts[row]; };
+  for (std::size_t row = 0; row < kInputCount; ++row) {
+    const std::optional<std::string_view> typed = given(row) ? own.texts[row] : file.texts[row];
+    if (!typed) continue;
+    if (const auto bad = CheckTyped(row, *typed)) return text::ToolImplausible(source(row), bad->english) + "\n";
+  }
+  const std::size_t city = *InputRow(cell::City), district = *InputRow(cell::District);
+  const std::optional<std::size_t> cityItem = given(city) ? own.items[city] : file.items[city];
+  const std::optional<std::size_t> districtItem = given(district) ? own.items[district] : file.items[district];
+  if (!cityItem || !districtItem || !OutsideProvince(*cityItem, *districtItem)) return std::nullopt;
+  const std::string province(TrimBlanks(Info(cell::City).items[*cityItem]));
+  std::string named = given(district) ? source(district)
+                                      : Field(district) + Quoted(TrimBlanks(Info(cell::District).items[*districtItem]));
+  return text::ToolImplausible(named, text::OutsideProvince({}, {}, province, Language::English)) +
+         (given(city) ? " (" + source(city) + ")" : "") + "\n";
 }
 
 std::optional<std::size_t> EconomicOptionByName(std::string_view option) {

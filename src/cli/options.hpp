@@ -46,6 +46,17 @@ class SizingOptions {
   // then one keystroke a character); --occupancy takes one ratio for every
   // month or twelve separated by ';' or '/'.
   std::variant<std::vector<Action>, std::string> Actions() const;
+  // What the actions enter; the same refusals.
+  std::variant<session::SizingInputs, std::string> Inputs() const;
+
+  // Why the sizing is implausible (session/plausibility.hpp), one line
+  // ending in '\n', or nothing: the first implausible typed value in the
+  // order of the table, else a district that is not under the province.
+  // Each value is `own` (what these options enter) where an option gives
+  // it, else the opened file's (`file`, named `fileName`); the refusal
+  // names the option or the file's field and the plausible values.
+  std::optional<std::string> Implausibility(const session::SizingInputs& own, const session::SizingInputs& file,
+                                            std::string_view fileName) const;
 
  private:
   std::array<std::optional<std::string_view>, session::kInputCount> values_;

@@ -51,22 +51,24 @@ once.
 Sizing options (each at most once, as "--option VALUE" or "--option=VALUE"):
   --model M       collector model (KOLLEKTÖR TİPİ, list ComboBox1)
   --city C        province (ŞEHİR, list COMBOBOX2)
-  --persons N     number of persons (KİŞİ SAYISI), typed
-  --litres L      litres per person and day (BİRİM SU TÜKETİMİ), typed
-                  (decimal comma: 47,5)
+  --persons N     number of persons (KİŞİ SAYISI), typed: a whole number
+                  from 1 to 10000
+  --litres L      litres per person and day (BİRİM SU TÜKETİMİ), typed: a
+                  number from 1 to 1000 (decimal comma: 47,5)
   --temp T        desired water temperature in °C, typed, then the focus
-                  leaves the box (the 35-100 check)
+                  leaves the box: a number from 35 to 100
   --occupancy R   occupancy ratios (DOLULUK ORANI): one ratio for all twelve
                   months, or twelve, January first, separated by ';' or '/'
                   ("1/1/1/0,8/0,8/0,5/0,5/0,5/0,8/1/1/1"; quote ';' from
                   the shell), blanks around them ignored; each typed into
-                  its month's box
+                  its month's box: a number from 0 to 1 (0: nobody there,
+                  the month has no coverage and no flow temperature)
   --month M       design month (HESAP YAPILAN AY, list ComboBox3): 1 to 12
                   or a month name in any letter case, its Turkish letters
                   as they are or written plain ("şubat", "SUBAT", "agustos")
   --district D    province or district (İL/İLÇE, list ComboBox5); a name
                   found in several provinces is written PROVINCE/District
-                  ("BURDUR/Kemer")
+                  ("BURDUR/Kemer"); with a province, one of its places
 Whatever their order, they act as a person filling the window: model,
 province, persons, litres, temperature (leaving the box), occupancy, design
 month, district. A list option takes an item's text or its 0-based index
@@ -78,7 +80,11 @@ of --occupancy) must be numbers as the sheet writes them, with a decimal
 comma ("0,8"); anything else is refused. They are written as a person types
 them: the first character replaces the box's text, each further character is
 one more keystroke, and each keystroke runs the box's rule as in the window.
-No value is longer than 1000 characters. A run of sizing options alone (no
+No value is longer than 1000 characters. A sizing that makes no sense, a
+value of the options or of the --open file outside the range given above or
+a district not under the province, is refused before anything runs, naming
+the option or the file's field and the values that make sense (exit 2); a
+SCRIPT runs as typed. A run of sizing options alone (no
 SCRIPT, no --open) that leaves out --model, --city, --persons, --litres,
 --temp or --month says so in a note on standard error when that is a
 terminal, and runs as it is.
@@ -122,7 +128,8 @@ what the installation saves, and only with a fuel):
   --customer-place TEXT    quote's number and date; any text, printed as it
   --quote-number TEXT      stands
   --quote-date TEXT
-Numbers are written with the decimal comma ("12,5"); the two rates are above
+Numbers are written with the decimal comma ("12,5"), thousands grouped with
+points or not ("45.000", "45.000,50", "45000"); the two rates are above
 -100 and at most 1000. The options stand over the values of the --open file,
 and --save keeps them in the file it writes. A value that cannot be used is
 refused before anything runs (exit 2), naming the option, or the file and
@@ -168,8 +175,12 @@ Output:
               the sized installation: the monthly table with its totals row
               first, then the header figures and the footer
   --json      one JSON object: {"cells": {...}, "selected": {...}, "stale": [...],
-              "messages": [...]}; "messages" lists the first 1000 messages, and
-              when there were more, "messages_left_out": N follows it
+              "implausible": [...], "surplus_heat": [...], "messages": [...]};
+              "implausible" lists the input cells whose values make no sense
+              (as for options above), "surplus_heat" the months whose
+              coverage (KAPSAMA) exceeds 100 %, by name; "messages" lists the
+              first 1000 messages, and when there were more,
+              "messages_left_out": N follows it
   --trace     JSON Lines, one event per line: user, write, message, focus,
               and last a "final" event with all cells, selections and "stale"
   --csv       the sized installation for a spreadsheet: UTF-8, fields
@@ -607,6 +618,14 @@ int RunActions(ToolIo& io, const Invocation& call, const std::vector<Action>& ac
       AppendSelectedJson(b, sheet);
       b += R"(,"stale":)";
       AppendCellListJson(b, stale);
+      b += R"(,"implausible":)";
+      AppendCellListJson(b, session.ImplausibleCells());
+      b += R"(,"surplus_heat":[)";
+      for (const int month : session.SurplusMonthsNow()) {
+        if (b.back() != '[') b += ',';
+        AppendJsonString(b, kMonthNames[static_cast<std::size_t>(month - 1)]);
+      }
+      b += ']';
       b += R"(,"messages":[)";
       b += host.messages();
       b += ']';
@@ -669,13 +688,15 @@ int Run(std::span<const std::string_view> args, ToolIo& io) {
 
   // The options are checked before the script is read: nothing runs when
   // either is refused.
-  auto optionActions = call.sizing.Actions();
-  if (const auto* refusal = std::get_if<std::string>(&optionActions)) {
+  auto optionInputs = call.sizing.Inputs();
+  if (const auto* refusal = std::get_if<std::string>(&optionInputs)) {
     Say(io, std::string(kProgram) + ": " + *refusal);
     return kExitRefused;
   }
-  std::vector<Action> actions = std::move(std::get<std::vector<Action>>(optionActions));
+  const SizingInputs& own = std::get<SizingInputs>(optionInputs);
+  std::vector<Action> actions = FillActions(own);
   SizingFile opened;  // the file's actions point into it
+  SizingInputs fileInputs;
   if (call.open) {
     auto loaded = LoadSizingFile(std::string(*call.open));
     if (const auto* problem = std::get_if<FileProblem>(&loaded)) {
@@ -683,8 +704,15 @@ int Run(std::span<const std::string_view> args, ToolIo& io) {
       return kExitRefused;
     }
     opened = std::move(std::get<SizingFile>(loaded));
-    const std::vector<Action> fileActions = FillActions(opened.Inputs());
+    fileInputs = opened.Inputs();
+    const std::vector<Action> fileActions = FillActions(fileInputs);
     actions.insert(actions.begin(), fileActions.begin(), fileActions.end());
+  }
+  // A sizing given whole, by options or a file, is refused when it makes no
+  // sense; a script is keystrokes and runs as typed.
+  if (const auto bad = call.sizing.Implausibility(own, fileInputs, call.open ? Escaped(*call.open) : std::string())) {
+    Say(io, std::string(kProgram) + ": " + *bad);
+    return kExitRefused;
   }
   // The economic options over the file's economic inputs.
   auto economics = call.economics.Inputs(opened.economics, call.open ? Escaped(*call.open) : std::string());

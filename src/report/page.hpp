@@ -92,8 +92,9 @@ void PaintSheetPage(QPainter& painter, const QRectF& area, const Report& report,
 // The quote's page, the second of two: the customer and the installer, the
 // yearly summary, the economics with the inputs used, the cumulative cash
 // flow with the payback year, and the assumptions. `stale` tells that the
-// sheet's figures do not follow its inputs (the economics are then none).
+// sheet's figures do not follow its inputs (the economics are then none);
+// `surplus`, the sheet's months of surplus heat, are said before the cash flow.
 void PaintQuotePage(QPainter& painter, const QRectF& area, const QDate& date, const session::Quotation& quote,
-                    bool stale);
+                    bool stale, const std::vector<int>& surplus = {});
 
 }  // namespace gh::report

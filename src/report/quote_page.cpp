@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "session/surplus.hpp"
 #include "report/look.hpp"
 #include "report/page.hpp"
 #include "report/utf8.hpp"
@@ -197,7 +198,7 @@ qreal AssumptionsBlock(Page& page, qreal y, bool draw) {
 }  // namespace
 
 void PaintQuotePage(QPainter& painter, const QRectF& area, const QDate& date, const session::Quotation& quote,
-                    bool stale) {
+                    bool stale, const std::vector<int>& surplus) {
   const PointScale pt = Page::ScaleFor(painter, area);
   Page page(painter, QRectF(area.topLeft(), QSizeF(pt(kPageWidth), pt(kPageHeight))), pt);
   painter.save();
@@ -231,6 +232,8 @@ void PaintQuotePage(QPainter& painter, const QRectF& area, const QDate& date, co
   const qreal left = summary + 10 + Block(page, 0, y + summary + 10, kColumn, 0.56, session::FiguresBlock(e));
   const qreal right = Block(page, kColumn + kGap, y, kColumn, 0.56, session::InputsUsedBlock(quote));
   y += std::max(left, right) + 14;
+  if (const QString words = Q(session::SurplusSentence(surplus)); !words.isEmpty())
+    y += page.Paragraph(0, y, kPageWidth, words, 8, true, Qt::black, 3) + 10;
 
   // The assumptions at the foot, the cash flow between.
   const qreal assumptions = AssumptionsBlock(page, 0, false);

@@ -1,3 +1,4 @@
+#include "session/surplus.hpp"
 #include "report/report_page.hpp"
 
 #include <QFontMetricsF>
@@ -153,8 +154,15 @@ void PaintSheetPage(QPainter& painter, const QRectF& area, const Report& report,
   const qreal tableTop = top + blocks + 16;
   const qreal tableHeight = Table(page, tableTop, report, marked);
   const qreal chartTop = tableTop + tableHeight + 14;
-  DrawMonthlyChart(painter, page.Rect(0, chartTop, kPageWidth, kPageHeight - kFooter - 4 - chartTop),
-                   MonthlyFiguresOf(report), pt);
+  // Months of surplus heat said beneath the chart.
+  const QString surplus = QString::fromStdString(session::SurplusSentence(session::SurplusMonths(report)));
+  qreal chartBottom = kPageHeight - kFooter - 4;
+  if (!surplus.isEmpty()) {
+    const qreal height = page.Paragraph(0, 0, kPageWidth, surplus, 8, true, Qt::black, 3, false);
+    chartBottom -= height + 6;
+    page.Paragraph(0, chartBottom + 4, kPageWidth, surplus, 8, true, Qt::black, 3);
+  }
+  DrawMonthlyChart(painter, page.Rect(0, chartTop, kPageWidth, chartBottom - chartTop), MonthlyFiguresOf(report), pt);
   DrawFooter(page,
              QString::fromStdString(session::text::ReportFooter(GH_VERSION, stale.size())),
              1, pages);
@@ -175,7 +183,7 @@ bool PrintReport(QPagedPaintDevice& device, const Report& report, const QDate& d
         painter->end();
         return false;
       }
-      PaintQuotePage(*painter, area, date, *quote, !report.stale.empty());
+      PaintQuotePage(*painter, area, date, *quote, !report.stale.empty(), session::SurplusMonths(report));
     }
     return painter->end();
   } catch (const std::bad_alloc&) {

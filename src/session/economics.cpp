@@ -26,20 +26,13 @@ std::optional<Fuel> FuelNamed(std::string_view text) {
 }
 
 std::string EconomicUnit(std::size_t row, std::optional<Fuel> fuel) {
-  switch (row) {
-    case econ::FuelPrice:
-      return fuel ? "TL/" + std::string(FuelInfoOf(*fuel).unit) : std::string("TL/birim");
-    case econ::Price:
-    case econ::Support:
-      return "TL";
-    case econ::PriceRise:
-    case econ::DiscountRate:
-      return "%";
-    case econ::Lifetime:
-      return "yıl";
-    default:
-      return {};
-  }
+  if (row == econ::FuelPrice && fuel) return "TL/" + std::string(FuelInfoOf(*fuel).unit);
+  return std::string(kEconomicInputs[row].unit);
+}
+
+std::string_view EconomicDefault(std::size_t row, std::optional<Fuel> fuel) {
+  if (row == econ::HeaterEfficiency) return fuel ? FuelInfoOf(*fuel).defaultEfficiency : std::string_view();
+  return kEconomicInputs[row].defaultText;
 }
 
 bool EconomicInputs::Empty() const {
@@ -68,7 +61,7 @@ struct Reader {
     const std::string& text = inputs.texts[row];
     if (text.empty()) return fallback;
     Real read{};
-    if (!TryParseNumber(text, read)) {
+    if (!TryParseGroupedNumber(text, read)) {
       Refuse(row, FailureMessage(FailureKind::Conversion, text) + ".",
              Quoted(text) + " is not a number (the decimal separator is a comma).");
       return std::nullopt;

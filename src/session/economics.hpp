@@ -93,6 +93,8 @@ struct EconomicInputInfo {
   std::string_view caption;  // the window's and the report's label: "Yakıt fiyatı"
   std::string_view english;  // the tool's name for it in messages: "fuel price"
   EconomicKind kind;
+  std::string_view unit;         // "TL", "%", "yıl"; "" for a ratio or a text (the fuel price: EconomicUnit)
+  std::string_view defaultText;  // what an empty box stands for: "0", "20"; "" for none (efficiency: the fuel's)
 };
 
 // The rows of kEconomicInputs, by name.
@@ -117,24 +119,28 @@ inline constexpr std::size_t kEconomicInputCount = 12;
 inline constexpr std::size_t kQuoteInputsFrom = econ::Customer;
 
 inline constexpr std::array<EconomicInputInfo, kEconomicInputCount> kEconomicInputs{{
-    {"fuel", "--fuel", "Yedek ısıtıcı", "backup heater fuel", EconomicKind::Fuel},
-    {"fuel-price", "--fuel-price", "Yakıt fiyatı", "fuel price", EconomicKind::Number},
-    {"heater-efficiency", "--heater-efficiency", "Isıtıcı verimi", "heater efficiency", EconomicKind::Number},
-    {"price", "--price", "Tesisat fiyatı", "installation price", EconomicKind::Number},
-    {"support", "--support", "Destek / indirim", "support", EconomicKind::Number},
-    {"price-rise", "--price-rise", "Yıllık yakıt fiyatı artışı", "price rise", EconomicKind::Number},
-    {"discount-rate", "--discount-rate", "İskonto oranı", "discount rate", EconomicKind::Number},
-    {"lifetime", "--lifetime", "Ömür", "lifetime", EconomicKind::Whole},
-    {"customer", "--customer", "Müşteri", "customer", EconomicKind::Text},
-    {"customer-place", "--customer-place", "Müşteri adresi", "customer place", EconomicKind::Text},
-    {"quote-number", "--quote-number", "Teklif no", "quote number", EconomicKind::Text},
-    {"quote-date", "--quote-date", "Teklif tarihi", "quote date", EconomicKind::Text},
+    {"fuel", "--fuel", "Yedek ısıtıcı", "backup heater fuel", EconomicKind::Fuel, "", ""},
+    {"fuel-price", "--fuel-price", "Yakıt fiyatı", "fuel price", EconomicKind::Number, "TL/birim", ""},
+    {"heater-efficiency", "--heater-efficiency", "Isıtıcı verimi", "heater efficiency", EconomicKind::Number, "", ""},
+    {"price", "--price", "Tesisat fiyatı", "installation price", EconomicKind::Number, "TL", ""},
+    {"support", "--support", "Destek / indirim", "support", EconomicKind::Number, "TL", "0"},
+    {"price-rise", "--price-rise", "Yıllık yakıt fiyatı artışı", "price rise", EconomicKind::Number, "%", "0"},
+    {"discount-rate", "--discount-rate", "İskonto oranı", "discount rate", EconomicKind::Number, "%", "0"},
+    {"lifetime", "--lifetime", "Ömür", "lifetime", EconomicKind::Whole, "yıl", "20"},
+    {"customer", "--customer", "Müşteri", "customer", EconomicKind::Text, "", ""},
+    {"customer-place", "--customer-place", "Müşteri adresi", "customer place", EconomicKind::Text, "", ""},
+    {"quote-number", "--quote-number", "Teklif no", "quote number", EconomicKind::Text, "", ""},
+    {"quote-date", "--quote-date", "Teklif tarihi", "quote date", EconomicKind::Text, "", ""},
 }};
 
 // The unit a row's number is given in, for labels: "TL/m³" for the fuel
 // price of natural gas (per kWh for electricity, per kg for LPG; "TL/birim"
 // without a fuel), "TL", "%", "yıl"; "" for a ratio or a text.
 std::string EconomicUnit(std::size_t row, std::optional<Fuel> fuel);
+
+// What an empty box of `row` stands for: its row's default, for the heater
+// efficiency the fuel's ("0,90"; "" without a fuel); "" for none.
+std::string_view EconomicDefault(std::size_t row, std::optional<Fuel> fuel);
 
 // The economic and quote inputs as typed, one text a row of
 // kEconomicInputs; "" when not given. Defaults apply to an empty text:

@@ -27,6 +27,8 @@ void TypeOver(std::vector<Action>& actions, CellId cell, std::string_view text) 
 
 std::string Caption(const InputInfo& input) { return CellTitle(input.cell); }
 
+std::string_view DefaultText(const InputInfo& input) { return Info(input.cell).startText; }
+
 std::optional<std::size_t> InputRow(CellId cell) {
   for (std::size_t row = 0; row < kInputs.size(); ++row)
     if (kInputs[row].cell == cell) return row;

@@ -23,43 +23,70 @@ enum class InputKind : std::uint8_t {
   TypedThenLeft,  // a number is typed, then the focus leaves the box (its range check)
 };
 
+// What an input holds.
+enum class ValueKind : std::uint8_t {
+  List,     // an item of its list
+  Whole,    // a whole number
+  Decimal,  // a number, with the decimal comma
+};
+
+// The values that make sense for a typed input, both ends included. The
+// sheet computes with any number; a value outside is implausible (a typing
+// slip, a wrong unit), which the front ends point out.
+struct PlausibleRange {
+  double low = 0;
+  double high = 0;
+};
+
 struct InputInfo {
   CellId cell;
   std::string_view fileKey;  // the sizing file's field
   std::string_view option;   // the tool's sizing option; the twelve ratios share --occupancy
   InputKind kind;
+  ValueKind value;
+  std::string_view unit;     // "kişi", "lt", "°C"; "" for a ratio or a list
+  PlausibleRange range;      // typed inputs only
 };
 
 inline constexpr std::size_t kInputCount = 19;
+
+inline constexpr PlausibleRange kPersonsRange{1, 10000};
+inline constexpr PlausibleRange kLitresRange{1, 1000};
+inline constexpr PlausibleRange kTemperatureRange{35, 100};  // the box's own check on leaving
+inline constexpr PlausibleRange kOccupancyRange{0, 1};       // the box's own check
 
 // Pick the model, pick the province, type persons, litres and the
 // temperature (then leave its box), type the occupancy ratios January to
 // December, pick the design month, pick the district.
 inline constexpr std::array<InputInfo, kInputCount> kInputs{{
-    {cell::CollectorType, "model", "--model", InputKind::List},
-    {cell::City, "city", "--city", InputKind::List},
-    {cell::Persons, "persons", "--persons", InputKind::Typed},
-    {cell::UnitConsumption, "litres", "--litres", InputKind::Typed},
-    {cell::DesiredTemp, "temp", "--temp", InputKind::TypedThenLeft},
-    {col::Occupancy[1], "occupancy.1", "--occupancy", InputKind::Typed},
-    {col::Occupancy[2], "occupancy.2", "--occupancy", InputKind::Typed},
-    {col::Occupancy[3], "occupancy.3", "--occupancy", InputKind::Typed},
-    {col::Occupancy[4], "occupancy.4", "--occupancy", InputKind::Typed},
-    {col::Occupancy[5], "occupancy.5", "--occupancy", InputKind::Typed},
-    {col::Occupancy[6], "occupancy.6", "--occupancy", InputKind::Typed},
-    {col::Occupancy[7], "occupancy.7", "--occupancy", InputKind::Typed},
-    {col::Occupancy[8], "occupancy.8", "--occupancy", InputKind::Typed},
-    {col::Occupancy[9], "occupancy.9", "--occupancy", InputKind::Typed},
-    {col::Occupancy[10], "occupancy.10", "--occupancy", InputKind::Typed},
-    {col::Occupancy[11], "occupancy.11", "--occupancy", InputKind::Typed},
-    {col::Occupancy[12], "occupancy.12", "--occupancy", InputKind::Typed},
-    {cell::DesignMonth, "month", "--month", InputKind::List},
-    {cell::District, "district", "--district", InputKind::List},
+    {cell::CollectorType, "model", "--model", InputKind::List, ValueKind::List, "", {}},
+    {cell::City, "city", "--city", InputKind::List, ValueKind::List, "", {}},
+    {cell::Persons, "persons", "--persons", InputKind::Typed, ValueKind::Whole, "kişi", kPersonsRange},
+    {cell::UnitConsumption, "litres", "--litres", InputKind::Typed, ValueKind::Decimal, "lt", kLitresRange},
+    {cell::DesiredTemp, "temp", "--temp", InputKind::TypedThenLeft, ValueKind::Decimal, "°C", kTemperatureRange},
+    {col::Occupancy[1], "occupancy.1", "--occupancy", InputKind::Typed, ValueKind::Decimal, "", kOccupancyRange},
+    {col::Occupancy[2], "occupancy.2", "--occupancy", InputKind::Typed, ValueKind::Decimal, "", kOccupancyRange},
+    {col::Occupancy[3], "occupancy.3", "--occupancy", InputKind::Typed, ValueKind::Decimal, "", kOccupancyRange},
+    {col::Occupancy[4], "occupancy.4", "--occupancy", InputKind::Typed, ValueKind::Decimal, "", kOccupancyRange},
+    {col::Occupancy[5], "occupancy.5", "--occupancy", InputKind::Typed, ValueKind::Decimal, "", kOccupancyRange},
+    {col::Occupancy[6], "occupancy.6", "--occupancy", InputKind::Typed, ValueKind::Decimal, "", kOccupancyRange},
+    {col::Occupancy[7], "occupancy.7", "--occupancy", InputKind::Typed, ValueKind::Decimal, "", kOccupancyRange},
+    {col::Occupancy[8], "occupancy.8", "--occupancy", InputKind::Typed, ValueKind::Decimal, "", kOccupancyRange},
+    {col::Occupancy[9], "occupancy.9", "--occupancy", InputKind::Typed, ValueKind::Decimal, "", kOccupancyRange},
+    {col::Occupancy[10], "occupancy.10", "--occupancy", InputKind::Typed, ValueKind::Decimal, "", kOccupancyRange},
+    {col::Occupancy[11], "occupancy.11", "--occupancy", InputKind::Typed, ValueKind::Decimal, "", kOccupancyRange},
+    {col::Occupancy[12], "occupancy.12", "--occupancy", InputKind::Typed, ValueKind::Decimal, "", kOccupancyRange},
+    {cell::DesignMonth, "month", "--month", InputKind::List, ValueKind::List, "", {}},
+    {cell::District, "district", "--district", InputKind::List, ValueKind::List, "", {}},
 }};
 
 // The caption a person sees for the input (the sheet's title of its cell,
 // e.g. "ŞEHİR").
 std::string Caption(const InputInfo& input);
+
+// The text the input's box starts with and a file without the field
+// enters: "1" for an occupancy ratio, "" otherwise (the cell's start text).
+std::string_view DefaultText(const InputInfo& input);
 
 // The row of `cell` in kInputs, or none for a cell that is no input.
 std::optional<std::size_t> InputRow(CellId cell);

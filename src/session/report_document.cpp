@@ -197,18 +197,8 @@ std::string InputUsed(std::size_t row, const Quotation& quote) {
   const EconomicValues& v = quote.economics.values;
   if (row == econ::Fuel && v.fuel) return std::string(FuelInfoOf(*v.fuel).name);
   if (!typed.empty()) return typed;
-  const auto shown = [](const std::optional<double>& value, double factor) {
-    return value ? FormatTurkish(*value * factor, 0) : std::string("—");
-  };
-  switch (row) {
-    case econ::HeaterEfficiency:
-      return v.fuel ? std::string(FuelInfoOf(*v.fuel).defaultEfficiency) : std::string("—");
-    case econ::Support: return shown(v.support, 1);
-    case econ::PriceRise: return shown(v.priceRise, 100);
-    case econ::DiscountRate: return shown(v.discountRate, 100);
-    case econ::Lifetime: return v.lifetime ? std::to_string(*v.lifetime) : std::string("—");
-    default: return "—";
-  }
+  const std::string_view standard = EconomicDefault(row, v.fuel);
+  return standard.empty() ? std::string("—") : std::string(standard);
 }
 
 }  // namespace

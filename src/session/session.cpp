@@ -7,6 +7,7 @@
 
 #include "session/file_writer.hpp"
 #include "session/names.hpp"
+#include "session/surplus.hpp"
 #include "session/texts.hpp"
 #include "sheet/text.hpp"
 
@@ -220,6 +221,24 @@ const std::vector<CellId>& Session::CompareStale() {
   return stale_;
 }
 
+std::vector<Implausible> Session::ImplausibleInputsNow() const { return ImplausibleInputs(InputsNow(engine_)); }
+
+std::vector<CellId> Session::ImplausibleCells() const {
+  std::vector<CellId> cells;
+  for (const Implausible& bad : ImplausibleInputsNow()) cells.push_back(kInputs[bad.row].cell);
+  return cells;
+}
+
+std::optional<std::size_t> Session::DistrictToOffer() const {
+  const int city = engine_.Selected(cell::City), district = engine_.Selected(cell::District);
+  if (city < 0) return std::nullopt;
+  if (district >= 0 && !OutsideProvince(static_cast<std::size_t>(city), static_cast<std::size_t>(district)))
+    return std::nullopt;
+  return DistrictEntryOf(static_cast<std::size_t>(city));
+}
+
+std::vector<int> Session::SurplusMonthsNow() const { return SurplusMonths(engine_.sheet()); }
+
 std::string Session::StaleNotice() const {
   return stale_.empty() ? std::string() : text::StaleNotice(stale_.size());
 }
@@ -270,8 +289,10 @@ EconomicsView Session::EconomicsNow() const {
   view.stale = !stale_.empty();
   const Economics economics = ComputedEconomics();
   const std::optional<Fuel> fuel = economics.values.fuel;
-  for (std::size_t row = 0; row < kQuoteInputsFrom; ++row) view.units[row] = EconomicUnit(row, fuel);
-  if (fuel) view.efficiencyPlaceholder = FuelInfoOf(*fuel).defaultEfficiency;
+  for (std::size_t row = 0; row < kQuoteInputsFrom; ++row) {
+    view.units[row] = EconomicUnit(row, fuel);
+    view.placeholders[row] = EconomicDefault(row, fuel);
+  }
   for (const EconomicProblem& problem : economics.values.problems) view.problems[problem.row] = problem.message;
   for (std::size_t i = 0; i < kEconomicFigures.size(); ++i)
     view.figures[i] = {FigureText(kEconomicFigures[i], economics), FigureUnit(kEconomicFigures[i], economics)};

@@ -35,6 +35,7 @@
 #include "session/economics.hpp"
 #include "session/fresh_entry.hpp"
 #include "session/inputs.hpp"
+#include "session/plausibility.hpp"
 #include "session/sizing_file.hpp"
 #include "sheet/report.hpp"
 
@@ -116,7 +117,7 @@ struct EconomicsView {
   bool stale = false;
   std::array<std::string, kEconomicInputCount> units;
   std::array<std::string, kEconomicInputCount> problems;
-  std::string efficiencyPlaceholder;
+  std::array<std::string, kEconomicInputCount> placeholders;  // what an empty box stands for (EconomicDefault)
   struct Figure {
     std::string text;
     std::string unit;
@@ -217,6 +218,17 @@ class Session final : private SheetHost {
   std::string CopiedTable() const;
   // The report model of the sheet, with its stale cells marked.
   Report ReportModel() const;
+
+  // ------------------------------------------------------------ sense
+  // The inputs now on the sheet that make no sense (session/plausibility),
+  // in the order of the input table, and their cells.
+  std::vector<Implausible> ImplausibleInputsNow() const;
+  std::vector<CellId> ImplausibleCells() const;
+  // The district list's item to offer first: the chosen province's own
+  // entry while no place of it is chosen; none without a province.
+  std::optional<std::size_t> DistrictToOffer() const;
+  // The months of surplus heat (session/surplus) of the sheet as it stands.
+  std::vector<int> SurplusMonthsNow() const;
 
   // ------------------------------------------------------------ economics
   const EconomicInputs& economicInputs() const { return economics_; }

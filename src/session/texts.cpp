@@ -106,4 +106,38 @@ std::string UnsavedQuestion(std::string_view shown) {
   return std::string(shown) + " dosyasındaki boyutlandırma değişti. Değişiklikler kaydedilsin mi?";
 }
 
+std::string RangeWords(std::string_view low, std::string_view high, bool whole, Language language) {
+  if (language == Language::English)
+    return std::string(whole ? "a whole number" : "a number") + " from " + std::string(low) + " to " +
+           std::string(high);
+  return std::string(low) + " ile " + std::string(high) + " arası bir " + (whole ? "tam sayı" : "sayı");
+}
+
+std::string OutOfRange(std::string_view caption, std::string_view range) {
+  return std::string(caption) + " " + std::string(range) + " olmalı.";
+}
+
+std::string OutsideProvince(std::string_view caption, std::string_view place, std::string_view province,
+                            Language language) {
+  if (language == Language::English) return "a place of the province " + std::string(province);
+  return std::string(caption) + " " + std::string(place) + ", " + std::string(province) + " ilinde değil.";
+}
+
+std::string ImplausibleReportQuestion(const std::vector<std::string>& lines) {
+  std::string text = "Şu girişler akla yatkın değil:";
+  for (const std::string& line : lines) text += "\n• " + line;
+  return text + "\nRapor bu girişlerle hazırlansın mı?";
+}
+
+std::string ToolImplausible(std::string_view source, std::string_view sense) {
+  return std::string(source) + " is implausible; give " + std::string(sense);
+}
+
+std::string SurplusNotice(std::string_view runs) { return "Isı fazlası: " + std::string(runs); }
+
+std::string SurplusSentence(std::string_view runs) {
+  return SurplusNotice(runs) +
+         " (kapsama %100'ün üstünde); kollektör sayısını azaltmayı ya da fazla ısıyı atmayı düşünün.";
+}
+
 }  // namespace gh::session::text

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace gh::session {
 
@@ -84,5 +85,31 @@ std::string ReportNotWritten(std::string_view shown, std::string_view reason);
 std::string UnsavedQuestion(std::string_view shown);
 extern const std::string_view kSave;  // also the command (Ctrl+S) itself
 extern const std::string_view kDiscard;
+
+// ------------------------------------------------- inputs that make no sense
+
+// The values that make sense, `low` and `high` written as the language
+// writes numbers: "1 ile 10.000 arası bir tam sayı", "a whole number from 1
+// to 10000".
+std::string RangeWords(std::string_view low, std::string_view high, bool whole, Language language);
+// An input outside them, for its box's tooltip: "KİŞİ SAYISI 1 ile 10.000
+// arası bir tam sayı olmalı."
+std::string OutOfRange(std::string_view caption, std::string_view range);
+// A district not under the chosen province: "İL/İLÇE ANKARA, İZMİR ilinde
+// değil."; in English what would make sense: "a place of the province İZMİR".
+std::string OutsideProvince(std::string_view caption, std::string_view place, std::string_view province,
+                            Language language);
+// The question before a report of such inputs, one line an input.
+std::string ImplausibleReportQuestion(const std::vector<std::string>& lines);
+// The tool's refusal: `source` (the option and its value, or the file's
+// field) and what would make sense.
+std::string ToolImplausible(std::string_view source, std::string_view sense);
+
+// ------------------------------------------------- surplus heat
+
+// The window's line ("Isı fazlası: HAZİRAN–AĞUSTOS") and the report's and
+// quote's sentence with its advice, for the months written as `runs`.
+std::string SurplusNotice(std::string_view runs);
+std::string SurplusSentence(std::string_view runs);
 
 }  // namespace gh::session::text

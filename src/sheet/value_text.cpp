@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <new>
 
 #include "sheet/text.hpp"
 
@@ -406,20 +407,16 @@ std::string QuoteOf(std::string_view text) {
 }
 
 // " (ondalık ayırıcı virgüldür: 1,5)" for a text such as "1.5" that reads
-// as a number once its one point is a comma (and has a digit: "." alone
-// gets no hint); empty for any other text.
+// as a number once its one point is a comma, " (binlik ayırıcı yazılmaz:
+// 1000)" for one such as "1.000" grouped in thousands; empty for any other
+// text.
 std::string CommaHint(std::string_view text) {
-  const std::size_t point = text.find('.');
-  if (point == std::string_view::npos || text.find('.', point + 1) != std::string_view::npos ||
-      text.find(',') != std::string_view::npos || text.find_first_of("0123456789") == std::string_view::npos)
-    return {};
-  std::string fixed(text);
-  fixed[point] = ',';
-  Real value;
-  if (!TryParseNumber(fixed, value)) return {};
-  const std::string_view shown = TrimBlanks(fixed);
-  if (shown.size() > kQuoteWidth) return " (ondalık ayırıcı virgüldür)";
-  return " (ondalık ayırıcı virgüldür: " + std::string(shown) + ")";
+  const std::optional<MeantNumber> meant = NumberMeant(text);
+  if (!meant) return {};
+  const std::string_view what =
+      meant->points == PointUse::Thousands ? " (binlik ayırıcı yazılmaz" : " (ondalık ayırıcı virgüldür";
+  if (meant->text.size() > kQuoteWidth) return std::string(what) + ")";
+  return std::string(what) + ": " + meant->text + ")";
 }
 
 std::string MessageOf(FailureKind kind, std::string_view text, std::string_view quote) {
@@ -472,6 +469,58 @@ bool ParseGeneral(std::string_view text, Real& out) noexcept {
 
 bool TryParseNumber(std::string_view text, Real& out) noexcept {
   return ParseShort(text, out) || ParseGeneral(text, out);
+}
+
+namespace {
+
+// "45.000", "-1.234.567,5": a sign, one to three digits (not a leading 0),
+// then groups of a point and three digits, then a comma part or nothing.
+bool GroupedInThousands(std::string_view t) {
+  std::size_t i = t.starts_with('-') || t.starts_with('+') ? 1 : 0;
+  const std::size_t first = i;
+  while (i < t.size() && IsDigit(t[i])) ++i;
+  if (i == first || i - first > 3 || t[first] == '0' || i == t.size() || t[i] != '.') return false;
+  while (i < t.size() && t[i] == '.') {
+    for (std::size_t k = 1; k <= 3; ++k)
+      if (i + k >= t.size() || !IsDigit(t[i + k])) return false;
+    i += 4;
+  }
+  if (i == t.size()) return true;
+  if (t[i] != ',') return false;
+  for (++i; i < t.size(); ++i)
+    if (!IsDigit(t[i])) return false;
+  return true;
+}
+
+}  // namespace
+
+std::optional<MeantNumber> NumberMeant(std::string_view text) {
+  const std::string_view t = TrimBlanks(text);
+  const std::size_t point = t.find('.');
+  if (point == std::string_view::npos || t.find_first_of("0123456789") == std::string_view::npos) return std::nullopt;
+  Real value;
+  if (GroupedInThousands(t)) {
+    std::string plain;
+    for (const char c : t)
+      if (c != '.') plain += c;
+    if (!TryParseNumber(plain, value)) return std::nullopt;
+    return MeantNumber{PointUse::Thousands, std::move(plain)};
+  }
+  if (t.find('.', point + 1) != std::string_view::npos || t.find(',') != std::string_view::npos) return std::nullopt;
+  std::string fixed(t);
+  fixed[point] = ',';
+  if (!TryParseNumber(fixed, value)) return std::nullopt;
+  return MeantNumber{PointUse::Decimal, std::move(fixed)};
+}
+
+bool TryParseGroupedNumber(std::string_view text, Real& out) noexcept {
+  if (TryParseNumber(text, out)) return true;
+  try {
+    const std::optional<MeantNumber> meant = NumberMeant(text);
+    return meant && meant->points == PointUse::Thousands && TryParseNumber(meant->text, out);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
 }
 
 Real ParseNumber(std::string_view text) {

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <exception>
 #include <limits>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -76,6 +77,24 @@ std::string FailureMessage(FailureKind kind, std::string_view text);
 
 // Non-throwing form of ParseNumber: false when the text is not a number.
 bool TryParseNumber(std::string_view text, Real& out) noexcept;
+
+// What a text that is no number only because of its points means, as the
+// sheet writes it. Points in thousands ("45.000", "-1.234.567,5": one to
+// three digits, not a leading 0, then groups of three): the digits without
+// the points ("45000"); a single point otherwise ("1.5", "0.500"): the
+// decimal comma in its place ("1,5"). Blanks at the ends are dropped.
+// Nothing for any other text.
+enum class PointUse : std::uint8_t { Decimal, Thousands };
+struct MeantNumber {
+  PointUse points;
+  std::string text;
+};
+std::optional<MeantNumber> NumberMeant(std::string_view text);
+
+// TryParseNumber, and also accepting the thousands grouped with points as
+// Turks write them ("45.000", "45.000,50"). For inputs beside the sheet (the
+// economic ones); a cell's text is read by ParseNumber alone.
+bool TryParseGroupedNumber(std::string_view text, Real& out) noexcept;
 
 // Room for the longest text FormatNumber gives: "-0,000" and 15 digits, or
 // "-d,dddddddddddddd" and "E-4951".

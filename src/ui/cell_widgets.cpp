@@ -122,6 +122,24 @@ CellEdit::CellEdit(CellId cell, QWidget* parent)
 
 QColor StaleBackground() { return QColor(255, 214, 120); }
 
+QColor ImplausibleBackground() { return QColor(255, 190, 190); }
+
+void MarkImplausible(QWidget* box, const QString& words) {
+  const bool marked = box->property("implausible").toBool();
+  if (!marked && words.isEmpty()) return;
+  if (!marked) {
+    box->setProperty("plainToolTip", box->toolTip());
+    box->setProperty("plainBase", box->palette().color(QPalette::Base));
+  }
+  QPalette palette = box->palette();
+  palette.setColor(QPalette::Base,
+                   words.isEmpty() ? box->property("plainBase").value<QColor>() : ImplausibleBackground());
+  box->setPalette(palette);
+  box->setToolTip(words.isEmpty() ? box->property("plainToolTip").toString() : words);
+  box->setProperty("implausible", !words.isEmpty());
+  SetBoxStateText(box, words);
+}
+
 void CellEdit::SetStale(const QString& words) {
   if (words == staleWords_) return;
   staleWords_ = words;
@@ -271,6 +289,14 @@ void CellComboBox::SetCellText(const QString& text) {
 
 // QComboBox looks the typed text up among the items when the focus leaves
 // and emits activated() for a match; that is no choice of the user.
+void CellComboBox::showPopup() {
+  QComboBox::showPopup();
+  if (firstOffered_ < 0 || firstOffered_ >= count()) return;
+  const QModelIndex first = model()->index(firstOffered_, modelColumn(), rootModelIndex());
+  view()->setCurrentIndex(first);
+  view()->scrollTo(first, QAbstractItemView::PositionAtTop);
+}
+
 void CellComboBox::focusOutEvent(QFocusEvent* event) {
   Raise raise(matching_);
   QComboBox::focusOutEvent(event);

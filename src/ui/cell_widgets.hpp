@@ -94,6 +94,12 @@ class CellEdit : public QLineEdit {
 // label uses it, apart from the window's line that counts those cells.
 QColor StaleBackground();
 
+// An input box whose value makes no sense: on a red ground (its own ground
+// back when `words` is empty), with `words` (what would make sense) as its
+// tooltip and accessible description instead of its own tooltip.
+QColor ImplausibleBackground();
+void MarkImplausible(QWidget* box, const QString& words);
+
 // A list cell: a drop-down list whose text can also be typed into. `picked`
 // is emitted once when the user chooses an item (the text already shows it),
 // `edited` once for every change the user types, `returned` when Return is
@@ -117,6 +123,12 @@ class CellComboBox : public QComboBox {
   // As CellEdit::SetStateText.
   void SetStateText(const QString& state) { SetBoxStateText(this, state); }
 
+  // The item an open list shows first and marks (the district list, while
+  // no place of the chosen province is chosen: the province's own entry,
+  // its districts under it); -1 for the list as it opens by itself.
+  void SetFirstOffered(int item) { firstOffered_ = item; }
+  void showPopup() override;
+
  signals:
   void picked(gh::CellId cell, int index);
   void edited(gh::CellId cell, const QString& text);
@@ -132,6 +144,7 @@ class CellComboBox : public QComboBox {
   CellId cell_;
   int writing_ = 0;  // > 0 during the program's own write
   int matching_ = 0;  // > 0 while QComboBox may match the typed text to an item
+  int firstOffered_ = -1;
   QString accepted_;
 };
 

@@ -145,11 +145,6 @@ void EconomicsWindow::BuildInputs(QGridLayout* grid) {
     problems_[row]->hide();
     grid->addWidget(problems_[row], line + 1, 0, 1, 3);
   }
-  // The defaults an empty box stands for.
-  inputs_[session::econ::Support]->setPlaceholderText(QStringLiteral("0"));
-  inputs_[session::econ::PriceRise]->setPlaceholderText(QStringLiteral("0"));
-  inputs_[session::econ::DiscountRate]->setPlaceholderText(QStringLiteral("0"));
-  inputs_[session::econ::Lifetime]->setPlaceholderText(QStringLiteral("20"));
   grid->setColumnStretch(1, 1);
   grid->setRowStretch(static_cast<int>(2 * session::kQuoteInputsFrom), 1);
 }
@@ -275,9 +270,11 @@ void EconomicsWindow::InstallerEdited() {
 
 void EconomicsWindow::Refresh() {
   const session::EconomicsView view = window_.session().EconomicsNow();
-  for (std::size_t row = 0; row < session::kQuoteInputsFrom; ++row)
+  // Each box's unit, and the default an empty box stands for.
+  for (std::size_t row = 0; row < session::kQuoteInputsFrom; ++row) {
     units_[row]->setText(QString::fromStdString(view.units[row]));
-  inputs_[session::econ::HeaterEfficiency]->setPlaceholderText(QString::fromStdString(view.efficiencyPlaceholder));
+    if (inputs_[row]) inputs_[row]->setPlaceholderText(QString::fromStdString(view.placeholders[row]));
+  }
 
   for (std::size_t row = 0; row < session::kQuoteInputsFrom; ++row) {
     const QString problem = QString::fromStdString(view.problems[row]);

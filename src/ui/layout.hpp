@@ -60,6 +60,10 @@ inline constexpr int kStaleNoticeY = 247;
 inline constexpr int kStaleNoticeWidth = 332;
 inline constexpr int kStaleNoticeHeight = 20;
 
+// The line naming the months of surplus heat: between the maker's name and
+// its address, free room of the same width.
+inline constexpr int kSurplusNoticeY = 112;
+
 // Restored window geometry (screen coordinates).
 inline constexpr int kWindowLeft = 211;
 inline constexpr int kWindowTop = 102;

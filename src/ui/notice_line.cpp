@@ -15,7 +15,7 @@ void NoticeLine::SetText(const QString& text) {
 
 void NoticeLine::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  painter.fillRect(rect(), StaleBackground());
+  painter.fillRect(rect(), background_.value_or(StaleBackground()));
   painter.setPen(Qt::black);
   painter.drawText(rect().adjusted(4, 0, -4, 0), Qt::AlignLeft | Qt::AlignVCenter, text_);
 }

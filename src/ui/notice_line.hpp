@@ -3,7 +3,9 @@
 // name.
 #pragma once
 
+#include <QColor>
 #include <QString>
+#include <optional>
 #include <QWidget>
 
 namespace gh::ui {
@@ -14,12 +16,15 @@ class NoticeLine : public QWidget {
   using QWidget::QWidget;
   void SetText(const QString& text);
   const QString& text() const { return text_; }
+  // Another ground than the stale cells' (the line of surplus heat).
+  void SetBackground(const QColor& colour) { background_ = colour; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
 
  private:
   QString text_;
+  std::optional<QColor> background_;
 };
 
 }  // namespace gh::ui

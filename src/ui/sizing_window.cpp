@@ -27,6 +27,8 @@
 #include "ui/layout.hpp"
 #include "report/maker.hpp"
 #include "ui/message_box.hpp"
+#include "session/plausibility.hpp"
+#include "session/surplus.hpp"
 #include "ui/paint_shortcuts.hpp"
 #include "ui/sizing_files.hpp"
 #include "ui/startup.hpp"
@@ -296,6 +298,30 @@ void SizingWindow::BuildStaleNotice() {
   staleNotice_->setFont(FaceFont(8, true));
   staleNotice_->setGeometry(kStaleNoticeX, kStaleNoticeY, kStaleNoticeWidth, kStaleNoticeHeight);
   staleNotice_->hide();
+  surplusNotice_ = new NoticeLine(header_);
+  surplusNotice_->setObjectName(QStringLiteral("SurplusNotice"));
+  surplusNotice_->setFont(FaceFont(8, true));
+  surplusNotice_->SetBackground(QColor(214, 232, 255));
+  surplusNotice_->setGeometry(kStaleNoticeX, kSurplusNoticeY, kStaleNoticeWidth, kStaleNoticeHeight);
+  surplusNotice_->hide();
+}
+
+// After each user action: the inputs that make no sense marked, the district
+// list opened at the chosen province's entry, the months of surplus heat
+// named.
+void SizingWindow::UpdateSenseMarks() {
+  if (!activated_) return;
+  implausible_ = session_.ImplausibleInputsNow();
+  std::array<QString, session::kInputCount> words;
+  for (const session::Implausible& bad : implausible_) words[bad.row] = QString::fromStdString(bad.message);
+  for (std::size_t row = 0; row < session::kInputCount; ++row) MarkImplausible(cells_[session::kInputs[row].cell], words[row]);
+  const std::optional<std::size_t> offer = session_.DistrictToOffer();
+  lists_[gh::cell::District]->SetFirstOffered(offer ? static_cast<int>(*offer) : -1);
+  const std::vector<int> months = session_.SurplusMonthsNow();
+  surplusNotice_->SetText(QString::fromStdString(session::SurplusNotice(months)));
+  surplusNotice_->setToolTip(QString::fromStdString(session::SurplusSentence(months)));
+  surplusNotice_->setAccessibleDescription(surplusNotice_->toolTip());
+  surplusNotice_->setVisible(!months.empty());
 }
 
 QString SizingWindow::StaleWords() { return QString::fromStdString(session::Session::StaleWords()); }
@@ -340,7 +366,23 @@ void SizingWindow::CopySheet() {
   Contain([this] { QApplication::clipboard()->setText(QString::fromStdString(session_.CopiedTable())); });
 }
 
+bool SizingWindow::MayReportImplausibleInputs() {
+  if (implausible_.empty()) return true;
+  QMessageBox box(QMessageBox::Warning, QString::fromUtf8(kProgramTitle),
+                  QString::fromStdString(session::ImplausibleQuestion(implausible_)), QMessageBox::NoButton, this);
+  box.setObjectName(QStringLiteral("ImplausibleReportBox"));
+  QPushButton* asIs = box.addButton(QString::fromStdString(std::string(session::text::kAsIs)), QMessageBox::AcceptRole);
+  QPushButton* cancel = box.addButton(QString::fromStdString(std::string(session::text::kCancel)), QMessageBox::RejectRole);
+  box.setDefaultButton(cancel);
+  box.setEscapeButton(cancel);
+  box.exec();
+  return box.clickedButton() == asIs;
+}
+
+// A report first asks about inputs that make no sense, then about stale
+// figures.
 bool SizingWindow::MayReportStaleFigures() {
+  if (!MayReportImplausibleInputs()) return false;
   const std::optional<session::StaleReportQuestion> question = session_.StaleReportQuestionNow();
   if (!question) return true;
   QMessageBox box(QMessageBox::Warning, QString::fromUtf8(kProgramTitle), QString::fromStdString(question->text),
@@ -426,6 +468,7 @@ void SizingWindow::Act(const std::function<session::Outcome(session::Session&)>&
     if (outcome.refusal) ShowNotice(this, QStringLiteral("TooLongMessage"), QString::fromStdString(*outcome.refusal));
     if (outermost) {
       Contain([this] { UpdateStaleMarks(); });
+      Contain([this] { UpdateSenseMarks(); });
       Contain([&] { ShowActionMessages(outcome); });
     }
   }

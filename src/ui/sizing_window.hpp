@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "session/economics.hpp"
+#include "session/plausibility.hpp"
 #include "session/session.hpp"
 #include "ui/cell_widgets.hpp"
 #include "ui/installer_settings.hpp"
@@ -104,6 +105,11 @@ class SizingWindow : public QMainWindow, public gh::SheetHost {
   // figure is stale.
   bool MayReportStaleFigures();
 
+  // Before a report of inputs that make no sense (session/plausibility),
+  // asks "Olduğu gibi" or "İptal"; false on "İptal". True at once when every
+  // input makes sense.
+  bool MayReportImplausibleInputs();
+
   // Makes the sheet its fresh entry, as opening a file with the inputs now
   // on the sheet does (messages shown), and the lists show their items.
   void Recompute();
@@ -117,6 +123,12 @@ class SizingWindow : public QMainWindow, public gh::SheetHost {
   NoticeLine* staleNotice() const { return staleNotice_; }
   // The words of a stale cell's tooltip and accessible description.
   static QString StaleWords();
+  // The inputs that make no sense, after the last user action: each box on
+  // a red ground (ImplausibleBackground) with what would make sense as its
+  // tooltip and accessible description.
+  const std::vector<session::Implausible>& implausibleInputs() const { return implausible_; }
+  // The line naming the months of surplus heat (the advice as its tooltip).
+  NoticeLine* surplusNotice() const { return surplusNotice_; }
 
   // The economic and quote inputs of the sizing (fuel, prices, customer…),
   // as typed into the "Ekonomi" window or opened from a file.
@@ -160,6 +172,7 @@ class SizingWindow : public QMainWindow, public gh::SheetHost {
   void BuildEconomicsCommand();
   void BuildStaleNotice();
   void UpdateStaleMarks();
+  void UpdateSenseMarks();
   void ShowActionMessages(const session::Outcome& outcome);
   void TakeNamedItem(gh::CellId list);
   void FillScreenIfNotMaximised();
@@ -201,6 +214,8 @@ class SizingWindow : public QMainWindow, public gh::SheetHost {
   QAction* economics_ = nullptr;
   EconomicsWindow* economicsWindow_ = nullptr;
   NoticeLine* staleNotice_ = nullptr;
+  NoticeLine* surplusNotice_ = nullptr;
+  std::vector<session::Implausible> implausible_;
   std::vector<gh::CellId> marked_;  // the cells marked stale
   SizingFiles* files_ = nullptr;
   MonthlyChartView* chart_ = nullptr;

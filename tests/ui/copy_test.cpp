@@ -148,11 +148,11 @@ TEST_F(Copy, ShortcutCopiesTheSheetFromAnywhereInTheWindow) {
       {"City", cell::City, [&] { Click(cell::City); }},
       {"Occupancy of March, text selected", col::Occupancy[3],
        [&] { Click(col::Occupancy[3]); Key(Qt::Key_A, Qt::ControlModifier); }},
-      // Leaving DesiredTemp with "300" would raise the range message. The
-      // texts typed on the way ("3", "30") match no mains temperature of the
-      // chosen province, so no month divides by zero.
+      // Leaving DesiredTemp runs its range check. The texts typed on the
+      // way ("9", "95") match no mains temperature of the chosen province,
+      // so no month divides by zero.
       {"DesiredTemp, cursor inside", cell::DesiredTemp,
-       [&] { Type(cell::DesiredTemp, "300"); Key(Qt::Key_Left); }},
+       [&] { Type(cell::DesiredTemp, "95"); Key(Qt::Key_Left); }},
   };
   for (const Place& place : places) {
     SCOPED_TRACE(place.what);
@@ -209,7 +209,7 @@ QStringList TextsOf(QMenu* menu) {
 // DesiredTemp's range check does not run.
 TEST_F(Copy, BackgroundMenuCopiesTheSheet) {
   FillSheet(engine());
-  Type(cell::DesiredTemp, "300");  // out of range, and equal to no month's mains temperature
+  Type(cell::DesiredTemp, "95");  // equal to no month's mains temperature
   MessageWatcher watcher;
   QLabel* cityLabel = nullptr;
   for (QLabel* label : form().headerGroup()->findChildren<QLabel*>()) {
@@ -250,7 +250,7 @@ TEST_F(Copy, BackgroundMenuCopiesTheSheet) {
   }
   QTest::qWait(20);
   EXPECT_TRUE(watcher.seen().empty());
-  EXPECT_EQ(Text(cell::DesiredTemp), "300");
+  EXPECT_EQ(Text(cell::DesiredTemp), "95");
 }
 
 // The input boxes keep their own editing menu.

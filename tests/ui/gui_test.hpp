@@ -175,7 +175,7 @@ inline void FillSheet(Engine& engine) {
   engine.Edit(cell::DesiredTemp, "45");
   engine.Edit(col::Occupancy[8], "0,5");
   engine.Choose(cell::DesignMonth, 2);
-  engine.Choose(cell::District, 10);
+  engine.Choose(cell::District, 58);  // Gümüşhacıköy, under AMASYA
 }
 
 // A started window: maximised, active, the activation rule has run.

@@ -230,14 +230,15 @@ TEST_F(Stale, RecomputeHasAMenuOfItsOwn) {
 TEST_F(Stale, OneActionShowsOneBoxWithCounts) {
   FillAnkara();
   MessageWatcher watcher;
-  Type(cell::Persons, "0");
+  // "1", "1e", "1e1", then "1e17": every month's count too large to round,
+  // twelve failures of one keystroke in one box.
+  Type(cell::Persons, "1e17");
   QApplication::processEvents();
   ASSERT_EQ(watcher.seen().size(), 1u);
   const SeenBox& box = watcher.seen()[0];
   EXPECT_EQ(box.name, "ErrorBox");
-  EXPECT_EQ(box.text, "Kayan noktalı sayıda sıfıra bölme (×15)\nGeçersiz kayan noktalı sayı işlemi (×3)")
-      << box.text.toStdString();
-  EXPECT_EQ(Text(col::DailyWater[1]), "0");
+  EXPECT_EQ(box.text, "Geçersiz kayan noktalı sayı işlemi (×12)") << box.text.toStdString();
+  EXPECT_EQ(Text(col::DailyWater[1]), "5E18");
 }
 
 // The message box names the field: its informative text.
