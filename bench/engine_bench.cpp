@@ -50,6 +50,7 @@
 #include <string_view>
 #include <vector>
 
+#include "bench_sizing.hpp"
 #include "calc/engine.hpp"
 
 namespace {
@@ -103,23 +104,8 @@ void Fail(const char* what) {
   g_failed = true;
 }
 
-int IndexOf(CellId list, std::string_view item) {
-  const auto& items = gh::Info(list).items;
-  for (std::size_t i = 0; i < items.size(); ++i)
-    if (items[i] == item) return static_cast<int>(i);
-  return -1;
-}
-
-// Model, province, persons, litres, temperature and design month set.
-void Fill(Engine& e) {
-  e.Activate();
-  e.Choose(cell::CollectorType, IndexOf(cell::CollectorType, "ARVEN QT1"));
-  e.Choose(cell::City, IndexOf(cell::City, "ANTALYA"));
-  e.Edit(cell::Persons, "4");
-  e.Edit(cell::UnitConsumption, "50");
-  e.Edit(cell::DesiredTemp, "45");
-  e.Choose(cell::DesignMonth, IndexOf(cell::DesignMonth, "OCAK"));
-}
+using gh::bench::Fill;
+using gh::bench::IndexOf;
 
 // An input with two states: state 0 is the one Fill leaves.
 struct Action {

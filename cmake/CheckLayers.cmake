@@ -9,13 +9,14 @@
 #
 #   cmake -DGH_SOURCE_ROOT=<dir holding the layer folders> -P cmake/CheckLayers.cmake
 #
-#   data ← sheet ← calc ← session ← {cli, report} ← ui ← app
+#   data ← sheet ← calc ← session ← {cli, web, report} ← ui ← app
 set(GH_LAYER_EDGES
   "data:"
   "sheet:data"
   "calc:sheet data"
   "session:calc sheet data"
   "cli:session sheet data"
+  "web:session sheet data"
   "report:session sheet data"
   "ui:report session sheet data"
   "app:ui report session sheet data")

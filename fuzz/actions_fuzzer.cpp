@@ -138,9 +138,12 @@ bool EndsWith(std::string_view text, std::string_view end) {
 bool TextFitsKind(gh::MessageKind kind, std::string_view text) {
   switch (kind) {
     case gh::MessageKind::Conversion: {
-      // A text with a point where the comma belongs gets a hint after it.
-      const std::size_t hint = text.rfind(" (ondalık ayırıcı virgüldür");
-      if (hint != std::string_view::npos && EndsWith(text, ")")) text = text.substr(0, hint);
+      // A text with a point where the comma belongs, or grouped in
+      // thousands, gets a hint after it.
+      for (const std::string_view what : {" (ondalık ayırıcı virgüldür", " (binlik ayırıcı yazılmaz"}) {
+        const std::size_t hint = text.rfind(what);
+        if (hint != std::string_view::npos && EndsWith(text, ")")) text = text.substr(0, hint);
+      }
       return text.starts_with("'") && EndsWith(text, "' geçerli bir kayan noktalı sayı değil");
     }
     case gh::MessageKind::Integer:

@@ -8,7 +8,9 @@
 //    failure whose message quotes the text (on one line, cut after 60
 //    characters), carries the whole text as details when the quote is not
 //    the text, and hints at the decimal comma exactly when the text with its
-//    one point made a comma is a number;
+//    one point made a comma is a number, or that no thousands separator is
+//    written when the text is grouped in thousands ("45.000") and its
+//    digits without the points are a number;
 //  - an accepted text has the sign it was written with, and one of at most
 //    15 significant digits formats back to its own canonical text;
 //  - the value is bit for bit the one read here independently: up to 19
@@ -393,6 +395,7 @@ void CheckFailure(const gh::RuleFailure& failure, std::string_view text, const c
   CHECK(message.compare(0, expected.size(), expected) == 0, text, message);
   const std::string rest = message.substr(std::min(message.size(), expected.size()));
   if (hint == 1) CHECK(rest.rfind(" (ondalık ayırıcı virgüldür", 0) == 0, text, message);
+  if (hint == 2) CHECK(rest.rfind(" (binlik ayırıcı yazılmaz", 0) == 0, text, message);
   if (hint == 0) CHECK(rest.empty(), text, message);
   CHECK(failure.details() == (quote == text ? std::string() : std::string(text)), text, failure.details());
 }
@@ -453,10 +456,50 @@ void CheckRounding(Real x, std::string_view text) {
   CHECK(f.rfind("-0", 0) != 0, text, "negative zero: " + f);
 }
 
-// Whether a failed reading of `text` must hint at the comma: 1 yes, 0 no,
-// -1 when the text with a comma lies too close to the largest extended
-// number to say here.
+// A text grouped in thousands as Turks write numbers ("45.000",
+// "-1.234.567,5"): a sign, one to three digits
+// (not a leading 0), groups of a point and three digits, then a comma and
+// digits or nothing. Written here as a plain scan of the shape, apart from
+// the engine's.
+bool GroupedShape(std::string_view text) {
+  if (text.empty()) return false;
+  std::size_t i = (text[0] == '-' || text[0] == '+') ? 1 : 0;
+  std::size_t digits = 0;
+  while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i, ++digits;
+  if (digits == 0 || digits > 3 || text[i - digits] == '0') return false;
+  int groups = 0;
+  while (i < text.size() && text[i] == '.') {
+    for (std::size_t k = 1; k <= 3; ++k)
+      if (i + k >= text.size() || text[i + k] < '0' || text[i + k] > '9') return false;
+    i += 4;
+    ++groups;
+  }
+  if (groups == 0) return false;
+  if (i == text.size()) return true;
+  if (text[i] != ',') return false;
+  for (++i; i < text.size(); ++i)
+    if (text[i] < '0' || text[i] > '9') return false;
+  return true;
+}
+
+// Which hint a failed reading of `text` must carry: 2 the thousands hint
+// (a text grouped in thousands whose digits without the points are a
+// number), 1 the decimal-comma hint (one point, no comma, and the text with
+// that point made a comma is a number), 0 none, each of the text without
+// the blanks and tabs around it; -1 when the number meant
+// lies too close to the largest extended number to say here.
 int CommaHint(std::string_view text) {
+  // The number meant is read without the blanks and tabs around the text.
+  const std::size_t from = text.find_first_not_of(" \t");
+  text = from == std::string_view::npos ? std::string_view() : text.substr(from, text.find_last_not_of(" \t") - from + 1);
+  if (GroupedShape(text)) {
+    std::string plain;
+    for (const char c : text)
+      if (c != '.') plain += c;
+    const Reading r = ReadBySyntax(plain);
+    const int fits = r.syntax ? FitsExtended(r) : 0;
+    return fits == 1 ? 2 : fits;
+  }
   const std::size_t point = text.find('.');
   if (point == std::string_view::npos || text.find('.', point + 1) != std::string_view::npos ||
       text.find(',') != std::string_view::npos || text.find_first_of("0123456789") == std::string_view::npos)

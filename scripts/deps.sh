@@ -2,13 +2,20 @@
 # Installs the Debian packages that are missing:
 #   scripts/deps.sh run    what building and running the two programs need
 #                          (scripts/run.sh)
+#   scripts/deps.sh web    what building and serving the browser page needs
+#                          (scripts/web.sh)
 #   scripts/deps.sh test   those and what the tests, the sanitizer build, the
-#                          fuzzers and the package check need (scripts/test.sh)
+#                          fuzzers, the package check and the browser tests
+#                          need (scripts/test.sh)
 set -euo pipefail
 run=(
   g++ cmake make pkg-config
   qt6-base-dev libgl-dev libxcb1-dev qt6-translations-l10n
   fonts-liberation fonts-dejavu-core shared-mime-info
+)
+# The page: Debian's emscripten (with its node modules), the bundled font.
+web=(
+  emscripten nodejs cmake make python3 fonts-liberation
 )
 test=(
   dpkg-dev
@@ -20,12 +27,14 @@ test=(
   clang libclang-rt-14-dev
   python3
   lintian man-db
+  chromium chromium-driver python3-selenium
 )
 case "${1:-}" in
   run) packages=("${run[@]}") ;;
-  test) packages=("${run[@]}" "${test[@]}") ;;
+  web) packages=("${web[@]}") ;;
+  test) packages=("${run[@]}" "${web[@]}" "${test[@]}") ;;
   *)
-    echo "usage: scripts/deps.sh run|test" >&2
+    echo "usage: scripts/deps.sh run|web|test" >&2
     exit 2
     ;;
 esac

@@ -7,7 +7,5 @@ cd "$(dirname "$0")/.."
 bash scripts/deps.sh run
 # A user's build, in a folder of its own (the test command builds build/):
 # warnings are shown but do not stop it; no tests, no benchmarks.
-cmake -S . -B build-run -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGH_WERROR=OFF \
-  -DGH_BUILD_TESTS=OFF -DGH_BUILD_BENCH=OFF >/dev/null
-cmake --build build-run -j"$(nproc)" --target gunes-hesap gunes-hesap-cli
+bash scripts/user-build.sh
 exec ./build-run/src/app/gunes-hesap

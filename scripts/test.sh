@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything as Release with warnings as
 # errors and runs every test; then runs the engine suite again under
-# AddressSanitizer and UndefinedBehaviorSanitizer, each fuzz target on a fixed
+# AddressSanitizer and UndefinedBehaviorSanitizer, the browser page's tests
+# in headless chromium, each fuzz target on a fixed
 # set of inputs where clang has libFuzzer, and builds, checks and installs the
 # Debian package system-wide (remove it with: sudo apt-get remove gunes-hesap).
 # The last line is "suites: N passed, 0 failed" when every step passed, or
@@ -31,6 +32,16 @@ cmake --build --preset default -j"$(nproc)"
 step="main tests"
 ctest --test-dir build --output-on-failure -j"$(nproc)" | tee build/ctest.log
 echo "test.sh: main build and tests done at ${SECONDS} s"
+
+# The tool as scripts/run.sh builds it (RelWithDebInfo, build-run/) under
+# every address-space limit from 60 to 110 MB: the PDF drawn or refused
+# with one line, never a signal, the CSV and the sizing always written.
+step="user build"
+bash scripts/user-build.sh
+step="low-memory test of the user build"
+GH_TEST_TOOL="$PWD/build-run/src/cli/gunes-hesap-cli" build/tests/cli_process_test \
+  --gtest_filter=CliProcess.PdfWithLittleMemoryIsAFailedWrite
+echo "test.sh: user build and its low-memory test done at ${SECONDS} s"
 
 # Every build/ path README names is there after the build and the tests.
 step="README build paths"
@@ -65,6 +76,15 @@ for machine in arm64 wasm; do
   bash scripts/cross-check.sh "$machine" "build-cross/$machine" build/src/cli/gunes-hesap-cli
   echo "test.sh: $machine build and golden check done at ${SECONDS} s"
 done
+
+# The browser page: built with emscripten (the web preset), then driven in
+# Debian's chromium against the native tool's outputs (tests/web).
+step="web build"
+cmake --preset web >/dev/null
+cmake --build --preset web -j"$(nproc)"
+step="web page tests"
+/usr/bin/python3 tests/web/page_test.py build-web build/src/cli/gunes-hesap-cli
+echo "test.sh: web build and page tests done at ${SECONDS} s"
 
 # The fuzzers: a fixed number of inputs from a fixed seed (scripts/fuzz.sh).
 step="fuzz"

@@ -151,9 +151,19 @@ TEST(CliEconomics, GasFiguresFollowTheMonthsOfTheSheet) {
             "  Net bugünkü değer              -18.794,65 TL\n"
             "  Önlenen CO₂ salımı                    500 kg/yıl\n");
 
-  // Without a fuel the other economic options change no output.
-  const InProcessRun noFuel = RunCli(With(kSizing, {"--json", "--fuel-price", "12,5", "--price", "45000"}));
-  EXPECT_EQ(noFuel.out, RunCli(With(kSizing, {"--json"})).out);
+  // Without a fuel no figure is computed: an economic option is refused
+  // rather than ignored without a word.
+  const std::string needsFuel =
+      " needs a fuel: the economic figures and the quote are made only for a backup heater's fuel "
+      "(--fuel, or a fuel in the --open file)\n";
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--json", "--fuel-price", "12,5", "--price", "45000"},
+        std::vector<std::string>{"--customer", "Ayşe", "--pdf", "x.pdf"}}) {
+    const InProcessRun noFuel = RunCli(With(kSizing, args));
+    EXPECT_EQ(noFuel.exit, gh::cli::kExitRefused);
+    EXPECT_EQ(noFuel.out, "");
+    EXPECT_EQ(noFuel.err, "gunes-hesap-cli: " + args[args[0] == "--json" ? 1 : 0] + needsFuel);
+  }
 }
 
 // TORVANA S QT2, ANKARA, 4 persons, 50 l, 45 °C, MART; then the litres box
@@ -204,9 +214,19 @@ TEST(CliEconomics, RefusedValuesNameTheirOption) {
   const std::vector<Case> cases = {
       {{"--fuel-price", "1.5"}, "--fuel-price: \"1.5\" is not a number (the decimal separator is a comma).\n"},
       {{"--fuel", "kömür"}, "--fuel: \"kömür\" is unknown; it is dogalgaz, elektrik or lpg.\n"},
-      {{"--fuel=lpg", "--heater-efficiency", "1,2"},
-       "--heater-efficiency: must be a ratio above 0 and at most 1 (for example 0,90).\n"},
-      {{"--price", "100", "--support", "200"}, "--support: must be between 0 and the installation price.\n"},
+      {{"--fuel=lpg", "--heater-efficiency", "1,2"}, "--heater-efficiency: \"1,2\" is above the upper limit, 1.\n"},
+      {{"--fuel=lpg", "--heater-efficiency", "1e-320"},
+       "--heater-efficiency: \"1e-320\" is below the lower limit, 0,3.\n"},
+      {{"--price", "100", "--support", "200"}, "--support: \"200\" is above the installation price, 100 TL.\n"},
+      {{"--fuel-price", "1000000,01"}, "--fuel-price: \"1000000,01\" is above the upper limit, 1.000.000.\n"},
+      {{"--price", "1e12"}, "--price: \"1e12\" is above the upper limit, 1.000.000.000 TL.\n"},
+      {{"--discount-rate", "-99,99"}, "--discount-rate: \"-99,99\" is below the lower limit, -50 %.\n"},
+      {{"--price-rise", "100,5"}, "--price-rise: \"100,5\" is above the upper limit, 100 %.\n"},
+      {{"--lifetime", "101"}, "--lifetime: \"101\" is above the upper limit, 100 years.\n"},
+      {{"--fuel", "lpg", "--quote-number", "\u202eTL 000.54"},
+       "--quote-number: holds an invisible format character (U+202E), which can make the text show as another.\n"},
+      {{"--fuel", "lpg", "--customer", "Ay\u200bşe"},
+       "--customer: holds an invisible format character (U+200B), which can make the text show as another.\n"},
       {{"--lifetime", "2,5"}, "--lifetime: \"2,5\" is not a whole number.\n"},
       {{"--customer", "a\xff"}, "--customer: invalid UTF-8 (byte 2 of the value)\n"},
       {{"--fuel", "lpg", "--fuel", "lpg"}, "--fuel is given twice\nTry 'gunes-hesap-cli --help'.\n"},
@@ -223,7 +243,7 @@ TEST(CliEconomics, RefusedValuesNameTheirOption) {
     EXPECT_EQ(run.err, "gunes-hesap-cli: " + c.err);
   }
   // An option over the file's faulty value is taken.
-  EXPECT_EQ(RunCli({"--open", badFile, "--fuel-price", "12,5"}).err, "");
+  EXPECT_EQ(RunCli({"--open", badFile, "--fuel", "lpg", "--fuel-price", "12,5"}).err, "");
 }
 
 // --save keeps the economic inputs, --open brings them back, an option
@@ -297,7 +317,7 @@ TEST(CliEconomics, PdfGetsTheQuoteWithAFuel) {
   EXPECT_TRUE(withFuel.quote->installer.Empty());
 
   PdfIo withoutFuel;
-  RunOn(withoutFuel, With(kSizing, {"--customer", "Ayşe", "--pdf", pdf}));
+  RunOn(withoutFuel, With(kSizing, {"--pdf", pdf}));
   EXPECT_EQ(withoutFuel.pdfs, 1) << withoutFuel.err;
   EXPECT_FALSE(withoutFuel.quote);
 }

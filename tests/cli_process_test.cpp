@@ -13,10 +13,13 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <iostream>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -198,26 +201,167 @@ TEST(CliProcess, TerminalOnStandardInputGetsAHint) {
 
 
 // The tool draws a PDF only with its module beside it (or installed in its
-// library folder); a tool without one says so, exits 1 and still prints the
-// sizing. (The PDF itself is tested with the window's report.)
+// library folder); a tool without one, or with a damaged one (cut short: it
+// once ended the tool on SIGBUS), says so in one line, exits 1 and still
+// prints the sizing. (The PDF itself is tested with the window's report.)
 TEST(CliProcess, PdfWithoutItsModuleIsAFailedWrite) {
-  gh::test::TempDir dir;
-  const std::string tool = dir.File("gunes-hesap-cli");
-  {
-    std::ifstream in(GH_CLI_PATH, std::ios::binary);
-    std::ofstream out(tool, std::ios::binary);
-    out << in.rdbuf();
+  const std::filesystem::path module = std::filesystem::path(GH_CLI_PATH).parent_path() / "gunes-hesap-pdf.so";
+  const std::string whole = gh::test::ReadFile(module);
+  struct Case {
+    const char* what;
+    std::optional<std::string> module;  // the module's bytes beside the tool
+    const char* named;                  // the line names it
+  };
+  const Case cases[] = {
+      {"no module", std::nullopt, "gunes-hesap-pdf.so"},
+      {"a module cut short", whole.substr(0, whole.size() / 2), ""},
+      {"a module of a few bytes", std::string("\x7f" "ELF\x02\x01\x01"), "gunes-hesap-pdf.so"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.module && whole.empty()) continue;  // no module in this build
+    gh::test::TempDir dir;
+    const std::string tool = dir.File("gunes-hesap-cli");
+    {
+      std::ifstream in(GH_CLI_PATH, std::ios::binary);
+      std::ofstream out(tool, std::ios::binary);
+      out << in.rdbuf();
+    }
+    ASSERT_EQ(chmod(tool.c_str(), 0755), 0);
+    if (c.module) dir.Write("gunes-hesap-pdf.so", *c.module);
+    const std::string pdf = dir.File("rapor.pdf");
+    const ToolRun r = gh::test::RunProgram(tool, {"--pdf", pdf, kSample});
+    EXPECT_FALSE(r.signalled);
+    EXPECT_EQ(r.exit, 1);
+    EXPECT_FALSE(r.out.empty());
+    const auto lines = Lines(r.err);
+    ASSERT_EQ(lines.size(), 1u) << r.err;
+    EXPECT_EQ(lines[0].rfind("gunes-hesap-cli: " + pdf + ": PDF not written: ", 0), 0u) << lines[0];
+    EXPECT_NE(lines[0].find(c.named), std::string::npos) << lines[0];
+    EXPECT_NE(access(pdf.c_str(), F_OK), 0);
   }
-  ASSERT_EQ(chmod(tool.c_str(), 0755), 0);
-  const std::string pdf = dir.File("rapor.pdf");
-  const ToolRun r = gh::test::RunProgram(tool, {"--pdf", pdf, kSample});
+}
+
+// A file size limit (ulimit -f) is a failed write like any other: it once
+// ended the tool on SIGXFSZ without a word and left a hidden temporary file.
+TEST(CliProcess, FileSizeLimitIsAFailedWrite) {
+  if (access((std::filesystem::path(GH_CLI_PATH).parent_path() / "gunes-hesap-pdf.so").c_str(), F_OK) != 0)
+    GTEST_SKIP() << "no PDF module in this build";
+  gh::test::TempDir dir;
+  const std::string pdf = dir.Write("old.pdf", "old"), saved = dir.File("a.gunes");
+  const ToolRun r = gh::test::RunToolWithLimit({"--city", "ANKARA", "--persons", "4", "--csv", "--save", saved,
+                                                "--pdf", pdf},
+                                               RLIMIT_FSIZE, 10 << 10, /*ignoreSizeSignal=*/false);
+  EXPECT_FALSE(r.signalled);
   EXPECT_EQ(r.exit, 1);
   EXPECT_FALSE(r.out.empty());
-  const auto lines = Lines(r.err);
-  ASSERT_EQ(lines.size(), 1u) << r.err;
-  EXPECT_EQ(lines[0].rfind("gunes-hesap-cli: " + pdf + ": PDF not written: ", 0), 0u) << lines[0];
-  EXPECT_NE(lines[0].find("gunes-hesap-pdf.so"), std::string::npos) << lines[0];
-  EXPECT_NE(access(pdf.c_str(), F_OK), 0);
+  EXPECT_EQ(r.err, "gunes-hesap-cli: " + pdf + ": PDF not written: the file size limit is exceeded\n");
+  EXPECT_EQ(gh::test::ReadFile(pdf), "old");
+  EXPECT_TRUE(gh::test::ReadFile(saved).starts_with("gunes-hesap-sizing 1\n"));
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(std::filesystem::path(pdf).parent_path()))
+    names.push_back(e.path().filename());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"a.gunes", "old.pdf"}));
+}
+
+// A --save or --pdf file that is the file behind a standard stream, by
+// whatever name: refused before anything runs, the stream's file as it
+// was. (It was once replaced, and the table printed after it went to a
+// file no name led to.)
+TEST(CliProcess, StreamsAreNotFilesToReplace) {
+  struct Case {
+    const char* option;
+    const char* target;  // OUT, ERR and IN stand for the streams' files
+    const char* stream;
+  };
+  const Case cases[] = {
+      {"--save", "/dev/stdout", "standard output"},
+      {"--save", "/proc/self/fd/1", "standard output"},
+      {"--save", "OUT", "standard output"},
+      {"--pdf", "/dev/stderr", "standard error"},
+      {"--save", "ERR", "standard error"},
+      {"--save", "/dev/stdin", "standard input"},
+      {"--pdf", "IN", "standard input"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.option) + " " + c.target);
+    gh::test::TempDir dir;
+    const std::string out = dir.Write("out.csv", "");
+    const std::string err = dir.Write("err.txt", "");
+    const std::string in = dir.Write("in.txt", "set Edit3 4\n");
+    std::string target = c.target;
+    if (target == "OUT") target = out;
+    if (target == "ERR") target = err;
+    if (target == "IN") target = in;
+    struct stat before {};
+    ASSERT_EQ(stat(out.c_str(), &before), 0);
+    const ToolRun r = RunTool({"--csv", c.option, target}, std::nullopt,
+                              Streams{.inputPath = in, .outputPath = out, .errorPath = err});
+    EXPECT_EQ(r.exit, 2);
+    const std::string said = gh::test::ReadFile(err);
+    EXPECT_EQ(said, "gunes-hesap-cli: " + std::string(c.option) + " \"" + target + "\" is the file of " + c.stream +
+                        "; a stream is not a file to replace; nothing ran\n");
+    struct stat after {};
+    ASSERT_EQ(stat(out.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino) << "standard output's file was replaced";
+    EXPECT_EQ(gh::test::ReadFile(out), "");
+    EXPECT_EQ(gh::test::ReadFile(in), "set Edit3 4\n");
+  }
+}
+
+// A name is the bytes it is, in the overlap check, the file written and
+// the messages: a name that is no UTF-8 once became U+FFFD on its way
+// through the PDF module and overwrote the opened sizing.
+TEST(CliProcess, NamesAreTheirBytes) {
+  const bool pdfModule =
+      access((std::filesystem::path(GH_CLI_PATH).parent_path() / "gunes-hesap-pdf.so").c_str(), F_OK) == 0;
+  gh::test::TempDir dir;
+  const std::string opened = dir.File("\xff.gunes");
+  ASSERT_EQ(RunTool({"--city", "ANKARA", "--save", opened}).exit, 0);
+  const std::string before = gh::test::ReadFile(opened);
+  ASSERT_FALSE(before.empty());
+
+  const ToolRun over = RunTool({"--open", opened, "--pdf", opened});
+  EXPECT_EQ(over.exit, 2);
+  EXPECT_EQ(Lines(over.err).at(0), "gunes-hesap-cli: --pdf \"" + opened.substr(0, opened.size() - 7) +
+                                       "\\xFF.gunes\" would write over the file --open reads");
+  EXPECT_EQ(gh::test::ReadFile(opened), before);
+
+  if (pdfModule) {
+    const std::string pdf = dir.File("\xfe.pdf");
+    const ToolRun r = RunTool({"--open", opened, "--pdf", pdf});
+    EXPECT_EQ(r.exit, 0) << r.err;
+    EXPECT_TRUE(gh::test::ReadFile(pdf).starts_with("%PDF-"));
+    EXPECT_FALSE(std::filesystem::exists(dir.File("\xef\xbf\xbd.pdf")));
+  }
+  const std::string missing = opened.substr(0, opened.size() - 7) + "\xfd/x.gunes";
+  const ToolRun r = RunTool({"--open", opened, "--save", missing});
+  EXPECT_EQ(r.exit, 1);
+  EXPECT_NE(r.err.find("\\xFD/x.gunes: could not be saved"), std::string::npos) << r.err;
+  EXPECT_EQ(gh::test::ReadFile(opened), before);
+}
+
+// The same inputs give the same PDF bytes on every run, its creation date
+// the one SOURCE_DATE_EPOCH sets (Qt's hash seed once ordered its fonts).
+TEST(CliProcess, PdfBytesAreTheSameOnEveryRun) {
+  if (access((std::filesystem::path(GH_CLI_PATH).parent_path() / "gunes-hesap-pdf.so").c_str(), F_OK) != 0)
+    GTEST_SKIP() << "no PDF module in this build";
+  gh::test::TempDir dir;
+  ASSERT_EQ(setenv("SOURCE_DATE_EPOCH", "1700000000", 1), 0);
+  std::vector<std::string> pdfs;
+  for (int run = 0; run < 4; ++run) {
+    const std::string pdf = dir.File("r" + std::to_string(run) + ".pdf");
+    const ToolRun r = RunTool({"--city", "ANKARA", "--persons", "4", "--litres", "50", "--temp", "45", "--month",
+                               "3", "--model", "3", "--fuel", "lpg", "--fuel-price", "30", "--price", "60000",
+                               "--customer", "Ayşe Yılmaz", "--pdf", pdf});
+    EXPECT_EQ(r.exit, 0) << r.err;
+    pdfs.push_back(gh::test::ReadFile(pdf));
+  }
+  unsetenv("SOURCE_DATE_EPOCH");
+  ASSERT_FALSE(pdfs[0].empty());
+  EXPECT_NE(pdfs[0].find("/CreationDate (D:20231114221320"), std::string::npos);
+  for (const std::string& pdf : pdfs) EXPECT_TRUE(pdf == pdfs[0]) << "the bytes differ from run to run";
 }
 
 // The files --save and --pdf write: what is never written over, and what
@@ -360,9 +504,11 @@ TEST(CliProcess, OutputFilesThatAreNotWrittenOver) {
   }
 }
 
-// A PDF that cannot be finished for lack of memory is a failed write like
-// any other: one line, exit 1, the sizing printed and the other files
-// written. Whatever the limit, the tool never ends on a signal.
+// Under an address-space limit the PDF is drawn or refused with one line;
+// the table, the CSV and the sizing are written whatever the drawing does
+// (it runs in a process of its own; a signal there once ended the tool and
+// took the CSV with it). Every megabyte from 60 to 110: the limits where
+// the libraries load, start and draw, each failing in its own way.
 TEST(CliProcess, PdfWithLittleMemoryIsAFailedWrite) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "AddressSanitizer cannot run under an address-space limit";
@@ -371,33 +517,82 @@ TEST(CliProcess, PdfWithLittleMemoryIsAFailedWrite) {
   GTEST_SKIP() << "AddressSanitizer cannot run under an address-space limit";
 #endif
 #endif
-  if (access((std::filesystem::path(GH_CLI_PATH).parent_path() / "gunes-hesap-pdf.so").c_str(), F_OK) != 0)
-    GTEST_SKIP() << "no PDF module in this build";
+  const std::string tool = gh::test::ToolPath();
+  if (access((std::filesystem::path(tool).parent_path() / "gunes-hesap-pdf.so").c_str(), F_OK) != 0)
+    GTEST_SKIP() << "no PDF module beside " << tool;
   gh::test::TempDir dir;
   const std::string saved = dir.File("a.gunes"), pdf = dir.File("a.pdf");
-  const std::vector<std::string> sizing = {"--city", "ANKARA", "--persons", "4", "--litres", "50", "--temp", "45"};
-  const std::string table = RunTool(sizing).out;
-  bool sawFailure = false;
-  for (const rlim_t megabytes : {70, 80, 90, 100, 110, 400}) {
-    SCOPED_TRACE(megabytes);
+  const std::vector<std::string> sizing = {"--model", "3",  "--city", "ANKARA", "--persons", "4",
+                                           "--litres", "50", "--temp", "45",     "--month",   "3"};
+  std::vector<std::string> csvArgs = sizing;
+  csvArgs.push_back("--csv");
+  const std::string csv = gh::test::RunProgram(tool, csvArgs).out;
+  ASSERT_FALSE(csv.empty());
+  // The drawing must not spoil what it leaves behind either: fontconfig,
+  // finding a font folder without a cache, writes one, and a drawing that
+  // ran out of memory half-way once wrote it empty (as the superuser, the
+  // system's; every later program lost those fonts). The runs here keep
+  // their font caches in a folder of the test's own, emptied before each
+  // run; every cache a limited run leaves there is the one a run without a
+  // limit writes.
+  namespace fs = std::filesystem;
+  const fs::path caches = fs::path(dir.File("fonts.conf")).parent_path() / "font-caches";
+  fs::create_directories(caches);
+  const std::string fontConfig = dir.Write(
+      "fonts.conf", "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\">\n"
+                    "<fontconfig><dir>/usr/share/fonts</dir><dir>/usr/local/share/fonts</dir><cachedir>" +
+                        caches.string() + "</cachedir></fontconfig>\n");
+  ASSERT_EQ(setenv("FONTCONFIG_FILE", fontConfig.c_str(), 1), 0);
+  const auto cacheFiles = [&] {
+    std::map<std::string, std::uintmax_t> files;
+    for (const auto& e : fs::directory_iterator(caches)) files[e.path().filename()] = fs::file_size(e.path());
+    return files;
+  };
+  const auto emptyCaches = [&] {
+    for (const auto& e : fs::directory_iterator(caches)) fs::remove(e.path());
+  };
+  const std::string unlimited = dir.File("unlimited.pdf");
+  std::vector<std::string> pdfArgs = sizing;
+  pdfArgs.insert(pdfArgs.end(), {"--pdf", unlimited});
+  ASSERT_EQ(gh::test::RunProgram(tool, pdfArgs).exit, 0);
+  unlink(unlimited.c_str());
+  const auto wholeCaches = cacheFiles();
+  int failures = 0, written = 0;
+  std::vector<rlim_t> limits;
+  for (rlim_t megabytes = 60; megabytes <= 110; ++megabytes) limits.push_back(megabytes);
+  limits.push_back(400);
+  for (const rlim_t megabytes : limits) {
+    SCOPED_TRACE(std::to_string(megabytes) + " MB");
     unlink(saved.c_str());
-    std::vector<std::string> args = sizing;
+    unlink(pdf.c_str());
+    emptyCaches();
+    std::vector<std::string> args = csvArgs;
     args.insert(args.end(), {"--save", saved, "--pdf", pdf});
     const ToolRun r = gh::test::RunToolWithLimit(args, RLIMIT_AS, megabytes << 20);
     ASSERT_FALSE(r.signalled) << r.err;
-    EXPECT_EQ(r.out, table);
+    for (const auto& [name, size] : cacheFiles())
+      EXPECT_EQ(size, wholeCaches.count(name) ? wholeCaches.at(name) : 0) << "a font cache spoilt: " << name;
+    EXPECT_EQ(r.out, csv);
     EXPECT_TRUE(gh::test::ReadFile(saved).starts_with("gunes-hesap-sizing 1\n"));
+    for (const auto& e : fs::directory_iterator(fs::path(pdf).parent_path()))
+      EXPECT_FALSE(e.path().filename().string().starts_with(".")) << "a stray file beside the outputs: " << e.path();
     if (r.exit == 0) {
       EXPECT_EQ(r.err, "");
+      EXPECT_TRUE(gh::test::ReadFile(pdf).starts_with("%PDF-"));
+      ++written;
       continue;
     }
-    sawFailure = true;
+    ++failures;
     EXPECT_EQ(r.exit, 1);
+    EXPECT_EQ(access(pdf.c_str(), F_OK), -1);
     const auto lines = Lines(r.err);
     ASSERT_EQ(lines.size(), 1u) << r.err;
     EXPECT_EQ(lines[0].rfind("gunes-hesap-cli: " + pdf + ": PDF not written: ", 0), 0u) << lines[0];
   }
-  EXPECT_TRUE(sawFailure) << "no limit was low enough to matter";
+  EXPECT_GT(failures, 0) << "no limit was low enough to matter";
+  EXPECT_GT(written, 0) << "no limit was high enough to draw";
+  unsetenv("FONTCONFIG_FILE");
+  fs::remove_all(caches);
 }
 
 }  // namespace

@@ -595,6 +595,27 @@ TEST(CliOutput, DefaultShowsControlCharactersEscaped) {
   EXPECT_EQ(r.out.find('\x1b'), std::string::npos);
 }
 
+// An invisible format character that could make a text show as another
+// (U+202E turns "TL 000.54" into "45.000 LT" on the screen) stands escaped
+// in the table and the CSV, and as a JSON escape of the same character.
+TEST(CliOutput, InvisibleFormatCharactersStandEscaped) {
+  struct Case {
+    const char* mode;
+    const char* shown;
+  };
+  const Case cases[] = {{"", "\\u202ETL 000.54\\U000E0041"},
+                        {"--csv", "\\u202ETL 000.54\\U000E0041"},
+                        {"--json", "\\u202eTL 000.54\\udb40\\udc41"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode);
+    const InProcessRun r = RunScript("set Edit3 \u202eTL 000.54\U000E0041\n", c.mode);
+    ASSERT_EQ(r.exit, 0);
+    EXPECT_NE(r.out.find(c.shown), std::string::npos) << r.out.substr(0, 400);
+    EXPECT_EQ(r.out.find("\u202e"), std::string::npos);
+    EXPECT_EQ(r.err.find("\u202e"), std::string::npos) << "a message quotes it unescaped";
+  }
+}
+
 // Typing "45" into UnitConsumption with Persons "3", ADANA chosen and the
 // desired temperature 45: the demand rule runs for "4" and then for "45";
 // each month's DailyWater write runs that month's required-energy rule before

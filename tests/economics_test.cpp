@@ -134,6 +134,63 @@ TEST_F(Economics, FiguresAreNoneWhereTheirInputsOrTheSheetAreMissing) {
   EXPECT_FALSE(blank.savingTl);
 }
 
+// At every corner of the limits the figures are numbers and agree with
+// each other: a payback only with a saving, a discounted payback exactly
+// when the net present value is not negative (the discounted savings reach
+// the net price within the lifetime), within the lifetime, and the cash
+// flow ending at the net present value, which is the sum worked out as a
+// geometric series. (A −99,99 % discount once gave no discounted payback
+// although year 1 paid it back, and 1e-320 as efficiency a payback of 0
+// without a saving.)
+TEST_F(Economics, FiguresAgreeAtTheLimits) {
+  int cases = 0;
+  for (const char* efficiency : {"0,3", "1"})
+    for (const char* fuelPrice : {"0", "0,01", "12", "1000000"})
+      for (const char* price : {"0", "30000", "1000000000"})
+        for (const char* rise : {"-50", "0", "100"})
+          for (const char* discount : {"-50", "0", "100"})
+            for (const char* lifetime : {"1", "20", "100"}) {
+              SCOPED_TRACE(std::string(efficiency) + " " + fuelPrice + " " + price + " " + rise + " " + discount +
+                           " " + lifetime);
+              const auto e = Compute({{econ::Fuel, "dogalgaz"}, {econ::HeaterEfficiency, efficiency},
+                                      {econ::FuelPrice, fuelPrice}, {econ::Price, price}, {econ::PriceRise, rise},
+                                      {econ::DiscountRate, discount}, {econ::Lifetime, lifetime}});
+              ++cases;
+              ASSERT_TRUE(e.values.problems.empty()) << e.values.problems[0].english;
+              for (const EconomicFigure& f : kEconomicFigures) {
+                if (f.value == &session::Economics::simplePaybackYears ||
+                    f.value == &session::Economics::discountedPaybackYears)
+                  continue;
+                ASSERT_TRUE(e.*f.value) << f.jsonKey;
+                EXPECT_TRUE(std::isfinite(*(e.*f.value))) << f.jsonKey;
+              }
+              EXPECT_EQ(e.simplePaybackYears.has_value(), *e.savingTl > 0);
+              if (e.simplePaybackYears) {
+                EXPECT_TRUE(std::isfinite(*e.simplePaybackYears));
+              }
+              const double net = std::atof(price);
+              EXPECT_EQ(e.discountedPaybackYears.has_value(), *e.npvTl >= 0) << *e.npvTl;
+              const int years = std::atoi(lifetime);
+              if (e.discountedPaybackYears) {
+                EXPECT_GE(*e.discountedPaybackYears, 0);
+                EXPECT_LE(*e.discountedPaybackYears, years);
+              }
+              ASSERT_EQ(e.cumulativeTl.size(), static_cast<std::size_t>(years) + 1);
+              EXPECT_EQ(e.cumulativeTl.back(), *e.npvTl);
+              const double r = 1 + std::atof(rise) / 100, d = 1 + std::atof(discount) / 100, g = r / d;
+              const double series = g == 1 ? years : (std::pow(g, years) - 1) / (g - 1);
+              const double expected = *e.savingTl / d * series - net;
+              EXPECT_NEAR(*e.npvTl, expected, 1e-9 * std::max(1.0, std::fabs(expected)));
+            }
+  EXPECT_EQ(cases, 2 * 4 * 3 * 3 * 3 * 3);
+  // A discount of −50 % doubles each year's saving: year 1 pays back a net
+  // price of once the saving, over any lifetime.
+  const auto fast = Compute({{econ::Fuel, "dogalgaz"}, {econ::FuelPrice, "12"}, {econ::Price, "3372"},
+                             {econ::DiscountRate, "-50"}, {econ::Lifetime, "100"}});
+  ASSERT_TRUE(fast.discountedPaybackYears);
+  EXPECT_LT(*fast.discountedPaybackYears, 1);
+}
+
 TEST(EconomicInputs, BadInputsAreRefusedNamingTheirField) {
   struct Case {
     std::size_t row;
@@ -151,6 +208,13 @@ TEST(EconomicInputs, BadInputsAreRefusedNamingTheirField) {
       {econ::Price, "on bin", "Tesisat fiyatı: ", "--price: "},
       {econ::Support, "50000", "Destek / indirim: ", "--support: "},  // above the price
       {econ::PriceRise, "-100", "Yıllık yakıt fiyatı artışı: ", "--price-rise: "},
+      {econ::HeaterEfficiency, "0,29", "Isıtıcı verimi: \"0,29\" alt sınırın (0,3) altında.",
+       "--heater-efficiency: \"0,29\" is below the lower limit, 0,3."},
+      {econ::DiscountRate, "100,01", "İskonto oranı: \"100,01\" üst sınırın (100 %) üstünde.",
+       "--discount-rate: \"100,01\" is above the upper limit, 100 %."},
+      {econ::QuoteNumber, "\u2066TL\u2069", "Teklif no: görünmeyen bir biçim karakteri (U+2066)",
+       "--quote-number: holds an invisible format character (U+2066)"},
+      {econ::CustomerPlace, "Ankara\u00ad", "Müşteri adresi: ", "--customer-place: "},
       {econ::DiscountRate, "%5", "İskonto oranı: ", "--discount-rate: "},
       {econ::Lifetime, "20,5", "Ömür: ", "--lifetime: "},
       {econ::Lifetime, "0", "Ömür: ", "--lifetime: "},

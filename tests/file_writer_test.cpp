@@ -7,10 +7,12 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <climits>
 #include <cstring>
 #include <filesystem>
@@ -235,6 +237,9 @@ TEST(FileWriter, FailuresInTheWindowsAndTheToolsLanguage) {
       {EISDIR, "bu bir klasör", "it is a folder"},
       {ELOOP, "sembolik bağlar çok fazla ya da bir döngü oluşturuyor", "too many symbolic links, or a loop of them"},
       {ENOMEM, "bellek yetmedi", "out of memory"},
+      // Renaming over a file something is mounted on (a bind mount): once
+      // "system error 16".
+      {EBUSY, "dosya kullanımda (üzerine bir şey bağlanmış)", "the file is busy (something is mounted on it)"},
       {EXDEV, std::strerror(EXDEV), "system error " + std::to_string(EXDEV)},  // outside the table
   };
   for (const Case& c : cases) {
@@ -290,6 +295,112 @@ TEST(FileWriter, SameFileFollowsLinksAndFolders) {
   EXPECT_TRUE(SameFile(folder / "new.pdf", folder / "sub/../new.pdf"));
   EXPECT_FALSE(SameFile(a, folder / "new.pdf"));
   EXPECT_FALSE(SameFile(folder / "new.pdf", folder / "sub/new.pdf"));
+}
+
+}  // namespace
+
+namespace {
+
+// A link the kernel's symlink protection would not follow is not written
+// through: it once let root's write in /tmp replace whatever another
+// user's link there pointed to.
+TEST(FileWriter, LinksTheKernelWouldNotFollow) {
+  using gh::session::LinkRefusedInSharedFolder;
+  constexpr unsigned kWriter = 1000, kFolderOwner = 0, kOther = 2000;
+  struct Case {
+    unsigned mode;
+    unsigned linkOwner;
+    bool refused;
+  };
+  const Case cases[] = {
+      {S_IFDIR | 01777, kOther, true},         // /tmp: another user's link
+      {S_IFDIR | 01777, kWriter, false},       // the writer's own link
+      {S_IFDIR | 01777, kFolderOwner, false},  // the folder owner's link
+      {S_IFDIR | 00777, kOther, false},        // not sticky
+      {S_IFDIR | 01775, kOther, false},        // sticky, not world-writable
+      {S_IFDIR | 00755, kOther, false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(LinkRefusedInSharedFolder(c.mode, kFolderOwner, c.linkOwner, kWriter), c.refused)
+        << std::oct << c.mode << " " << std::dec << c.linkOwner;
+
+  if (::geteuid() != 0) GTEST_SKIP() << "a link of another owner needs the superuser";
+  const Folder folder;
+  const std::string shared = folder / "shared";
+  ASSERT_EQ(::mkdir(shared.c_str(), 0700), 0);
+  ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+  ASSERT_EQ(::chown(shared.c_str(), kOtherUser, kOtherGroup), 0);
+  Put(folder / "precious", "root's own");
+  struct Link {
+    uid_t owner;
+    bool written;
+  };
+  for (const Link& link : {Link{kOtherUser + 1, false}, Link{kOtherUser, true}, Link{0, true}}) {
+    SCOPED_TRACE(link.owner);
+    Put(folder / "precious", "root's own");
+    const std::string name = shared + "/report.pdf";
+    std::filesystem::remove(name);
+    std::filesystem::create_symlink(folder / "precious", name);
+    ASSERT_EQ(::lchown(name.c_str(), link.owner, kOtherGroup), 0);
+    const auto failure = WriteWholeFile(name, "new", gh::session::Language::English);
+    if (link.written) {
+      EXPECT_FALSE(failure) << *failure;
+      EXPECT_EQ(ReadFile(folder / "precious"), "new");
+    } else {
+      EXPECT_EQ(failure, "it is another user's symbolic link in a shared (sticky, world-writable) folder, which "
+                         "the kernel does not follow; not written through");
+      EXPECT_EQ(ReadFile(folder / "precious"), "root's own");
+    }
+    EXPECT_TRUE(std::filesystem::is_symlink(name));
+  }
+}
+
+// A path of the longest length allowed is written: the temporary name
+// beside it once made it too long.
+TEST(FileWriter, PathsUpToTheLongestAllowed) {
+  const Folder folder;
+  std::string dir = folder.path();
+  while (dir.size() + 1 + 200 + 20 < PATH_MAX) dir += "/" + std::string(200, 'd');
+  std::filesystem::create_directories(dir);
+  for (std::size_t length = PATH_MAX - 12; length < PATH_MAX; ++length) {
+    SCOPED_TRACE(length);
+    const std::string path = dir + "/" + std::string(length - dir.size() - 1, 'f');
+    ASSERT_EQ(path.size(), length);
+    ASSERT_FALSE(WriteWholeFile(path, "first"));
+    ASSERT_FALSE(WriteWholeFile(path, "second"));
+    EXPECT_EQ(ReadFile(path), "second");
+  }
+  EXPECT_TRUE(WriteWholeFile(dir + "/" + std::string(PATH_MAX - dir.size(), 'f'), "x"));
+}
+
+// SIGTERM, SIGHUP and SIGINT while a file is written end the program as
+// they would, the old file whole and no temporary file left beside it.
+TEST(FileWriter, SignalsDuringAWriteLeaveNoTemporaryFile) {
+  for (const int signal : {SIGTERM, SIGHUP, SIGINT}) {
+    SCOPED_TRACE(signal);
+    const Folder folder;
+    const std::string target = folder / "big.pdf";
+    Put(target, "old");
+    const pid_t writer = ::fork();
+    if (writer == 0) {
+      const std::string bytes(64u << 20, 'x');
+      for (;;) (void)WriteWholeFile(target, bytes);
+    }
+    ASSERT_GT(writer, 0);
+    // Until the writer's temporary file is there (it writes for ever).
+    for (;;) {
+      const auto names = folder.Names();
+      if (std::any_of(names.begin(), names.end(), [](const std::string& n) { return n.starts_with(".big.pdf."); }))
+        break;
+    }
+    ASSERT_EQ(::kill(writer, signal), 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(writer, &status, 0), writer);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{"big.pdf"});
+    const std::string now = ReadFile(target);
+    EXPECT_TRUE(now == "old" || now.size() == (64u << 20)) << "the old file is whole or the new one is";
+  }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QFile>
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -41,6 +42,12 @@ bool NoDisplay() {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+  // A save past the file size limit (ulimit -f) fails with EFBIG and is told
+  // in a box, instead of ending the window.
+  std::signal(SIGXFSZ, SIG_IGN);
+  // Qt orders a PDF's font objects by its hash seed: with a fixed one the
+  // same report gives the same bytes on every run.
+  if (std::getenv("QT_HASH_SEED") == nullptr) ::setenv("QT_HASH_SEED", "0", 1);
   // A name beginning with '-' would be taken for an option; ./NAME opens it.
   if (argc > 2 || (argc == 2 && argv[1][0] == '-')) {
     std::fprintf(stderr,

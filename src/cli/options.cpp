@@ -273,7 +273,17 @@ std::variant<EconomicInputs, std::string> EconomicOptions::Inputs(const Economic
     inputs.texts[row] = *values_[row];
   }
   const EconomicValues values = ReadEconomicInputs(inputs);
-  if (values.problems.empty()) return inputs;
+  if (values.problems.empty()) {
+    if (inputs.HasFuel()) return inputs;
+    // Without a fuel no figure is computed and no quote made: an economic
+    // option would be ignored without a word.
+    for (std::size_t row = 0; row < kEconomicInputCount; ++row)
+      if (values_[row])
+        return std::string(kEconomicInputs[row].option) +
+               " needs a fuel: the economic figures and the quote are made only for a backup heater's fuel "
+               "(--fuel, or a fuel in the --open file)\n";
+    return inputs;
+  }
   // The first refusal; its English text begins with the option's name.
   const EconomicProblem& problem = values.problems.front();
   const EconomicInputInfo& info = kEconomicInputs[problem.row];

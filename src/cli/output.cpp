@@ -23,12 +23,24 @@ void AppendJsonString(std::string& out, std::string_view text) {
         continue;
       }
       const std::size_t len = SequenceLength(text.substr(j));
-      if (len == 0) break;
+      if (len == 0 || IsInvisibleFormat(CodePointAt(text.substr(j), len))) break;
       j += len;
     }
     out.append(text.substr(i, j - i));
     if (j == text.size()) break;
     const auto b = static_cast<unsigned char>(text[j]);
+    // An invisible format character stands escaped (its value the same).
+    if (const std::size_t len = b >= 0x80 ? SequenceLength(text.substr(j)) : 0; len > 0) {
+      const char32_t c = CodePointAt(text.substr(j), len);
+      char buf[16];
+      if (c > 0xFFFF)
+        std::snprintf(buf, sizeof buf, "\\u%04x\\u%04x", 0xD800 + ((c - 0x10000) >> 10), 0xDC00 + ((c - 0x10000) & 0x3FF));
+      else
+        std::snprintf(buf, sizeof buf, "\\u%04x", static_cast<unsigned>(c));
+      out += buf;
+      i = j + len;
+      continue;
+    }
     switch (b) {
       case '"': out += "\\\""; break;
       case '\\': out += "\\\\"; break;

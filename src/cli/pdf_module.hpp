@@ -1,5 +1,5 @@
 // The printed report as PDF for the scripting tool: the report module
-// (session/pdf_writer.hpp) is loaded on the first PDF asked for.
+// (session/pdf_writer.hpp) draws it in a process of its own.
 #pragma once
 
 #include <string>
@@ -9,9 +9,15 @@
 
 namespace gh::cli {
 
-// Loads the module (once per run) from the program's library folder, or,
-// in a build tree, from the folder of the program itself, and writes the
-// PDF with it; false with the reason when the module is not there or fails.
+// Draws the PDF in a process of its own, which loads the module from the
+// program's library folder, or, in a build tree, from the folder of the
+// program itself, and hands back the bytes: whatever the drawing library
+// does (a signal when memory runs out, a damaged module) ends that process
+// only. False with the reason, one line, when no PDF came back.
+bool RenderReportPdf(const Report& report, const session::Quotation* quote, std::string& pdf,
+                     std::string& error);
+
+// The PDF drawn so and written to `path` (session::WriteWholeFile).
 bool WriteReportPdf(const Report& report, const session::Quotation* quote, const std::string& path,
                     std::string& error);
 

@@ -2,6 +2,7 @@
 
 #include "cli/pdf_module.hpp"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -75,6 +76,21 @@ std::string StdIo::WriteFailure() {
   return std::strerror(errno_);
 }
 
+std::string StdIo::StreamAt(const std::string& path) {
+  struct stat target {};
+  if (::stat(path.c_str(), &target) != 0) return {};
+  constexpr struct {
+    int fd;
+    const char* name;
+  } kStreams[] = {{STDIN_FILENO, "standard input"}, {STDOUT_FILENO, "standard output"},
+                  {STDERR_FILENO, "standard error"}};
+  for (const auto& stream : kStreams) {
+    struct stat st {};
+    if (::fstat(stream.fd, &st) == 0 && st.st_dev == target.st_dev && st.st_ino == target.st_ino) return stream.name;
+  }
+  return {};
+}
+
 bool StdIo::WritePdf(const Report& report, const session::Quotation* quote, const std::string& path,
                      std::string& error) {
   return WriteReportPdf(report, quote, path, error);
@@ -82,6 +98,9 @@ bool StdIo::WritePdf(const Report& report, const session::Quotation* quote, cons
 
 int RunProcess(int argc, char** argv, StdIo& io) {
   std::signal(SIGPIPE, SIG_IGN);
+  // A write past the file size limit (ulimit -f) fails with EFBIG and is
+  // told as such, instead of ending the tool.
+  std::signal(SIGXFSZ, SIG_IGN);
   try {
     const std::vector<std::string_view> args(argv + 1, argv + argc);
     return RunTool(args, io);

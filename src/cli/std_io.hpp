@@ -20,6 +20,7 @@ class StdIo : public ToolIo {
   bool Write(std::string_view bytes) override;
   bool WriteError(std::string_view bytes) override;
   std::string WriteFailure() override;
+  std::string StreamAt(const std::string& path) override;
   // With the PDF module (cli/pdf_module.hpp).
   bool WritePdf(const Report& report, const session::Quotation* quote, const std::string& path,
                 std::string& error) override;

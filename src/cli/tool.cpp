@@ -105,9 +105,16 @@ them; see README):
                   quote: customer, economic figures and payback added
 A FILE written is replaced whole; through a symbolic link the file it points
 to is. It is not written when it is no regular file (a device, a pipe), is
-read-only, or its owner cannot be kept (exit 1). No FILE written may be the
---open file (but for --save), the SCRIPT or the other FILE written (exit 2,
-nothing runs).
+read-only, its owner cannot be kept, or it is reached through another user's
+link in a shared sticky folder such as /tmp, which the kernel would not
+follow (exit 1); the old file stays whole, and no temporary file is left,
+also when SIGTERM, SIGHUP or SIGINT end the tool. A FILE is the bytes given,
+whatever the locale. No FILE written may be the --open file (but for
+--save), the SCRIPT or the other FILE written (exit 2, nothing runs), nor the
+file of standard input, output or error by any name (/dev/stdout, the file
+output is sent to; exit 2, nothing runs). The PDF is written last, drawn in
+a process of its own: whatever the drawing does (memory runs out, its module
+is damaged), the other outputs are written and its failure is one line.
 
 Economic options (each at most once, as the sizing options; they compute
 what the installation saves, and only with a fuel):
@@ -116,25 +123,35 @@ what the installation saves, and only with a fuel):
                            plain, blanks inside ignored: "Doğal gaz")
   --fuel-price P           fuel price in TL per m3 (dogalgaz), per kWh
                            (elektrik) or per kg (lpg)
-  --heater-efficiency E    the heater's efficiency, a ratio above 0 and at
-                           most 1 (default 0,90; 1 for elektrik)
-  --price P                installation price in TL
+  --heater-efficiency E    the heater's efficiency, a ratio from 0,3 to 1
+                           (default 0,90; 1 for elektrik)
+  --price P                installation price in TL, 0 to 1.000.000.000
   --support S              grant or discount in TL, 0 up to the price
                            (default 0)
-  --price-rise R           yearly fuel price rise in % (default 0)
-  --discount-rate R        discount rate in % (default 0)
+  --price-rise R           yearly fuel price rise in %, -50 to 100 (default 0)
+  --discount-rate R        discount rate in %, -50 to 100 (default 0)
   --lifetime N             lifetime in whole years, 1 to 100 (default 20)
   --customer TEXT          for the quote: the customer's name and place, the
-  --customer-place TEXT    quote's number and date; any text, printed as it
-  --quote-number TEXT      stands
-  --quote-date TEXT
+  --customer-place TEXT    quote's number and date; any text but invisible
+  --quote-number TEXT      format characters (bidirectional controls such as
+  --quote-date TEXT        U+202E, zero-width characters), printed as it stands
 Numbers are written with the decimal comma ("12,5"), thousands grouped with
-points or not ("45.000", "45.000,50", "45000"); the two rates are above
--100 and at most 1000. The options stand over the values of the --open file,
-and --save keeps them in the file it writes. A value that cannot be used is
+points or not ("45.000", "45.000,50", "45000"); a fuel price is 0 to
+1.000.000 TL a unit. Why these limits: an efficiency below 0,3 is no working
+heater (1 is an electric heater's); a yearly price rise or discount rate
+beyond -50 % to +100 % is none a quote can rest on (the highest yearly
+inflation Türkiye has seen in this century was below 100 %); the prices leave
+room for any the installer meets. A value outside them is refused naming the
+limit it crosses. The options stand over the values of the --open file, and
+--save keeps them in the file it writes. A value that cannot be used is
 refused before anything runs (exit 2), naming the option, or the file and
-its field. The figures are computed from the sheet after the run; when its
-figures are stale (see below) every economic figure is none. A month's
+its field; so is an economic option when neither it, nor the --open file,
+names a fuel (without one no figure is computed). A figure too large for the
+quote page to print whole refuses the PDF (exit 1), never cut. Inside the
+limits every figure is a number and agrees with the others: a payback only
+with a saving, a discounted payback exactly when the net present value is
+not negative. The figures are computed from the sheet after the run; when
+its figures are stale (see below) every economic figure is none. A month's
 demand is its GEREKLİ ENERJİ (kcal per day, 0 when below 0), its useful solar
 heat the SİSTEMİN TOPLAM ÜRETTİĞİ ENERJİ up to that demand; a year is the sum
 of each month's figure times its days (February 28); 1 kcal = 4,1868 kJ.
@@ -513,6 +530,19 @@ std::optional<std::string> OverlappingFiles(const Invocation& call) {
   return std::nullopt;
 }
 
+// A --save or --pdf file that is a standard stream of the run: replacing
+// it would leave the stream writing to a file no name leads to (or take
+// the input away from under the run). Refused before anything runs.
+std::optional<std::string> StreamTargets(ToolIo& io, const Invocation& call) {
+  for (const auto& [option, path] : {std::pair{"--save", call.save}, std::pair{"--pdf", call.pdf}}) {
+    if (!path) continue;
+    if (const std::string stream = io.StreamAt(std::string(*path)); !stream.empty())
+      return std::string(option) + " " + Quoted(*path) + " is the file of " + stream +
+             "; a stream is not a file to replace";
+  }
+  return std::nullopt;
+}
+
 // Reads the script `call` names into `script`; the exit status of a
 // refusal, or nothing when it was read and every line is well-formed.
 std::optional<int> ReadScript(ToolIo& io, const Invocation& call, std::string& script) {
@@ -538,34 +568,44 @@ std::optional<int> ReadScript(ToolIo& io, const Invocation& call, std::string& s
   return std::nullopt;
 }
 
-// Writes the --save and --pdf files of the session; false when one failed
-// (said on standard error).
-bool WriteFiles(ToolIo& io, const Invocation& call, const Session& session, const Quotation& quote) {
-  bool written = true;
-  const auto failed = [&](std::string_view path, const std::string& why) {
-    Say(io, std::string(kProgram) + ": " + Escaped(path) + ": " + why + "\n");
-    written = false;
-  };
+// Says on standard error that the file at `path` was not written.
+void SayNotWritten(ToolIo& io, std::string_view path, const std::string& why) {
+  Say(io, std::string(kProgram) + ": " + Escaped(path) + ": " + why + "\n");
+}
+
+// Writes the --save file of the session; false when it failed (said on
+// standard error).
+bool WriteSave(ToolIo& io, const Invocation& call, const Session& session) {
+  if (!call.save) return true;
+  const auto bytes = session.SaveBytes();
   std::string error;
-  if (call.save) {
-    const auto bytes = session.SaveBytes();
-    if (const auto* problem = std::get_if<FileProblem>(&bytes))
-      failed(*call.save, "not saved: " + problem->english);
-    else if (!io.WriteFile(std::string(*call.save), std::get<std::string>(bytes), error))
-      failed(*call.save, "could not be saved: " + error);
+  if (const auto* problem = std::get_if<FileProblem>(&bytes)) {
+    SayNotWritten(io, *call.save, "not saved: " + problem->english);
+    return false;
   }
-  if (call.pdf) {
-    bool pdf = false;
-    try {
-      const Report report = session.ReportModel();  // stale cells printed marked, with a footer that says so
-      // With a fuel the report becomes a quote.
-      pdf = io.WritePdf(report, quote.inputs.HasFuel() ? &quote : nullptr, std::string(*call.pdf), error);
-    } catch (const std::bad_alloc&) {
-      error = FileErrorText(ENOMEM, Language::English);  // the other outputs are still written
-    }
-    if (!pdf) failed(*call.pdf, "PDF not written: " + error);
+  if (!io.WriteFile(std::string(*call.save), std::get<std::string>(bytes), error)) {
+    SayNotWritten(io, *call.save, "could not be saved: " + error);
+    return false;
   }
-  return written;
+  return true;
+}
+
+// Writes the --pdf file of the sheet, the last output of a run: whatever
+// drawing it does, every other output is written by then. False when it
+// failed (said on standard error).
+bool WritePdfFile(ToolIo& io, const Invocation& call, const Session& session, const Quotation& quote) {
+  if (!call.pdf) return true;
+  bool pdf = false;
+  std::string error;
+  try {
+    const Report report = session.ReportModel();  // stale cells printed marked, with a footer that says so
+    // With a fuel the report becomes a quote.
+    pdf = io.WritePdf(report, quote.inputs.HasFuel() ? &quote : nullptr, std::string(*call.pdf), error);
+  } catch (const std::bad_alloc&) {
+    error = FileErrorText(ENOMEM, Language::English);
+  }
+  if (!pdf) SayNotWritten(io, *call.pdf, "PDF not written: " + error);
+  return pdf;
 }
 
 // Runs `actions`, then those of `script` (already checked), from a fresh,
@@ -597,7 +637,7 @@ int RunActions(ToolIo& io, const Invocation& call, const std::vector<Action>& ac
   Quotation quote;
   quote.inputs = economicInputs;
   if (economics) quote.economics = session.ComputedEconomics();
-  const bool written = WriteFiles(io, call, session, quote);
+  const bool saved = WriteSave(io, call, session);
   const Sheet& sheet = session.sheet();
 
   std::string& b = out.buffer();
@@ -647,7 +687,8 @@ int RunActions(ToolIo& io, const Invocation& call, const std::vector<Action>& ac
       break;
   }
   out.Flush();
-  return written ? kExitOk : kExitFailure;
+  const bool pdf = WritePdfFile(io, call, session, quote);
+  return saved && pdf ? kExitOk : kExitFailure;
 }
 
 // A sizing from options alone that leaves out an input the installation
@@ -685,6 +726,10 @@ int Run(std::span<const std::string_view> args, ToolIo& io) {
   Invocation call;
   if (const auto wrong = ReadArguments(args, call)) return BadArguments(io, *wrong);
   if (const auto clash = OverlappingFiles(call)) return BadArguments(io, *clash);
+  if (const auto stream = StreamTargets(io, call)) {
+    Say(io, std::string(kProgram) + ": " + *stream + "; nothing ran\n");
+    return kExitRefused;
+  }
 
   // The options are checked before the script is read: nothing runs when
   // either is refused.

@@ -54,6 +54,14 @@ class ToolIo {
   virtual bool Write(std::string_view bytes) = 0;
   virtual bool WriteError(std::string_view bytes) = 0;
   virtual std::string WriteFailure() { return "write error"; }
+  // The standard stream (standard input, output or error) that is the same
+  // file as `path`, by device and inode, whatever name reaches it
+  // (/dev/stdout, /proc/self/fd/1, the file standard output was sent to);
+  // empty when none is.
+  virtual std::string StreamAt(const std::string& path) {
+    (void)path;
+    return {};
+  }
   // Writes a file whole or not at all (by default session::WriteWholeFile); on
   // failure returns false with the reason in `error`.
   virtual bool WriteFile(const std::string& path, std::string_view bytes, std::string& error);

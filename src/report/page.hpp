@@ -42,15 +42,19 @@ class Page {
   qreal Y(qreal points) const { return area_.top() + pt_(points); }
   QRectF Rect(qreal x, qreal y, qreal w, qreal h) const { return QRectF(X(x), Y(y), pt_(w), pt_(h)); }
 
-  // One line of text in a box, cut with "…" when it is too long.
+  // One line of text in a box, cut with "…" when it is too long (then
+  // `Cut` names the first text cut so).
   void Text(const QRectF& box, const QString& text, qreal size, Qt::Alignment align, bool bold = false,
             const QColor& colour = Qt::black) {
     const QFont font = pt_.Font(size, bold);
     p_.setFont(font);
     p_.setPen(colour);
     const QFontMetricsF metrics(font, p_.device());
-    p_.drawText(box, align | Qt::AlignVCenter, metrics.elidedText(text, Qt::ElideRight, box.width()));
+    const QString shown = metrics.elidedText(text, Qt::ElideRight, box.width());
+    if (shown != text && cut_.isEmpty()) cut_ = text;
+    p_.drawText(box, align | Qt::AlignVCenter, shown);
   }
+  const QString& Cut() const { return cut_; }
 
   // The width of `text` in points, and the height of a line.
   qreal Width(const QString& text, qreal size, bool bold = false) const;
@@ -75,6 +79,7 @@ class Page {
 
  private:
   QPainter& p_;
+  QString cut_;
   QRectF area_;
   PointScale pt_;
 };
@@ -94,7 +99,9 @@ void PaintSheetPage(QPainter& painter, const QRectF& area, const Report& report,
 // flow with the payback year, and the assumptions. `stale` tells that the
 // sheet's figures do not follow its inputs (the economics are then none);
 // `surplus`, the sheet's months of surplus heat, are said before the cash flow.
-void PaintQuotePage(QPainter& painter, const QRectF& area, const QDate& date, const session::Quotation& quote,
-                    bool stale, const std::vector<int>& surplus = {});
+// A figure too long for its place is drawn smaller; the text of the first
+// one that still does not fit (then drawn cut), or empty.
+QString PaintQuotePage(QPainter& painter, const QRectF& area, const QDate& date, const session::Quotation& quote,
+                       bool stale, const std::vector<int>& surplus = {});
 
 }  // namespace gh::report

@@ -1,7 +1,7 @@
 // gunes-hesap-pdf.so: the scripting tool's PDF report (session/pdf_writer.hpp).
-// The tool loads it only when a PDF is asked for; Qt starts then, on its
-// offscreen platform, for the one page, and ends with it.
-#include <QDate>
+// The tool loads it only when a PDF is asked for, in a process of its own
+// (cli/pdf_module.hpp); Qt starts then, on its offscreen platform, for the
+// one page, and ends with it.
 #include <QGuiApplication>
 #include <cerrno>
 #include <cstdio>
@@ -22,34 +22,39 @@ void OnlyQtErrors(QtMsgType type, const QMessageLogContext&, const QString& mess
     std::fprintf(stderr, "gunes-hesap-cli: %s\n", message.toLocal8Bit().constData());
 }
 
-bool WritePdf(const gh::Report& report, const gh::session::Quotation* quote, const std::string& path,
-              std::string& error) {
-  std::unique_ptr<QGuiApplication> app;
-  if (QGuiApplication::instance() == nullptr) {
-    // Headless whatever the environment says: no display is needed.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qInstallMessageHandler(OnlyQtErrors);
-    static int argc = 1;
-    static char name[] = "gunes-hesap-cli";
-    static char* argv[] = {name, nullptr};
-    app = std::make_unique<QGuiApplication>(argc, argv);
-  }
-  QString why;
+bool RenderPdf(const gh::Report& report, const gh::session::Quotation* quote, std::string& pdf,
+               std::string& error) {
   try {
-    if (gh::report::SaveReportPdf(QString::fromLocal8Bit(path.c_str()), report, QDate::currentDate(), why,
-                                  gh::session::Language::English, quote))
-      return true;
+    std::unique_ptr<QGuiApplication> app;
+    if (QGuiApplication::instance() == nullptr) {
+      // Headless whatever the environment says: no display is needed.
+      qputenv("QT_QPA_PLATFORM", "offscreen");
+      qInstallMessageHandler(OnlyQtErrors);
+      static int argc = 1;
+      static char name[] = "gunes-hesap-cli";
+      static char* argv[] = {name, nullptr};
+      app = std::make_unique<QGuiApplication>(argc, argv);
+    }
+    QString tooLarge;
+    const auto bytes =
+        gh::report::ReportPdfBytes(report, gh::report::ReportDateToday(), quote, &tooLarge);
+    if (!bytes) {
+      error = tooLarge.isEmpty()
+                  ? std::string(gh::session::text::ReportNotDrawn(gh::session::Language::English))
+                  : gh::session::text::FigureTooLarge(tooLarge.toStdString(), gh::session::Language::English);
+      return false;
+    }
+    pdf.assign(bytes->constData(), static_cast<std::size_t>(bytes->size()));
+    return true;
   } catch (const std::bad_alloc&) {
     error = gh::session::FileErrorText(ENOMEM, gh::session::Language::English);
     return false;
   }
-  error = why.toStdString();
-  return false;
 }
 
 // Hands the writer to the tool as the module is loaded.
 [[maybe_unused]] const bool registered = [] {
-  gh::session::RegisterPdfWriter(&WritePdf);
+  gh::session::RegisterPdfWriter(&RenderPdf);
   return true;
 }();
 

@@ -14,6 +14,7 @@
 #include "report/utf8.hpp"
 #include "session/report_document.hpp"
 #include "session/texts.hpp"
+#include "sheet/text.hpp"
 
 namespace gh::report {
 
@@ -79,8 +80,11 @@ void FigureRow(Page& page, qreal x, qreal y, qreal width, qreal captionShare, co
   for (std::size_t i = 0; i < cells.size(); ++i) {
     const qreal left = x + captionWidth + cellWidth * static_cast<qreal>(i);
     const qreal unitWidth = std::min(cellWidth * 0.4, 34.0);
-    page.Text(page.Rect(left, y, cellWidth - unitWidth - 3, kRow), cells[i].value, kText, Qt::AlignRight, true,
-              Navy());
+    // A long figure is drawn smaller, never cut while it fits at 5 points.
+    const qreal valueWidth = cellWidth - unitWidth - 3;
+    qreal size = kText;
+    while (size > 5 && page.Width(cells[i].value, size, true) > valueWidth) size -= 0.25;
+    page.Text(page.Rect(left, y, valueWidth, kRow), cells[i].value, size, Qt::AlignRight, true, Navy());
     page.Text(page.Rect(left + cellWidth - unitWidth, y, unitWidth, kRow), cells[i].unit, kText, Qt::AlignLeft);
   }
   page.Rule(x, y + kRow, x + width, y + kRow, kHeadingFill, 0.5);
@@ -197,8 +201,8 @@ qreal AssumptionsBlock(Page& page, qreal y, bool draw) {
 
 }  // namespace
 
-void PaintQuotePage(QPainter& painter, const QRectF& area, const QDate& date, const session::Quotation& quote,
-                    bool stale, const std::vector<int>& surplus) {
+QString PaintQuotePage(QPainter& painter, const QRectF& area, const QDate& date, const session::Quotation& quote,
+                       bool stale, const std::vector<int>& surplus) {
   const PointScale pt = Page::ScaleFor(painter, area);
   Page page(painter, QRectF(area.topLeft(), QSizeF(pt(kPageWidth), pt(kPageHeight))), pt);
   painter.save();
@@ -243,6 +247,7 @@ void PaintQuotePage(QPainter& painter, const QRectF& area, const QDate& date, co
 
   DrawFooter(page, Q(session::text::QuoteFooter(GH_VERSION, stale)), 2, 2);
   painter.restore();
+  return page.Cut();
 }
 
 }  // namespace gh::report

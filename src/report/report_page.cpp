@@ -5,6 +5,7 @@
 #include <QPageLayout>
 #include <QPagedPaintDevice>
 #include <QBuffer>
+#include <QDateTime>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QFile>
@@ -169,6 +170,26 @@ void PaintSheetPage(QPainter& painter, const QRectF& area, const Report& report,
   painter.restore();
 }
 
+QString QuoteFigureTooLarge(const session::Quotation& quote, const QDate& date, bool stale) {
+  if (!quote.inputs.HasFuel()) return {};
+  // Drawn once where nothing is kept: an A4 PDF in memory.
+  QBuffer scratch;
+  scratch.open(QIODevice::WriteOnly);
+  QPdfWriter writer(&scratch);
+  writer.setResolution(1200);
+  SetReportPageLayout(writer);
+  QPainter painter;
+  if (!painter.begin(&writer)) return {};
+  const QRect paint = writer.pageLayout().paintRectPixels(writer.logicalDpiX());
+  const QString cut = PaintQuotePage(painter, QRectF(0, 0, paint.width(), paint.height()), date, quote, stale);
+  painter.end();
+  return cut;
+}
+
+QString FigureTooLargeText(const QString& figure, session::Language language) {
+  return FromUtf8(session::text::FigureTooLarge(figure.toStdString(), language));
+}
+
 bool PrintReport(QPagedPaintDevice& device, const Report& report, const QDate& date,
                  const session::Quotation* quote) {
   const bool quoted = quote != nullptr && quote->inputs.HasFuel();
@@ -206,15 +227,58 @@ bool WriteReportPdf(QIODevice& device, const Report& report, const QDate& date,
   return PrintReport(writer, report, date, quote);
 }
 
-bool SaveReportPdf(const QString& path, const Report& report, const QDate& date, QString& error,
-                   session::Language language, const session::Quotation* quote) {
+namespace {
+
+// SOURCE_DATE_EPOCH as a moment, when it is set to a whole number of seconds.
+std::optional<QDateTime> SourceDateEpoch() {
+  bool ok = false;
+  const qint64 seconds = qEnvironmentVariable("SOURCE_DATE_EPOCH").toLongLong(&ok);
+  if (!ok || seconds < 0) return std::nullopt;
+  return QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC);
+}
+
+}  // namespace
+
+QDate ReportDateToday() {
+  const auto epoch = SourceDateEpoch();
+  return epoch ? epoch->date() : QDate::currentDate();
+}
+
+std::optional<QByteArray> ReportPdfBytes(const Report& report, const QDate& date, const session::Quotation* quote,
+                                         QString* tooLarge) {
+  if (quote != nullptr) {
+    const QString cut = QuoteFigureTooLarge(*quote, date, !report.stale.empty());
+    if (!cut.isEmpty()) {
+      if (tooLarge != nullptr) *tooLarge = cut;
+      return std::nullopt;
+    }
+  }
   QBuffer pdf;
   pdf.open(QIODevice::WriteOnly);
-  if (!WriteReportPdf(pdf, report, date, quote)) {
-    error = FromUtf8(session::text::ReportNotDrawn(language));
+  if (!WriteReportPdf(pdf, report, date, quote)) return std::nullopt;
+  QByteArray bytes = pdf.data();
+  // Qt writes the moment of writing as "/CreationDate (D:YYYYMMDDHHmmSS";
+  // the same number of digits in its place keeps every offset of the file.
+  if (const auto epoch = SourceDateEpoch()) {
+    static constexpr char kKey[] = "/CreationDate (D:";
+    const qsizetype at = bytes.indexOf(kKey);
+    const QByteArray stamp = epoch->toString(QStringLiteral("yyyyMMddHHmmss")).toLatin1();
+    const qsizetype digits = at + qsizetype(sizeof kKey) - 1;
+    if (at >= 0 && stamp.size() == 14 && digits + 14 <= bytes.size()) bytes.replace(digits, 14, stamp);
+  }
+  return bytes;
+}
+
+bool SaveReportPdf(const QString& path, const Report& report, const QDate& date, QString& error,
+                   session::Language language, const session::Quotation* quote) {
+  QString tooLarge;
+  const std::optional<QByteArray> pdf = ReportPdfBytes(report, date, quote, &tooLarge);
+  if (!pdf) {
+    error = !tooLarge.isEmpty() ? FigureTooLargeText(tooLarge, language)
+                                : FromUtf8(session::text::ReportNotDrawn(language));
     return false;
   }
-  const QByteArray& bytes = pdf.data();
+  const QByteArray& bytes = *pdf;
   if (const auto failure = session::WriteWholeFile(QFile::encodeName(path).toStdString(),
                                                    std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
                                                    language)) {

@@ -7,7 +7,9 @@
 // tool's --pdf all draw this page. Qt Gui only.
 #pragma once
 
+#include <QByteArray>
 #include <QDate>
+#include <optional>
 #include <QString>
 #include <vector>
 
@@ -42,15 +44,37 @@ void PaintReportPage(QPainter& painter, const QRectF& area, const Report& report
 // economics are expected from the same sheet, stale when the report's
 // `stale` is not empty. Without one the report is its one page.
 
+// The text of a figure on the quote's page too large to print whole (such
+// a figure is never printed cut: the report is refused), or empty.
+QString QuoteFigureTooLarge(const session::Quotation& quote, const QDate& date, bool stale);
+
+// Why a report is refused for a figure too large, in `language`.
+QString FigureTooLargeText(const QString& figure, session::Language language);
+
 // Draws the report on a printer or PDF writer set up beforehand, each page
 // filling its printable area. False when the device cannot be painted on;
-// std::bad_alloc when memory runs out.
+// std::bad_alloc when memory runs out. (Check QuoteFigureTooLarge first.)
 bool PrintReport(QPagedPaintDevice& device, const Report& report, const QDate& date,
                  const session::Quotation* quote = nullptr);
 
 // Writes the report as an A4 PDF into `device`.
 bool WriteReportPdf(QIODevice& device, const Report& report, const QDate& date,
                     const session::Quotation* quote = nullptr);
+
+// The PDF's bytes, or nothing when the report cannot be drawn (std::bad_alloc
+// when memory runs out). The same inputs give the same bytes but for the
+// creation date the PDF names, which is the moment of writing unless the
+// environment variable SOURCE_DATE_EPOCH (seconds since 1970, UTC) sets it:
+// then the bytes are the same on every run. (Qt orders a PDF's font objects
+// by its hash seed: a program writing PDFs starts with QT_HASH_SEED=0.)
+// Nothing, with the figure in `tooLarge`, when a figure of the quote is too
+// large to print whole (QuoteFigureTooLarge).
+std::optional<QByteArray> ReportPdfBytes(const Report& report, const QDate& date,
+                                         const session::Quotation* quote = nullptr, QString* tooLarge = nullptr);
+
+// The date printed on a report: SOURCE_DATE_EPOCH's day when that is set
+// (see ReportPdfBytes), else today.
+QDate ReportDateToday();
 
 // Writes the PDF to the file at `path` whole or not at all (the session's
 // file writer, with its refusals); on failure false, with the reason in

@@ -43,6 +43,25 @@ bool EconomicInputs::Empty() const {
 
 namespace {
 
+// A limit in Turkish writing, as the messages name it: "1.000.000", "0,3".
+std::string LimitText(double limit) {
+  std::string text = FormatTurkish(limit, 2);
+  while (text.ends_with('0')) text.pop_back();
+  if (text.ends_with(',')) text.pop_back();
+  return text;
+}
+
+}  // namespace
+
+std::string EconomicRangeText(std::size_t row) {
+  const EconomicInputInfo& info = kEconomicInputs[row];
+  if (info.kind != EconomicKind::Number && info.kind != EconomicKind::Whole) return {};
+  if (row == econ::Support) return "0 ile tesisat fiyatı arası";
+  return LimitText(info.low) + " ile " + LimitText(info.high) + " arası";
+}
+
+namespace {
+
 struct Reader {
   const EconomicInputs& inputs;
   EconomicValues& values;
@@ -54,10 +73,12 @@ struct Reader {
   }
 
   // The number of `row`, or `fallback` for an empty text; none (with the
-  // problem recorded) when it is no number or outside [low, high] (`low`
-  // itself excluded when `openLow`).
-  std::optional<double> Number(std::size_t row, std::optional<double> fallback, double low, bool openLow,
-                               double high, std::string_view turkishRange, std::string_view englishRange) {
+  // problem recorded, naming the limit crossed) when it is no number or
+  // outside the row's limits, or above `high` when that is given (the
+  // support: up to the installation price).
+  std::optional<double> Number(std::size_t row, std::optional<double> fallback,
+                               std::optional<double> high = std::nullopt) {
+    const EconomicInputInfo& info = kEconomicInputs[row];
     const std::string& text = inputs.texts[row];
     if (text.empty()) return fallback;
     Real read{};
@@ -67,8 +88,22 @@ struct Reader {
       return std::nullopt;
     }
     const double value = static_cast<double>(read);
-    if (!std::isfinite(value) || value < low || (openLow && value == low) || value > high) {
-      Refuse(row, std::string(turkishRange), std::string(englishRange));
+    const std::string unit = row == econ::PriceRise || row == econ::DiscountRate ? " %"
+                             : row == econ::Price || row == econ::Support       ? " TL"
+                                                                                : "";
+    if (std::isnan(value) || value < info.low) {
+      Refuse(row, Quoted(text) + " alt sınırın (" + LimitText(info.low) + unit + ") altında.",
+             Quoted(text) + " is below the lower limit, " + LimitText(info.low) + unit + ".");
+      return std::nullopt;
+    }
+    if (value > info.high) {
+      Refuse(row, Quoted(text) + " üst sınırın (" + LimitText(info.high) + unit + ") üstünde.",
+             Quoted(text) + " is above the upper limit, " + LimitText(info.high) + unit + ".");
+      return std::nullopt;
+    }
+    if (high && value > *high) {
+      Refuse(row, Quoted(text) + " tesisat fiyatının (" + LimitText(*high) + " TL) üstünde.",
+             Quoted(text) + " is above the installation price, " + LimitText(*high) + " TL.");
       return std::nullopt;
     }
     return value;
@@ -87,30 +122,24 @@ EconomicValues ReadEconomicInputs(const EconomicInputs& inputs) {
       read.Refuse(econ::Fuel, Quoted(text) + " bilinmiyor; Doğalgaz, Elektrik ya da LPG olmalı.",
                   Quoted(text) + " is unknown; it is dogalgaz, elektrik or lpg.");
   }
-  values.fuelPrice = read.Number(econ::FuelPrice, std::nullopt, 0, false, 1e9, "0 ya da daha büyük olmalı.",
-                                 "must be 0 or more.");
+  values.fuelPrice = read.Number(econ::FuelPrice, std::nullopt);
   std::optional<double> efficiencyDefault;
   if (values.fuel) {
     Real d{};
     if (TryParseNumber(FuelInfoOf(*values.fuel).defaultEfficiency, d)) efficiencyDefault = static_cast<double>(d);
   }
-  values.efficiency = read.Number(econ::HeaterEfficiency, efficiencyDefault, 0, true, 1,
-                                  "0'dan büyük, 1'den büyük olmayan bir oran olmalı (örneğin 0,90).",
-                                  "must be a ratio above 0 and at most 1 (for example 0,90).");
-  values.price = read.Number(econ::Price, std::nullopt, 0, false, 1e12, "0 ya da daha büyük olmalı.",
-                             "must be 0 or more.");
-  values.support = read.Number(econ::Support, 0.0, 0, false, values.price.value_or(1e12),
-                               "0 ile tesisat fiyatı arasında olmalı.",
-                               "must be between 0 and the installation price.");
+  values.efficiency = read.Number(econ::HeaterEfficiency, efficiencyDefault);
+  values.price = read.Number(econ::Price, std::nullopt);
+  values.support = read.Number(econ::Support, 0.0, values.price);
   const auto percent = [&](std::size_t row) -> std::optional<double> {
-    const std::optional<double> p = read.Number(row, 0.0, -100, true, 1000, "-100'den büyük, 1000'den büyük olmayan bir yüzde olmalı.",
-                                                "must be a percentage above -100 and at most 1000.");
+    const std::optional<double> p = read.Number(row, 0.0);
     if (!p) return std::nullopt;
     return *p / 100;
   };
   values.priceRise = percent(econ::PriceRise);
   values.discountRate = percent(econ::DiscountRate);
 
+  const EconomicInputInfo& lifetime = kEconomicInputs[econ::Lifetime];
   if (const std::string& text = inputs.texts[econ::Lifetime]; text.empty()) {
     values.lifetime = 20;
   } else {
@@ -118,11 +147,19 @@ EconomicValues ReadEconomicInputs(const EconomicInputs& inputs) {
     if (!TryReadWholeNumber(text, years))
       read.Refuse(econ::Lifetime, FailureMessage(FailureKind::Integer, text) + ".",
                   Quoted(text) + " is not a whole number.");
-    else if (years < 1 || years > 100)
-      read.Refuse(econ::Lifetime, "1 ile 100 yıl arasında olmalı.", "must be 1 to 100 years.");
+    else if (years < lifetime.low || years > lifetime.high)
+      read.Refuse(econ::Lifetime,
+                  Quoted(text) + (years < lifetime.low ? " alt sınırın (" + LimitText(lifetime.low) + " yıl) altında."
+                                                       : " üst sınırın (" + LimitText(lifetime.high) + " yıl) üstünde."),
+                  Quoted(text) + (years < lifetime.low ? " is below the lower limit, " + LimitText(lifetime.low) + " year."
+                                                       : " is above the upper limit, " + LimitText(lifetime.high) + " years."));
     else
       values.lifetime = years;
   }
+  for (std::size_t row = kQuoteInputsFrom; row < kEconomicInputCount; ++row)
+    if (const std::string code = InvisibleFormatCharacter(inputs.texts[row]); !code.empty())
+      read.Refuse(row, "görünmeyen bir biçim karakteri (" + code + ") var; metni başka türlü gösterebilir.",
+                  "holds an invisible format character (" + code + "), which can make the text show as another.");
   return values;
 }
 
@@ -169,24 +206,27 @@ Economics Compute(const Sheet& sheet, bool stale, const EconomicInputs& inputs) 
 
   if (!v.price || !v.support) return e;
   const double net = *v.price - *v.support;
-  if (saving > 0) e.simplePaybackYears = net / saving;
+  // No payback without a saving; none either when it would lie beyond
+  // any number (a saving too small to divide by).
+  if (saving > 0 && std::isfinite(net / saving)) e.simplePaybackYears = std::max(0.0, net / saving);
   if (!v.priceRise || !v.discountRate || !v.lifetime) return e;
 
   // Year by year: the saving grows with the price rise and is discounted.
+  // Year t's discounted saving is saving × g^(t−1) / (1 + d) with
+  // g = (1 + e) / (1 + d): one factor a year, never a power of its own
+  // that could overflow or vanish while the quotient stays a number.
   e.cumulativeTl.reserve(static_cast<std::size_t>(*v.lifetime) + 1);
   e.cumulativeTl.push_back(-net);
-  double rise = 1;      // (1 + e)^(t−1)
-  double discount = 1;  // (1 + d)^t
+  const double growth = (1 + *v.priceRise) / (1 + *v.discountRate);
+  double year = saving / (1 + *v.discountRate);
   double cumulative = 0;
   for (int t = 1; t <= *v.lifetime; ++t) {
-    discount *= 1 + *v.discountRate;
-    const double year = saving * rise / discount;
     const double before = cumulative;
     cumulative += year;
-    if (!e.discountedPaybackYears && cumulative >= net && year > 0)
-      e.discountedPaybackYears = (t - 1) + (net - before) / year;
+    if (!e.discountedPaybackYears && year > 0 && cumulative - net >= 0)
+      e.discountedPaybackYears = std::clamp((t - 1) + (net - before) / year, double(t - 1), double(t));
     e.cumulativeTl.push_back(cumulative - net);
-    rise *= 1 + *v.priceRise;
+    year *= growth;
   }
   if (net <= 0) e.discountedPaybackYears = 0.0;
   e.npvTl = cumulative - net;

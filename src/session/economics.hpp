@@ -95,6 +95,9 @@ struct EconomicInputInfo {
   EconomicKind kind;
   std::string_view unit;         // "TL", "%", "yıl"; "" for a ratio or a text (the fuel price: EconomicUnit)
   std::string_view defaultText;  // what an empty box stands for: "0", "20"; "" for none (efficiency: the fuel's)
+  // The lowest and highest value taken (a number or a whole number), in the
+  // row's unit as typed (a percentage for the rates); see kEconomicLimitsWhyTurkish.
+  double low = 0, high = 0;
 };
 
 // The rows of kEconomicInputs, by name.
@@ -120,18 +123,33 @@ inline constexpr std::size_t kQuoteInputsFrom = econ::Customer;
 
 inline constexpr std::array<EconomicInputInfo, kEconomicInputCount> kEconomicInputs{{
     {"fuel", "--fuel", "Yedek ısıtıcı", "backup heater fuel", EconomicKind::Fuel, "", ""},
-    {"fuel-price", "--fuel-price", "Yakıt fiyatı", "fuel price", EconomicKind::Number, "TL/birim", ""},
-    {"heater-efficiency", "--heater-efficiency", "Isıtıcı verimi", "heater efficiency", EconomicKind::Number, "", ""},
-    {"price", "--price", "Tesisat fiyatı", "installation price", EconomicKind::Number, "TL", ""},
-    {"support", "--support", "Destek / indirim", "support", EconomicKind::Number, "TL", "0"},
-    {"price-rise", "--price-rise", "Yıllık yakıt fiyatı artışı", "price rise", EconomicKind::Number, "%", "0"},
-    {"discount-rate", "--discount-rate", "İskonto oranı", "discount rate", EconomicKind::Number, "%", "0"},
-    {"lifetime", "--lifetime", "Ömür", "lifetime", EconomicKind::Whole, "yıl", "20"},
+    {"fuel-price", "--fuel-price", "Yakıt fiyatı", "fuel price", EconomicKind::Number, "TL/birim", "", 0, 1e6},
+    {"heater-efficiency", "--heater-efficiency", "Isıtıcı verimi", "heater efficiency", EconomicKind::Number, "", "",
+     0.3, 1},
+    {"price", "--price", "Tesisat fiyatı", "installation price", EconomicKind::Number, "TL", "", 0, 1e9},
+    // Up to the installation's price.
+    {"support", "--support", "Destek / indirim", "support", EconomicKind::Number, "TL", "0", 0, 1e9},
+    {"price-rise", "--price-rise", "Yıllık yakıt fiyatı artışı", "price rise", EconomicKind::Number, "%", "0", -50,
+     100},
+    {"discount-rate", "--discount-rate", "İskonto oranı", "discount rate", EconomicKind::Number, "%", "0", -50, 100},
+    {"lifetime", "--lifetime", "Ömür", "lifetime", EconomicKind::Whole, "yıl", "20", 1, 100},
     {"customer", "--customer", "Müşteri", "customer", EconomicKind::Text, "", ""},
     {"customer-place", "--customer-place", "Müşteri adresi", "customer place", EconomicKind::Text, "", ""},
     {"quote-number", "--quote-number", "Teklif no", "quote number", EconomicKind::Text, "", ""},
     {"quote-date", "--quote-date", "Teklif tarihi", "quote date", EconomicKind::Text, "", ""},
 }};
+
+// Why the limits are where they are, as the Ekonomi window says it (the
+// tool's --help and the manual pages say the same in English).
+inline constexpr std::string_view kEconomicLimitsWhyTurkish =
+    "Sınırlar: ısıtıcı verimi 0,3 ile 1 arası (daha düşüğü çalışan bir ısıtıcı değildir; elektriklinin verimi 1); "
+    "yakıt fiyatı artışı ve iskonto oranı -%50 ile +%100 arası (Türkiye'nin bu yüzyıldaki en yüksek yıllık "
+    "enflasyonu %100'ün altında kaldı; ötesi teklife dayanak olamaz); yakıt fiyatı en çok 1.000.000 TL/birim, "
+    "tesisat fiyatı en çok 1.000.000.000 TL.";
+
+// A number row's limits as the window says them: "0,3 ile 1 arası"; the
+// support's "0 ile tesisat fiyatı arası"; "" for a row without limits.
+std::string EconomicRangeText(std::size_t row);
 
 // The unit a row's number is given in, for labels: "TL/m³" for the fuel
 // price of natural gas (per kWh for electricity, per kg for LPG; "TL/birim"
@@ -163,10 +181,12 @@ struct EconomicProblem {
 };
 
 // The inputs read, each none when its text is empty and there is no
-// default, or when it is refused (then `problems` names it). Limits: fuel
-// price ≥ 0; 0 < efficiency ≤ 1; price ≥ 0; 0 ≤ support ≤ price;
-// −100 < price rise ≤ 1000 (%); −100 < discount rate ≤ 1000 (%); lifetime a
-// whole number 1 … 100. Quote texts are not read here.
+// default, or when it is refused (then `problems` names it, with the limit
+// crossed). Limits (the rows' low and high): 0 ≤ fuel price ≤ 1.000.000;
+// 0,3 ≤ efficiency ≤ 1; 0 ≤ price ≤ 1.000.000.000; 0 ≤ support ≤ price;
+// −50 ≤ price rise ≤ 100 (%); −50 ≤ discount rate ≤ 100 (%); lifetime a
+// whole number 1 … 100. A quote text (customer, place, number, date) is
+// refused when it holds an invisible format character (gh::IsInvisibleFormat).
 struct EconomicValues {
   std::optional<Fuel> fuel;
   std::optional<double> fuelPrice;
@@ -180,6 +200,7 @@ struct EconomicValues {
 };
 
 EconomicValues ReadEconomicInputs(const EconomicInputs& inputs);
+
 
 // ---------------------------------------------------------------- figures
 

@@ -1,11 +1,14 @@
 #include "session/file_writer.hpp"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstring>
 #include <vector>
 
@@ -28,12 +31,20 @@ std::string Base(const std::string& path) {
 
 // The file a chain of symbolic links at the end of `path` leads to (the
 // path itself when it is no link); links in the folders are the kernel's.
-// 0 in `error`, or why the chain cannot be followed.
-std::string FinalTarget(std::string path, int& error) {
+// 0 in `error`, or why the chain cannot be followed; `shared` is set when a
+// link of the chain is one the kernel's symlink protection would not follow
+// (LinkRefusedInSharedFolder).
+std::string FinalTarget(std::string path, int& error, bool* shared = nullptr) {
   error = 0;
   for (int hops = 0; hops <= kMaxLinks; ++hops) {
     struct stat st {};
     if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    struct stat folder {};
+    if (shared != nullptr && ::stat(Folder(path).c_str(), &folder) == 0 &&
+        LinkRefusedInSharedFolder(folder.st_mode, folder.st_uid, st.st_uid, ::geteuid())) {
+      *shared = true;
+      return {};
+    }
     std::vector<char> link(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : PATH_MAX) + 1);
     const ssize_t n = ::readlink(path.c_str(), link.data(), link.size());
     if (n < 0 || static_cast<std::size_t>(n) >= link.size()) {
@@ -47,19 +58,101 @@ std::string FinalTarget(std::string path, int& error) {
   return {};
 }
 
-// The temporary file's name beside `target`, short enough for the folder.
+// The temporary file's name beside `target` ("." + its name + "." + six
+// random letters), short enough for the folder; it is made relative to the
+// folder, so that it never makes a legal path too long.
 std::string TemporaryName(const std::string& target) {
-  constexpr std::string_view kSuffix = ".XXXXXX";
+  constexpr std::size_t kSuffix = 7;  // ".XXXXXX"
   std::string base = Base(target);
-  const std::size_t room = NAME_MAX - 1 - kSuffix.size();
+  const std::size_t room = NAME_MAX - 1 - kSuffix;
   if (base.size() > room) {
     std::size_t cut = room;
     while (cut > 0 && (static_cast<unsigned char>(base[cut]) & 0xC0) == 0x80) --cut;  // whole UTF-8 letters
     base.resize(cut);
   }
-  const std::string folder = Folder(target);
-  return (folder == "/" ? "" : folder) + "/." + base + std::string(kSuffix);
+  static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  unsigned char random[kSuffix - 1] = {};
+  if (::getentropy(random, sizeof random) != 0) {
+    static std::atomic<unsigned> counter{0};
+    const unsigned seed = static_cast<unsigned>(::getpid()) * 2654435761u + counter++ * 40503u;
+    for (std::size_t i = 0; i < sizeof random; ++i) random[i] = static_cast<unsigned char>(seed >> (i * 5));
+  }
+  std::string name = "." + base + ".";
+  for (const unsigned char r : random) name += kLetters[r % (sizeof kLetters - 1)];
+  return name;
 }
+
+// The temporary file of the write under way, removed when SIGTERM, SIGHUP
+// or SIGINT ends the program before the write is done. The signals keep
+// their effect: the handler removes the file, and the signal then ends the
+// program as it would have. Only a signal whose action is the default one
+// is taken over, and only by one write at a time.
+struct Interrupted {
+  static constexpr int kSignals[] = {SIGTERM, SIGHUP, SIGINT};
+  static inline std::atomic<bool> busy{false};
+  static inline int folder = -1;
+  static inline char name[NAME_MAX + 1] = {};
+
+  static void Remove(int signal) {
+    if (folder >= 0 && name[0] != '\0') ::unlinkat(folder, name, 0);
+    ::raise(signal);  // the action is the default one again (SA_RESETHAND)
+  }
+
+  bool mine = false;
+  bool taken[std::size(kSignals)] = {};
+
+  int dir_;
+
+  explicit Interrupted(int dir) : dir_(dir) {
+    if (busy.exchange(true)) return;
+    mine = true;
+    name[0] = '\0';
+    folder = dir;
+    for (std::size_t i = 0; i < std::size(kSignals); ++i) {
+      struct sigaction old {};
+      if (::sigaction(kSignals[i], nullptr, &old) != 0 || (old.sa_flags & SA_SIGINFO) != 0 ||
+          old.sa_handler != SIG_DFL)
+        continue;
+      struct sigaction mineAction {};
+      mineAction.sa_handler = &Remove;
+      mineAction.sa_flags = SA_RESETHAND;
+      sigemptyset(&mineAction.sa_mask);
+      for (const int other : kSignals) sigaddset(&mineAction.sa_mask, other);
+      taken[i] = ::sigaction(kSignals[i], &mineAction, nullptr) == 0;
+    }
+  }
+  // Creates the temporary file `temporary` in the folder; the signals wait
+  // while it is made, so that the file is never there without its name
+  // being known to the handler.
+  int Create(const std::string& temporary) {
+    sigset_t wait, before;
+    sigemptyset(&wait);
+    for (const int signal : kSignals) sigaddset(&wait, signal);
+    ::pthread_sigmask(SIG_BLOCK, &wait, &before);
+    const int fd = ::openat(dir_, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    const int error = errno;
+    if (fd >= 0 && mine) std::memcpy(name, temporary.c_str(), temporary.size() + 1);
+    ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    errno = error;
+    return fd;
+  }
+
+  ~Interrupted() {
+    if (!mine) return;
+    for (std::size_t i = 0; i < std::size(kSignals); ++i) {
+      if (!taken[i]) continue;
+      struct sigaction back {};
+      back.sa_handler = SIG_DFL;
+      sigemptyset(&back.sa_mask);
+      ::sigaction(kSignals[i], &back, nullptr);
+    }
+    folder = -1;
+    name[0] = '\0';
+    busy = false;
+  }
+  Interrupted(const Interrupted&) = delete;
+  Interrupted& operator=(const Interrupted&) = delete;
+};
 
 }  // namespace
 
@@ -85,6 +178,7 @@ constexpr ErrorWords kErrorWords[] = {
     {ELOOP, "sembolik bağlar çok fazla ya da bir döngü oluşturuyor",
      "too many symbolic links, or a loop of them"},
     {ENOMEM, "bellek yetmedi", "out of memory"},
+    {EBUSY, "dosya kullanımda (üzerine bir şey bağlanmış)", "the file is busy (something is mounted on it)"},
 };
 
 // The writer's own refusals, in both languages.
@@ -97,6 +191,11 @@ struct Words {
 constexpr Words kNotRegular{"bu sıradan bir dosya değil (bir aygıt, boru ya da soket); üzerine yazılmadı",
                             "it is no regular file (a device, a pipe or a socket); not written over"};
 constexpr Words kReadOnly{"dosya salt okunur; üzerine yazılmadı", "the file is read-only; not written over"};
+constexpr Words kSharedLink{
+    "bu, herkesin yazabildiği yapışkan bir klasörde başka bir kullanıcının sembolik bağı; çekirdek onu "
+    "izlemez, üzerinden yazılmadı",
+    "it is another user's symbolic link in a shared (sticky, world-writable) folder, which the kernel "
+    "does not follow; not written through"};
 constexpr Words kOwnerNotKept{"dosyanın sahibi ya da grubu korunamaz; üzerine yazılmadı",
                               "the file's owner or group cannot be kept; not written over"};
 
@@ -110,11 +209,18 @@ std::string FileErrorText(int error, Language language) {
   return std::strerror(error);
 }
 
+bool LinkRefusedInSharedFolder(unsigned folderMode, unsigned folderOwner, unsigned linkOwner, unsigned writer) {
+  const bool shared = (folderMode & S_ISVTX) != 0 && (folderMode & S_IWOTH) != 0;
+  return shared && linkOwner != writer && linkOwner != folderOwner;
+}
+
 std::optional<std::string> WriteWholeFile(const std::string& path, std::string_view bytes,
                                           Language language) {
   const auto why = [language](int error) { return FileErrorText(error, language); };
   int error = 0;
-  const std::string target = FinalTarget(path, error);
+  bool shared = false;
+  const std::string target = FinalTarget(path, error, &shared);
+  if (shared) return kSharedLink.In(language);
   if (error != 0) return why(error);
 
   struct stat old {};
@@ -130,12 +236,27 @@ std::optional<std::string> WriteWholeFile(const std::string& path, std::string_v
       return kReadOnly.In(language);
   }
 
-  std::string temporary = TemporaryName(target);
-  const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
-  if (fd < 0) return why(errno);
+  // The temporary file is made and renamed relative to its folder.
+  const int folder = ::open(Folder(target).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  if (folder < 0) return why(errno);
+  // From here on the temporary file is removed on every way out.
+  Interrupted interrupted(folder);
+  std::string temporary;
+  int fd = -1;
+  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+    temporary = TemporaryName(target);
+    fd = interrupted.Create(temporary);
+    if (fd < 0 && errno != EEXIST) break;
+  }
+  if (fd < 0) {
+    const int openError = errno;
+    ::close(folder);
+    return why(openError);
+  }
   const auto fail = [&](std::string why) {
-    ::close(fd);
-    ::unlink(temporary.c_str());
+    if (fd >= 0) ::close(fd);
+    ::unlinkat(folder, temporary.c_str(), 0);
+    ::close(folder);
     return std::optional<std::string>(std::move(why));
   };
 
@@ -160,16 +281,11 @@ std::optional<std::string> WriteWholeFile(const std::string& path, std::string_v
     rest.remove_prefix(static_cast<std::size_t>(put));
   }
   if (::fsync(fd) != 0) return fail(why(errno));
-  if (::close(fd) != 0) {
-    const int closeError = errno;
-    ::unlink(temporary.c_str());
-    return why(closeError);
-  }
-  if (::rename(temporary.c_str(), target.c_str()) != 0) {
-    const int renameError = errno;
-    ::unlink(temporary.c_str());
-    return why(renameError);
-  }
+  const int closed = ::close(fd);
+  fd = -1;
+  if (closed != 0) return fail(why(errno));
+  if (::renameat(folder, temporary.c_str(), AT_FDCWD, target.c_str()) != 0) return fail(why(errno));
+  ::close(folder);
   return std::nullopt;
 }
 

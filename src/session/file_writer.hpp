@@ -21,11 +21,20 @@ namespace gh::session {
 //  - an existing file whose owner or group cannot be kept.
 // An existing file keeps its owner, group and permissions; a new one gets
 // those of the caller's umask. A symbolic link is written through: the file
-// it points to is replaced (created, for a dangling link) and the link stays.
-// Names up to the system's limit work (the temporary name is shortened to
-// fit). On failure, one sentence in `language` without a final full stop.
+// it points to is replaced (created, for a dangling link) and the link stays;
+// but a link the kernel's symlink protection would not follow is refused
+// (LinkRefusedInSharedFolder). Names up to the system's limit work (the
+// temporary name is shortened to fit its folder, and made relative to it).
+// SIGTERM, SIGHUP or SIGINT during the write remove the temporary file
+// before they end the program (when their action is the default one). On failure, one sentence in `language` without a final full stop.
 std::optional<std::string> WriteWholeFile(const std::string& path, std::string_view bytes,
                                           Language language = Language::Turkish);
+
+// True when the kernel's symlink protection would refuse to follow a link
+// owned by `linkOwner` in a folder of `folderMode` owned by `folderOwner`
+// for `writer`: a sticky, world-writable folder (such as /tmp), and a link
+// owned neither by the writer nor by the folder's owner.
+bool LinkRefusedInSharedFolder(unsigned folderMode, unsigned folderOwner, unsigned linkOwner, unsigned writer);
 
 // The reason for a failed file operation (errno), e.g. "diskte yer yok" or
 // "no space left on device". The English words come from a table of the

@@ -20,11 +20,10 @@ struct Quotation;
 
 inline constexpr std::string_view kPdfModuleFile = "gunes-hesap-pdf.so";
 
-// Writes `report` as a PDF at `path` (through WriteWholeFile): one page, or
-// with a `quote` whose inputs name a fuel the two pages of a quote; false
-// with the reason in `error` when it cannot.
-using PdfWriter = bool (*)(const Report& report, const Quotation* quote, const std::string& path,
-                           std::string& error);
+// Draws `report` as the bytes of a PDF into `pdf`: one page, or with a
+// `quote` whose inputs name a fuel the two pages of a quote; false with the
+// reason in `error` when it cannot. The front end writes the bytes itself.
+using PdfWriter = bool (*)(const Report& report, const Quotation* quote, std::string& pdf, std::string& error);
 
 void RegisterPdfWriter(PdfWriter writer);
 // The registered writer, or nullptr.

@@ -6,6 +6,7 @@
 #include "session/economics.hpp"
 #include "session/session.hpp"
 #include "session/texts.hpp"
+#include "sheet/text.hpp"
 #include "sheet/value_text.hpp"
 
 namespace gh::session {
@@ -168,14 +169,14 @@ std::vector<DetailRow> CustomerDetails(const Quotation& quote) {
   std::vector<DetailRow> rows;
   for (std::size_t r = kQuoteInputsFrom; r < kEconomicInputCount; ++r)
     if (!quote.inputs.texts[r].empty())
-      rows.push_back({std::string(kEconomicInputs[r].caption), quote.inputs.texts[r]});
+      rows.push_back({std::string(kEconomicInputs[r].caption), Escaped(quote.inputs.texts[r])});
   return rows;
 }
 
 std::vector<DetailRow> InstallerDetails(const Quotation& quote) {
   std::vector<DetailRow> rows;
   for (const InstallerField& field : kInstallerFields)
-    if (!(quote.installer.*field.part).empty()) rows.push_back({field.quoteCaption, quote.installer.*field.part});
+    if (!(quote.installer.*field.part).empty()) rows.push_back({field.quoteCaption, Escaped(quote.installer.*field.part)});
   return rows;
 }
 

@@ -24,12 +24,23 @@ const std::string_view kOutOfMemory =
     "Bellek yetmedi; işlem yarıda kaldı. Tablodaki değerler olduğu gibi duruyor.";
 
 const std::string_view kPrintFailed = "Rapor yazdırılamadı.";
+std::string PrintRefused(std::string_view reason) { return "Rapor yazdırılmadı: " + std::string(reason) + "."; }
+std::string PrintFailedBecause(std::string_view reason) {
+  return "Rapor yazdırılamadı: " + std::string(reason) + ".";
+}
 const std::string_view kPhonePrefix = "Tel: ";
 const std::string_view kFaxPrefix = "Faks: ";
 const std::string_view kDatePrefix = "Tarih: ";
 
 std::string_view ReportNotDrawn(Language language) {
   return language == Language::Turkish ? "rapor çizilemedi" : "the report could not be drawn";
+}
+std::string FigureTooLarge(std::string_view figure, Language language) {
+  return language == Language::Turkish
+             ? "teklif sayfası “" + std::string(figure) +
+                   "” değerini tam yazamıyor, değer çok büyük; ekonomik girişleri denetleyin"
+             : "the quote cannot print the figure \"" + std::string(figure) +
+                   "\" whole, it is too large; check the economic inputs";
 }
 const std::string_view kSave = "Kaydet";
 const std::string_view kDiscard = "Kaydetme";

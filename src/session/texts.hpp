@@ -56,6 +56,8 @@ extern const std::string_view kFaxPrefix;
 extern const std::string_view kDatePrefix;
 // A report that could not be drawn (a device that cannot be painted on).
 std::string_view ReportNotDrawn(Language language);
+// A quote refused because the figure `figure` does not fit its place whole.
+std::string FigureTooLarge(std::string_view figure, Language language);
 
 // ------------------------------------------------- the window's notices
 
@@ -78,6 +80,10 @@ std::string OpenFailed(std::string_view shown, std::string_view problem);
 std::string NotKept(std::string_view problem);  // the inputs cannot be kept
 std::string NotSaved(std::string_view shown, std::string_view reason, bool existed);
 extern const std::string_view kPrintFailed;
+// A report not printed: refused before printing (`reason`, e.g. a figure
+// too large), or failed while printing (memory ran out).
+std::string PrintRefused(std::string_view reason);
+std::string PrintFailedBecause(std::string_view reason);
 std::string ReportOverOpened(std::string_view shown);
 std::string ReportNotWritten(std::string_view shown, std::string_view reason);
 // The question before unsaved input is lost (`shown` empty: no file yet),

@@ -1,5 +1,7 @@
 #include "sheet/text.hpp"
 
+#include <cstdio>
+
 #include <cstdint>
 
 namespace gh {
@@ -14,6 +16,46 @@ void AppendHexByte(std::string& out, unsigned char b) {
   out += kHex[b & 0xF];
 }
 }  // namespace
+
+char32_t CodePointAt(std::string_view s, std::size_t length) noexcept {
+  const auto b0 = static_cast<unsigned char>(s[0]);
+  char32_t c = length == 1 ? b0 : length == 2 ? (b0 & 0x1F) : length == 3 ? (b0 & 0x0F) : (b0 & 0x07);
+  for (std::size_t k = 1; k < length && k < s.size(); ++k) c = (c << 6) | (static_cast<unsigned char>(s[k]) & 0x3F);
+  return c;
+}
+
+bool IsInvisibleFormat(char32_t c) noexcept {
+  struct Range {
+    char32_t first, last;
+  };
+  static constexpr Range kFormat[] = {
+      {0x00AD, 0x00AD},   {0x0600, 0x0605},   {0x061C, 0x061C},   {0x06DD, 0x06DD},   {0x070F, 0x070F},
+      {0x08E2, 0x08E2},   {0x180E, 0x180E},   {0x200B, 0x200F},   {0x2028, 0x202E},   {0x2060, 0x2064},
+      {0x2066, 0x206F},   {0xFEFF, 0xFEFF},   {0xFFF9, 0xFFFB},   {0x110BD, 0x110BD}, {0x110CD, 0x110CD},
+      {0x13430, 0x1343F}, {0x1BCA0, 0x1BCA3}, {0x1D173, 0x1D17A}, {0xE0001, 0xE0001}, {0xE0020, 0xE007F},
+  };
+  if (c < 0xAD) return false;
+  for (const Range& r : kFormat)
+    if (c >= r.first && c <= r.last) return true;
+  return false;
+}
+
+std::string InvisibleFormatCharacter(std::string_view text) {
+  for (std::size_t i = 0; i < text.size();) {
+    const std::size_t length = SequenceLength(text.substr(i));
+    if (length == 0) {
+      ++i;
+      continue;
+    }
+    if (const char32_t c = CodePointAt(text.substr(i), length); IsInvisibleFormat(c)) {
+      char code[16];
+      std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));
+      return code;
+    }
+    i += length;
+  }
+  return {};
+}
 
 std::size_t SequenceLength(std::string_view s) noexcept {
   const auto b0 = static_cast<unsigned char>(s[0]);
@@ -139,6 +181,10 @@ void AppendEscaped(std::string& out, std::string_view text, Escape how) {
     } else if ((len = SequenceLength(text.substr(i))) == 0) {
       AppendHexByte(out, b);
       len = 1;
+    } else if (const char32_t c = CodePointAt(text.substr(i), len); IsInvisibleFormat(c)) {
+      char code[16];
+      std::snprintf(code, sizeof code, c > 0xFFFF ? "\\U%08X" : "\\u%04X", static_cast<unsigned>(c));
+      out += code;
     } else {
       out.append(text.substr(i, len));
     }

@@ -36,8 +36,24 @@ std::string_view TrimBlanks(std::string_view text);
 // saturate. False for an empty word or any other character.
 bool ReadDigits(std::string_view word, std::uint64_t& out) noexcept;
 
+// The code point of the well-formed sequence of `length` bytes that starts
+// `s` (SequenceLength).
+char32_t CodePointAt(std::string_view s, std::size_t length) noexcept;
+
+// True for an invisible format character: the bidirectional controls
+// (U+202A–U+202E, U+2066–U+2069, U+200E, U+200F, U+061C), zero-width
+// characters (U+200B–U+200D, U+2060, U+FEFF), the line and paragraph
+// separators, the soft hyphen, tags and the other format characters that
+// could make a text show as another ("TL 000.54" as "45.000 LT").
+bool IsInvisibleFormat(char32_t c) noexcept;
+
+// The first invisible format character in `text`, as "U+202E"; empty when
+// there is none.
+std::string InvisibleFormatCharacter(std::string_view text);
+
 // A text as it can stand on one line of a terminal or a diagnostic: control
-// characters as \t, \r, \n or \xNN, a byte outside well-formed UTF-8 as \xNN.
+// characters as \t, \r, \n or \xNN, a byte outside well-formed UTF-8 as \xNN,
+// an invisible format character as \uNNNN (\UNNNNNNNN beyond U+FFFF).
 // `quoted` also escapes '\' and '"' (for a text between double quotes);
 // after `limit` code points the text is cut and marked with "…".
 struct Escape {

@@ -89,8 +89,15 @@ EconomicsWindow::EconomicsWindow(SizingWindow& window) : QDialog(&window, Qt::To
   auto* above = new QHBoxLayout;
   above->addWidget(inputsGroup, 1);
   above->addLayout(right, 1);
+  // Why the limits (each box's tooltip names its own) are where they are.
+  auto* limits = new QLabel(Q(session::kEconomicLimitsWhyTurkish));
+  limits->setObjectName(QStringLiteral("EconomicLimits"));
+  limits->setWordWrap(true);
+  limits->setTextFormat(Qt::PlainText);
+  limits->setFont(FaceFont(8));
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(above);
+  layout->addWidget(limits);
   layout->addWidget(staleNotice_);
   layout->addWidget(figuresGroup);
   layout->addWidget(buttons);
@@ -127,6 +134,7 @@ void EconomicsWindow::BuildInputs(QGridLayout* grid) {
       inputs_[row] = TextBox(Q(info.caption));
       inputs_[row]->setObjectName(QStringLiteral("Economic:") + Q(info.fileKey));
       inputs_[row]->setAlignment(Qt::AlignRight);
+      inputs_[row]->setToolTip(Q(session::EconomicRangeText(row)));
       connect(inputs_[row], &QLineEdit::textEdited, this, [this, row](const QString& text) { InputEdited(row, text); });
       box = inputs_[row];
     }

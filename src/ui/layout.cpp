@@ -3,6 +3,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "session/tab_order.hpp"
+
 namespace gh::ui {
 
 namespace {
@@ -155,34 +157,6 @@ constexpr std::array<CellPlace, kCellCount> MakeCellPlaces() {
 
 constexpr auto kCellPlaces = MakeCellPlaces();
 
-constexpr std::array<CellId, kCellCount> MakeTabOrder() {
-  std::array<CellId, kCellCount> order{};
-  int n = 0;
-  for (CellId c : {cell::CollectorType, cell::Efficiency, cell::NetArea, cell::City, cell::Persons,
-                   cell::UnitConsumption, cell::DesiredTemp, cell::DesignMonth, cell::GrossArea,
-                   cell::TotalNetArea, cell::TotalGrossArea, cell::District, cell::AntifreezeRatio,
-                   cell::DesignCount}) {
-    order[n++] = c;
-  }
-  auto column = [&](Column col) {
-    for (int m = 1; m <= kMonths; ++m) order[n++] = col[m];
-  };
-  for (Column col : {col::SolarEnergy, col::Occupancy, col::DailyWater, col::RequiredEnergy,
-                     col::CollectorEnergy, col::CollectorWater, col::CollectorCount, col::Coverage,
-                     col::FlowTemp, col::MainsTemp}) {
-    column(col);
-  }
-  for (CellId c : {cell::StorageVolume, cell::PumpFlow, cell::PipeSize}) order[n++] = c;
-  column(col::SystemWater);
-  column(col::SystemEnergy);
-  order[n++] = cell::SystemEnergyTotal;
-  order[n++] = cell::SystemWaterTotal;
-  if (n != kCellCount) throw std::logic_error("tab order does not list every cell");
-  return order;
-}
-
-constexpr auto kTabOrder = MakeTabOrder();
-
 const ColumnInfo& ColumnOf(Column column) {
   for (const ColumnInfo& info : kColumns) {
     if (info.column.first == column.first) return info;
@@ -245,6 +219,6 @@ std::span<const LabelPlace> LabelPlaces() {
   return labels;
 }
 
-const std::array<CellId, kCellCount>& TabOrder() { return kTabOrder; }
+const std::array<CellId, kCellCount>& TabOrder() { return session::kTabOrder; }
 
 }  // namespace gh::ui

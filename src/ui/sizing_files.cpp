@@ -139,7 +139,7 @@ bool SizingFiles::eventFilter(QObject* watched, QEvent* event) {
   return QObject::eventFilter(watched, event);
 }
 
-QDate SizingFiles::ReportDate() const { return date_.isValid() ? date_ : QDate::currentDate(); }
+QDate SizingFiles::ReportDate() const { return date_.isValid() ? date_ : report::ReportDateToday(); }
 
 QString SizingFiles::Suggested(const QString& suffix) const {
   const QString current = currentPath();
@@ -205,10 +205,22 @@ void SizingFiles::Print() {
 
 bool SizingFiles::PrintOn(QPrinter& printer) {
   const std::optional<session::Quotation> quote = window_.session().QuotationNow();
-  const Report report = window_.session().ReportModel();
-  if (report::PrintReport(printer, report, ReportDate(), quote ? &*quote : nullptr))
-    return true;
-  ShowFailure(Q(session::text::kPrintFailed));
+  if (quote) {
+    const QString tooLarge =
+        report::QuoteFigureTooLarge(*quote, ReportDate(), !window_.session().staleCells().empty());
+    if (!tooLarge.isEmpty()) {
+      ShowFailure(Q(session::text::PrintRefused(session::text::FigureTooLarge(tooLarge.toStdString(),
+                                                                               session::Language::Turkish))));
+      return false;
+    }
+  }
+  try {
+    const Report report = window_.session().ReportModel();
+    if (report::PrintReport(printer, report, ReportDate(), quote ? &*quote : nullptr)) return true;
+    ShowFailure(Q(session::text::kPrintFailed));
+  } catch (const std::bad_alloc&) {
+    ShowFailure(Q(session::text::PrintFailedBecause(session::FileErrorText(ENOMEM))));
+  }
   return false;
 }
 

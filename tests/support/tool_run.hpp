@@ -142,13 +142,23 @@ inline ToolRun RunProgram(const std::string& program, std::vector<std::string> a
 }
 
 #ifdef GH_CLI_PATH
+// The tool a test runs: the one built with this tree, or the one
+// GH_TEST_TOOL names (the test command runs the low-memory test so against
+// the build scripts/run.sh makes too).
+inline std::string ToolPath() {
+  const char* other = std::getenv("GH_TEST_TOOL");
+  return other != nullptr && *other != '\0' ? std::string(other) : std::string(GH_CLI_PATH);
+}
+
 // Runs the tool with the resource limit `resource` (RLIMIT_FSIZE: a full
 // disk that root cannot get around; RLIMIT_AS: little memory) set to
 // `limit`; standard output and error go to pipes, which the limits do not
-// touch.
-inline ToolRun RunToolWithLimit(std::vector<std::string> args, int resource, rlim_t limit) {
+// touch. A write past RLIMIT_FSIZE raises SIGXFSZ, as the shell leaves it,
+// unless `ignoreSizeSignal`.
+inline ToolRun RunToolWithLimit(std::vector<std::string> args, int resource, rlim_t limit,
+                                bool ignoreSizeSignal = true) {
   std::vector<char*> argv;
-  std::string program = GH_CLI_PATH;
+  std::string program = ToolPath();
   argv.push_back(program.data());
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
@@ -158,7 +168,7 @@ inline ToolRun RunToolWithLimit(std::vector<std::string> args, int resource, rli
   if (pid == 0) {
     dup2(out[1], 1);
     dup2(err[1], 2);
-    signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails with EFBIG
+    signal(SIGXFSZ, ignoreSizeSignal ? SIG_IGN : SIG_DFL);
     const rlimit r{limit, limit};
     setrlimit(static_cast<__rlimit_resource>(resource), &r);
     execv(argv[0], argv.data());

@@ -416,7 +416,7 @@ TEST_F(Accessibility, KeyboardAloneFillsASizing) {
     replay.Choose(cell::DesignMonth, month);
   }
   EXPECT_EQ(Text(cell::DesignMonth), "MART");
-  QTest::qWait(20);
+  WaitUntilIdle();
 
   EXPECT_TRUE(watcher.seen().empty());
   EXPECT_FALSE(Text(cell::StorageVolume).isEmpty());
@@ -454,10 +454,10 @@ TEST_F(Accessibility, AltReachesTheMenuWithoutLeavingTheBox) {
     Key(Qt::Key_Alt, Qt::AltModifier);
     EXPECT_EQ(Focus(), bar);
     EXPECT_EQ(bar->activeAction(), form().files()->menu()->menuAction());  // "DOSYA", the first
-    QTest::qWait(20);
+    WaitUntilIdle();
     EXPECT_EQ(watcher.seen().size(), messages);
     c.leaveMenu();
-    QTest::qWait(50);
+    WaitUntilIdle();
     EXPECT_EQ(watcher.seen().size(), messages + (c.checked ? 1 : 0));
     EXPECT_TRUE(QTest::qWaitFor([&] { return Focus() == form().Cell(c.landsIn); }));
   }

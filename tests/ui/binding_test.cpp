@@ -128,7 +128,7 @@ TEST_F(Binding, TypingInAListRunsItsRuleWithNoItemChosen) {
   ForgetChanges();
   Key(Qt::Key_Return);  // the text names item 0: taken as a pick
   Key(Qt::Key_Tab);
-  QTest::qWait(20);
+  WaitUntilIdle();
   EXPECT_EQ(engine().Selected(cell::City), 0);
   EXPECT_EQ(city->currentIndex(), 0);
   EXPECT_EQ(Text(cell::City), first);
@@ -236,7 +236,7 @@ TEST_F(Binding, LeavingDesiredTempChecksItsRange) {
     QTest::keyClicks(Focus(), c.text);
     MessageWatcher watcher;
     c.leave();
-    QTest::qWait(50);
+    WaitUntilIdle();
     ASSERT_EQ(watcher.seen().size(), c.rejected ? 1u : 0u);
     if (c.rejected) {
       EXPECT_EQ(watcher.seen().front().text, "Lütfen 35 ile 100 arası bir değer giriniz");
@@ -256,7 +256,7 @@ TEST_F(Binding, MessageBoxOpeningFromACascadeDoesNotRunTheCheck) {
   Type(cell::UnitConsumption, "45");
   MessageWatcher watcher;
   Type(cell::DesiredTemp, "a");  // the temperature rule fails on "a"
-  QTest::qWait(50);
+  WaitUntilIdle();
   ASSERT_EQ(watcher.seen().size(), 1u);
   EXPECT_EQ(watcher.seen().front().name, "ErrorBox");
   ASSERT_TRUE(QTest::qWaitFor([&] { return Focus() == form().Cell(cell::DesiredTemp); }));
@@ -265,7 +265,7 @@ TEST_F(Binding, MessageBoxOpeningFromACascadeDoesNotRunTheCheck) {
   Key(Qt::Key_Backspace);
   QTest::keyClicks(Focus(), "20");
   form().ShowMessage({MessageKind::Occupancy, "Lütfen 0-1 arası bir değer giriniz", {}});
-  QTest::qWait(50);
+  WaitUntilIdle();
   EXPECT_EQ(watcher.seen().size(), 2u);
   EXPECT_EQ(watcher.seen().back().name, "RangeMessage");
   EXPECT_TRUE(QTest::qWaitFor([&] { return Focus() == form().Cell(cell::DesiredTemp); }));
@@ -288,7 +288,7 @@ TEST_F(Binding, SwitchingToAnotherWindowAndBackChangesNothing) {
   ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
   form().activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&form()));
-  QTest::qWait(50);
+  WaitUntilIdle();
 
   EXPECT_TRUE(watcher.seen().empty());
   EXPECT_EQ(Focus(), form().Cell(cell::DesiredTemp));
@@ -323,7 +323,7 @@ TEST(Activation, RunsOnceWhenTheWindowFirstBecomesActive) {
   ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
   form.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
-  QTest::qWait(20);
+  WaitUntilIdle();
   EXPECT_EQ(form.engine().Text(cell::CollectorType), "ARVEN QT1");
 }
 
@@ -345,7 +345,7 @@ TEST_F(Binding, TabVisitsTheInputCellsInOrderAndWraps) {
   }
   Key(Qt::Key_Backtab, Qt::ShiftModifier);
   EXPECT_EQ(Focus(), form().Cell(col::Occupancy[12]));
-  QTest::qWait(20);
+  WaitUntilIdle();
   EXPECT_TRUE(watcher.seen().empty());
 }
 

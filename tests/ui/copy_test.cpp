@@ -167,7 +167,7 @@ TEST_F(Copy, ShortcutCopiesTheSheetFromAnywhereInTheWindow) {
     ForgetChanges();
 
     Key(Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
-    QTest::qWait(20);
+    WaitUntilIdle();
 
     const std::string copied = QApplication::clipboard()->text().toStdString();
     EXPECT_EQ(copied, TabText(engine()));
@@ -248,7 +248,7 @@ TEST_F(Copy, BackgroundMenuCopiesTheSheet) {
     EXPECT_TRUE(userChanges_.empty());
     EXPECT_TRUE(ruleWrites_.empty());
   }
-  QTest::qWait(20);
+  WaitUntilIdle();
   EXPECT_TRUE(watcher.seen().empty());
   EXPECT_EQ(Text(cell::DesiredTemp), "95");
 }

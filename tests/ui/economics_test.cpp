@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPrinter>
 #include <QTemporaryDir>
 
 #include "gui_test.hpp"
@@ -381,6 +382,32 @@ TEST_F(Economics, QuotationForTheReport) {
   QTemporaryDir dir;
   EXPECT_TRUE(form().files()->SavePdfFile(dir.filePath("teklif.pdf")));
   EXPECT_GT(QFileInfo(dir.filePath("teklif.pdf")).size(), 0);
+}
+
+// A quote whose figure is too large to print whole is neither saved as a
+// PDF nor printed: a box says why, and the window goes on.
+TEST_F(Economics, QuoteWithAFigureTooLargeIsRefusedWithABox) {
+  FillAnkara();
+  EnterGas();
+  TypeIn(econ::FuelPrice, "1000000");
+  TypeIn(econ::PriceRise, "100");
+  TypeIn(econ::Lifetime, "100");
+  QTemporaryDir dir;
+  MessageWatcher watcher;
+  EXPECT_FALSE(form().files()->SavePdfFile(dir.filePath("teklif.pdf")));
+  EXPECT_FALSE(QFile::exists(dir.filePath("teklif.pdf")));
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(dir.filePath("yazdirilan.pdf"));
+  EXPECT_FALSE(form().files()->PrintOn(printer));
+  EXPECT_FALSE(QFile::exists(dir.filePath("yazdirilan.pdf")));
+  ASSERT_EQ(watcher.seen().size(), 2u);
+  for (const SeenBox& box : watcher.seen()) {
+    EXPECT_EQ(box.name, "FileErrorBox");
+    EXPECT_TRUE(box.text.contains(QStringLiteral("değerini tam yazamıyor"))) << box.text.toStdString();
+  }
+  TypeIn(econ::Lifetime, "20");
+  EXPECT_TRUE(form().files()->SavePdfFile(dir.filePath("teklif.pdf")));
 }
 
 // The picture of the window for a person to look at, filled as an

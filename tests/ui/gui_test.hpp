@@ -38,24 +38,36 @@
 namespace gh::ui::testing {
 
 // The offscreen platform's screen is 800 × 800 unless configured; the
-// window is drawn for a 1920 × 1080 screen at 96 dpi.
+// window is drawn for a 1920 × 1080 screen at 96 dpi. Each test process
+// writes a configuration of its own (test programs run in parallel, and a
+// file shared by all of them was once missing while another rewrote it);
+// it is removed when the process's tests have run.
 inline std::string WriteScreenConfig(int width, int height) {
   namespace fs = std::filesystem;
   const fs::path dir = fs::path(GH_BINARY_DIR) / "tests" / "ui";
   fs::create_directories(dir);
   const std::string size = std::to_string(width) + "x" + std::to_string(height);
-  const fs::path file = dir / ("offscreen-" + size + ".json");
-  // Written under a private name and renamed: test programs run in parallel.
-  const fs::path scratch = dir / ("offscreen-" + std::to_string(::getpid()) + ".json");
-  {
-    std::ofstream out(scratch);
-    out << R"({ "synchronousWindowSystemEvents": false, "windowFrameMargins": false,)"
-        << R"( "screens": [ { "name": "screen-)" << size << R"(", "x": 0, "y": 0,)"
-        << R"( "width": )" << width << R"(, "height": )" << height
-        << R"(, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1 } ] })";
-  }
-  fs::rename(scratch, file);
+  const fs::path file = dir / ("offscreen-" + size + "-" + std::to_string(::getpid()) + ".json");
+  std::ofstream out(file);
+  out << R"({ "synchronousWindowSystemEvents": false, "windowFrameMargins": false,)"
+      << R"( "screens": [ { "name": "screen-)" << size << R"(", "x": 0, "y": 0,)"
+      << R"( "width": )" << width << R"(, "height": )" << height
+      << R"(, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1 } ] })";
   return file.string();
+}
+
+// Lets the event loop run until it is idle: every event waiting, and those
+// their handling posts in turn, delivered (a message box they open is
+// answered by a MessageWatcher meanwhile). Before a check that something did
+// NOT happen; no time passes for it, so the check cannot pass or fail by
+// how fast the machine is.
+inline void WaitUntilIdle() {
+  for (int round = 0; round < 4; ++round) {
+    bool reached = false;
+    QTimer::singleShot(0, [&reached] { reached = true; });
+    while (!reached) QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    QCoreApplication::sendPostedEvents();
+  }
 }
 
 // The offscreen platform warns about every window feature it lacks.
@@ -82,7 +94,9 @@ inline int RunGuiTests(int argc, char** argv, int screenWidth = 1920, int screen
   QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
   if (!InstallQtTurkish(app)) std::fprintf(stderr, "Qt's Turkish translation is not installed\n");
   ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
+  const int status = RUN_ALL_TESTS();
+  std::filesystem::remove(config);
+  return status;
 }
 
 inline QString Q(std::string_view text) {

@@ -48,7 +48,7 @@ TEST_F(Input, WheelOverAListWithoutTheFocusChangesNothing) {
     for (QPoint at : {QPoint(5, box->height() / 2), QPoint(box->width() - 8, box->height() / 2)}) {
       for (int notches : {-1, 1, -3}) Wheel(box, at, notches);
     }
-    QTest::qWait(20);
+    WaitUntilIdle();
     EXPECT_EQ(Focus(), form().Cell(cell::DesiredTemp));
   }
   EXPECT_TRUE(userChanges_.empty());
@@ -105,7 +105,7 @@ TEST_F(Input, TextLongerThanACellTakesIsRefused) {
     QApplication::clipboard()->setText(c.pasted);
     Key(Qt::Key_A, Qt::ControlModifier);
     Key(Qt::Key_V, Qt::ControlModifier);
-    QTest::qWait(20);
+    WaitUntilIdle();
     if (c.taken) {
       EXPECT_EQ(UserChangesOf(c.cell), Texts{c.pasted});
       EXPECT_EQ(Text(c.cell), c.pasted);

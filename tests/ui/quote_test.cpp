@@ -209,6 +209,48 @@ TEST_F(Quote, PartsThatCannotBeWorkedOutSaySo) {
   }
 }
 
+// A figure is printed whole or not at all: a long one in a smaller size
+// (an NPV of 3.492.359.546.784,62 TL once printed as "3.492.359.546.78…"),
+// one too long for any size refuses the report with a message naming it.
+TEST_F(Quote, LargeFiguresArePrintedWholeOrRefused) {
+  struct Case {
+    const char* fuelPrice;
+    const char* rise;
+    const char* lifetime;
+    bool printed;
+  };
+  const Case cases[] = {{"1000000", "40", "60", true}, {"1000000", "100", "30", true}, {"1000000", "100", "100", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.rise) + " % over " + c.lifetime);
+    session::EconomicInputs inputs = GasInputs();
+    inputs.texts[session::econ::FuelPrice] = c.fuelPrice;
+    inputs.texts[session::econ::PriceRise] = c.rise;
+    inputs.texts[session::econ::DiscountRate] = "0";
+    inputs.texts[session::econ::Lifetime] = c.lifetime;
+    const Quotation quote = QuoteOf(inputs);
+    ASSERT_TRUE(quote.economics.npvTl);
+    const QString npv = Q(session::FormatTurkish(*quote.economics.npvTl, 2));
+    ASSERT_GT(npv.size(), 16) << "a figure that fits at any size shows nothing";
+    const QString path = dir_.filePath(QStringLiteral("buyuk.pdf"));
+    QFile::remove(path);
+    QString error;
+    Report report = MakeReport(engine_.sheet());
+    report.stale = Stale();
+    const bool saved =
+        report::SaveReportPdf(path, report, QDate(2026, 12, 15), error, session::Language::Turkish, &quote);
+    EXPECT_EQ(saved, c.printed) << error.toStdString();
+    if (c.printed) {
+      const QString text = PageText(path, 2);
+      EXPECT_TRUE(text.contains(npv)) << npv.toStdString() << "\n" << text.toStdString();
+      EXPECT_FALSE(text.contains(QStringLiteral("…")));
+    } else {
+      EXPECT_EQ(error, QStringLiteral("teklif sayfası “") + npv +
+                           QStringLiteral("” değerini tam yazamıyor, değer çok büyük; ekonomik girişleri denetleyin"));
+      EXPECT_FALSE(QFile::exists(path));
+    }
+  }
+}
+
 // On a sheet whose figures do not follow its inputs the quote shows "—" for
 // every figure, says why and draws no cash flow.
 TEST_F(Quote, AStaleSheetShowsDashes) {

@@ -1,0 +1,532 @@
+// The page's entry to the program: one sizing session per page
+// (session::Session), each person's action handed to it and its outcome
+// given to JavaScript (the cells whose text changed, the chosen items, the
+// messages as one box shows them, where the focus goes back, the stale
+// figures), sizing files opened and saved as bytes, and the tables the page
+// is built from (cells, labels, units, items, columns, the tab order). Thin
+// on purpose: every rule and every word lives in the layers below; this
+// file only translates.
+#include <emscripten/bind.h>
+#include <emscripten/val.h>
+
+#include <array>
+#include <cstdint>
+#include <utility>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "session/economics.hpp"
+#include "session/names.hpp"
+#include "session/report_document.hpp"
+#include "session/session.hpp"
+#include "session/sizing_file.hpp"
+#include "session/surplus.hpp"
+#include "session/tab_order.hpp"
+#include "session/texts.hpp"
+#include "sheet/cells.hpp"
+#include "sheet/report.hpp"
+#include "sheet/sheet.hpp"
+
+namespace gh::web {
+
+namespace {
+
+using emscripten::val;
+
+val Strings(std::span<const std::string_view> texts) {
+  val out = val::array();
+  for (std::string_view t : texts) out.call<void>("push", std::string(t));
+  return out;
+}
+
+val Controls(std::span<const CellId> cells) {
+  val out = val::array();
+  for (CellId c : cells) out.call<void>("push", std::string(Info(c).control));
+  return out;
+}
+
+// The length of valid UTF-8 text in UTF-16 code units, as JavaScript
+// counts it: one for each code point, two beyond U+FFFF (a four-byte
+// sequence).
+std::size_t Utf16Length(std::string_view text) {
+  std::size_t n = 0;
+  for (const char ch : text) {
+    const auto b = static_cast<unsigned char>(ch);
+    if ((b & 0xC0) != 0x80) n += b >= 0xF0 ? 2 : 1;
+  }
+  return n;
+}
+
+// The control a name stands for, or 0 (no cell) for a name that is none.
+CellId CellOf(const std::string& control) { return CellByControl(control).value_or(0); }
+
+// Hears where the sheet puts the focus back (the temperature check); the
+// session's outcome says everything else.
+class FocusObserver final : public SheetHost {
+ public:
+  void ReturnFocus(CellId cell) override { focus_ = cell; }
+  CellId Take() { return std::exchange(focus_, 0); }
+
+ private:
+  CellId focus_ = 0;
+};
+
+// The installer's details for the session; the page keeps them in the
+// browser's local storage and hands them over as they change.
+class KeptInstaller final : public session::InstallerStore {
+ public:
+  session::Installer Load() const override { return kept_; }
+  void Save(const session::Installer& installer) override { kept_ = installer; }
+
+ private:
+  session::Installer kept_;
+};
+
+val Rows(const std::vector<session::DetailRow>& rows) {
+  val out = val::array();
+  for (const auto& r : rows) {
+    val row = val::object();
+    row.set("caption", r.caption);
+    row.set("value", r.value);
+    out.call<void>("push", row);
+  }
+  return out;
+}
+
+val Block(const session::QuoteBlock& block) {
+  val out = val::object();
+  out.set("heading", std::string(block.heading));
+  val rows = val::array();
+  for (const auto& r : block.rows) {
+    val row = val::object();
+    row.set("caption", r.caption);
+    row.set("marked", r.marked);
+    val cells = val::array();
+    for (const auto& c : r.cells) cells.call<void>("push", c.unit.empty() ? c.value : c.value + " " + c.unit);
+    row.set("cells", cells);
+    rows.call<void>("push", row);
+  }
+  out.set("rows", rows);
+  val problems = val::array();
+  for (const auto& p : block.problems) problems.call<void>("push", p);
+  out.set("problems", problems);
+  return out;
+}
+
+}  // namespace
+
+class Page {
+ public:
+  Page() {
+    session_.SetInstallerStore(&installer_);
+    session_.SetObserver(&focus_);
+    session_.TrackStale(true);
+  }
+
+  // The window becomes active (once, as the program starts).
+  val Activate() { return Shown(session_.Activate()); }
+  val Choose(const std::string& control, int index) { return Shown(session_.Choose(CellOf(control), index)); }
+  // One change of an input box's text (a keystroke, an erase, a paste). A
+  // text the session refuses (too long) leaves the cell as it was: the
+  // outcome then holds its text as `kept`, for the box to show again.
+  val Edit(const std::string& control, const std::string& text) {
+    const CellId cell = CellOf(control);
+    const session::Outcome outcome = session_.Edit(cell, text);
+    val out = Shown(outcome);
+    if (outcome.refusal) out.set("kept", session_.Text(cell));
+    return out;
+  }
+  // The focus leaves the box for another control of the page.
+  val Leave(const std::string& control) { return Shown(session_.Leave(CellOf(control))); }
+  // Return in a list box: the item its text names is taken.
+  val TakeNamed(const std::string& control) { return Shown(session_.TakeNamedItem(CellOf(control))); }
+  val Recompute() { return Shown(session_.Recompute()); }
+
+  // Every cell's text, by control.
+  val Texts() const {
+    val out = val::object();
+    for (const CellInfo& c : kCells) out.set(std::string(c.control), session_.Text(c.id));
+    return out;
+  }
+
+  // The file's bytes for the inputs on the page, or {problem}.
+  val Save() const {
+    val out = val::object();
+    auto bytes = session_.SaveBytes();
+    if (auto* problem = std::get_if<session::FileProblem>(&bytes)) {
+      out.set("problem", session::text::NotKept(problem->message));
+    } else {
+      out.set("bytes", std::get<std::string>(bytes));
+    }
+    return out;
+  }
+
+  // Opens a file's bytes (a Uint8Array, taken as they are: a file that is
+  // no UTF-8 is refused, not mended): the sizing entered afresh, or
+  // {problem} and nothing changed. `shown` names the file for the person.
+  val Open(const val& array, const std::string& shown) {
+    const auto bytes = emscripten::convertJSArrayToNumberVector<std::uint8_t>(array);
+    auto opened = session_.OpenBytes(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    if (auto* problem = std::get_if<session::FileProblem>(&opened)) {
+      val out = val::object();
+      out.set("problem", session::text::OpenFailed(shown, problem->message));
+      return out;
+    }
+    val out = Shown(std::get<session::Outcome>(opened));
+    out.set("economics", EconomicTexts());
+    return out;
+  }
+
+  // The type-ahead of an open list: the item from `start` on whose name
+  // begins with what was typed, or -1.
+  int ItemBeginningWith(const std::string& control, const std::string& typed, int start) const {
+    const CellInfo* info = FindCell(CellOf(control));
+    if (!info || info->items.empty()) return -1;
+    const auto at = session::ItemBeginningWith(info->items, typed, static_cast<std::size_t>(start));
+    return at ? static_cast<int>(*at) : -1;
+  }
+
+  // The monthly chart from the report document: per month the three values
+  // (null where a text is no number), the two axes with their tick texts,
+  // and the chart in words.
+  val Chart() const {
+    const session::MonthlyFigures figures = session::MonthlyFiguresOf(session_.sheet());
+    const session::ChartScales scales = session::ChartScalesOf(figures);
+    val out = val::object();
+    const auto series = [](const session::MonthlyFigures::Series& s) {
+      val values = val::array();
+      for (const auto& v : s.values) values.call<void>("push", v ? val(*v) : val::null());
+      return values;
+    };
+    out.set("required", series(figures.required));
+    out.set("system", series(figures.system));
+    out.set("coverage", series(figures.coverage));
+    const auto axis = [](const session::ChartAxis& a, const std::vector<std::string>& ticks) {
+      val v = val::object();
+      v.set("low", a.low);
+      v.set("high", a.high());
+      v.set("steps", a.steps);
+      val texts = val::array();
+      for (const std::string& t : ticks) texts.call<void>("push", t);
+      v.set("ticks", texts);
+      return v;
+    };
+    out.set("energy", axis(scales.energy, scales.energyTicks));
+    out.set("coverageAxis", axis(scales.coverage, scales.coverageTicks));
+    out.set("any", scales.anyEnergy || scales.anyCoverage);
+    out.set("description", session::ChartDescription(figures));
+    return out;
+  }
+
+  // The question before a report of a sheet with stale figures, or null.
+  val ReportQuestion() const {
+    const auto question = session_.StaleReportQuestionNow();
+    if (!question) return val::null();
+    val out = val::object();
+    out.set("text", question->text);
+    val answers = val::array();
+    for (const std::string* a : {&question->recompute, &question->asIs, &question->cancel})
+      answers.call<void>("push", *a);
+    out.set("answers", answers);
+    return out;
+  }
+
+  void SetInstaller(const std::string& name, const std::string& address, const std::string& phone,
+                    const std::string& email) {
+    session_.SetInstaller({name, address, phone, email});
+  }
+
+  // The printed report from the report document: the sheet page's two
+  // blocks, the monthly table, the footer line; with a fuel the quote.
+  val Report() const {
+    const gh::Report report = session_.ReportModel();
+    std::array<bool, kCellSlots> stale{};
+    for (CellId c : report.stale) stale[c] = true;
+    val out = val::object();
+    const auto figures = [&](const char* heading, const std::vector<const ReportFigure*>& list) {
+      val block = val::object();
+      block.set("heading", std::string(heading));
+      val rows = val::array();
+      for (const ReportFigure* f : list) {
+        val row = val::object();
+        row.set("caption", f->title);
+        row.set("value", f->text);
+        row.set("stale", stale[f->cell]);
+        rows.call<void>("push", row);
+      }
+      block.set("rows", rows);
+      return block;
+    };
+    const session::FigureBlocks blocks = session::SplitFigures(report);
+    out.set("inputs", figures(session::kInputsHeading, blocks.inputs));
+    out.set("installation", figures(session::kInstallationHeading, blocks.installation));
+    val columns = val::array();
+    for (const ReportColumn& c : report.columns) {
+      val column = val::object();
+      column.set("title", c.title);
+      val texts = val::array(), marks = val::array();
+      for (int m = 1; m <= kMonths; ++m) {
+        texts.call<void>("push", c.texts[m - 1]);
+        marks.call<void>("push", stale[c.column[m]]);
+      }
+      column.set("texts", texts);
+      column.set("stale", marks);
+      column.set("total", c.total ? val(*c.total) : val::null());
+      columns.call<void>("push", column);
+    }
+    out.set("columns", columns);
+    out.set("footer", session::text::ReportFooter(GH_VERSION, report.stale.size()));
+    if (const auto quote = session_.QuotationNow()) {
+      val q = val::object();
+      q.set("title", std::string(session::kQuoteTitle));
+      q.set("customerHeading", std::string(session::kCustomerHeading));
+      q.set("customer", Rows(session::CustomerDetails(*quote)));
+      q.set("installerHeading", std::string(session::kInstallerHeading));
+      q.set("installer", Rows(session::InstallerDetails(*quote)));
+      val quoteBlocks = val::array();
+      for (const auto& b : {session::SummaryBlock(quote->economics), session::FiguresBlock(quote->economics),
+                            session::InputsUsedBlock(*quote)})
+        quoteBlocks.call<void>("push", Block(b));
+      q.set("blocks", quoteBlocks);
+      q.set("assumptionsHeading", std::string(session::kAssumptionsHeading));
+      val assumptions = val::array();
+      for (const auto& a : session::QuoteAssumptions()) assumptions.call<void>("push", a);
+      q.set("assumptions", assumptions);
+      q.set("footer", session::text::QuoteFooter(GH_VERSION, !report.stale.empty()));
+      out.set("quote", q);
+    }
+    return out;
+  }
+
+  // The economic and quote inputs, by file key.
+  void SetEconomic(const std::string& key, const std::string& text) {
+    for (std::size_t row = 0; row < session::kEconomicInputCount; ++row) {
+      if (session::kEconomicInputs[row].fileKey == key) session_.SetEconomicInput(row, text);
+    }
+  }
+  val EconomicTexts() const {
+    val out = val::object();
+    for (std::size_t row = 0; row < session::kEconomicInputCount; ++row)
+      out.set(std::string(session::kEconomicInputs[row].fileKey), session_.economicInputs().texts[row]);
+    return out;
+  }
+  // The figures: [{key, caption, text, unit}], and the problems of the
+  // inputs: [{key, message}].
+  val Economics() const {
+    const auto economics = session_.ComputedEconomics();
+    val out = val::object();
+    val figures = val::array();
+    for (const auto& figure : session::kEconomicFigures) {
+      val f = val::object();
+      f.set("key", std::string(figure.jsonKey));
+      f.set("caption", std::string(figure.caption));
+      f.set("text", session::FigureText(figure, economics));
+      f.set("unit", session::FigureUnit(figure, economics));
+      figures.call<void>("push", f);
+    }
+    out.set("figures", figures);
+    val problems = val::array();
+    for (const auto& p : economics.values.problems) {
+      val m = val::object();
+      m.set("key", std::string(session::kEconomicInputs[p.row].fileKey));
+      m.set("message", p.message);
+      problems.call<void>("push", m);
+    }
+    out.set("problems", problems);
+    out.set("quote", session_.economicInputs().HasFuel());
+    out.set("staleNotice", session_.staleCells().empty() ? std::string() : std::string(session::text::kEconomicsStaleNotice));
+    // The fuel the text names ("DOĞALGAZ" in a file is dogalgaz), for the
+    // list to show.
+    out.set("fuel", economics.values.fuel ? std::string(session::FuelInfoOf(*economics.values.fuel).key) : std::string());
+    return out;
+  }
+
+ private:
+  // An outcome for JavaScript.
+  val Shown(const session::Outcome& outcome) {
+    val out = val::object();
+    // One string, not an object of a hundred: each string handed to
+    // JavaScript costs a conversion of its own. Each cell as CONTROL, a
+    // blank, the text's length in UTF-16 code units, ':' and the text,
+    // which may hold any character.
+    std::string changed;
+    for (CellId c : outcome.changed) {
+      const std::string& text = session_.Text(c);
+      changed += Info(c).control;
+      changed += ' ';
+      changed += std::to_string(Utf16Length(text));
+      changed += ':';
+      changed += text;
+    }
+    out.set("changed", changed);
+    val selected = val::object();
+    for (CellId list : kListCells) selected.set(std::string(Info(list).control), session_.Selected(list));
+    out.set("selected", selected);
+    // The box's lines as the window words them; a refusal or an
+    // unexpected failure is one line of its own.
+    val messages = val::array();
+    const auto line = [&](std::string text, std::string_view details, bool error) {
+      val m = val::object();
+      m.set("text", std::move(text));
+      m.set("details", std::string(details));
+      m.set("error", error);
+      messages.call<void>("push", m);
+    };
+    for (const session::OutcomeMessage& m : outcome.messages)
+      line(session::text::MessageLine(m.text, m.count), m.details, IsErrorMessage(m.kind));
+    if (outcome.refusal) line(*outcome.refusal, "", true);
+    if (outcome.failure) line(*outcome.failure, "", true);
+    out.set("messages", messages);
+    out.set("field", outcome.field ? session::text::EditedField(CellTitle(outcome.field)) : std::string());
+    const CellId focus = focus_.Take();
+    out.set("focus", focus ? val(std::string(Info(focus).control)) : val::null());
+    out.set("stale", Controls(session_.staleCells()));
+    out.set("staleNotice", session_.StaleNotice());
+    // Inputs that make no sense, with why (red ground and tooltip as in the
+    // window), the months of surplus heat, the district to offer first.
+    val implausible = val::array();
+    for (const session::Implausible& bad : session_.ImplausibleInputsNow()) {
+      val m = val::object();
+      m.set("control", std::string(Info(session::kInputs[bad.row].cell).control));
+      m.set("message", bad.message);
+      implausible.call<void>("push", m);
+    }
+    out.set("implausible", implausible);
+    out.set("surplusNotice", session::SurplusNotice(session_.SurplusMonthsNow()));
+    const auto offer = session_.DistrictToOffer();
+    out.set("districtOffer", offer ? static_cast<int>(*offer) : -1);
+    return out;
+  }
+
+  FocusObserver focus_;
+  KeptInstaller installer_;
+  session::Session session_;
+};
+
+namespace {
+
+// The tables the page is built from.
+val CellTable() {
+  val out = val::array();
+  for (const CellInfo& c : kCells) {
+    val cell = val::object();
+    cell.set("control", std::string(c.control));
+    cell.set("name", std::string(c.name));
+    cell.set("month", c.month);
+    cell.set("label", std::string(c.label));
+    cell.set("title", CellTitle(c.id));
+    cell.set("list", c.kind == CellKind::List);
+    cell.set("input", c.entry == Entry::Input);
+    cell.set("start", std::string(c.startText));
+    cell.set("items", Strings(c.items));
+    out.call<void>("push", cell);
+  }
+  return out;
+}
+
+val ColumnTable() {
+  val out = val::array();
+  for (std::size_t i = 0; i < kColumns.size(); ++i) {
+    const ColumnInfo& c = kColumns[i];
+    val column = val::object();
+    column.set("name", std::string(c.name));
+    column.set("heading", Strings(c.heading));
+    column.set("title", ColumnHeading(i));
+    val cells = val::array();
+    for (int m = 1; m <= kMonths; ++m) cells.call<void>("push", std::string(Info(c.column[m]).control));
+    column.set("cells", cells);
+    column.set("input", c.entry == Entry::Input);
+    out.call<void>("push", column);
+  }
+  return out;
+}
+
+val FigureTable() {
+  static constexpr std::array<std::string_view, 4> kBlocks{"choices", "collector", "district", "footer"};
+  val out = val::array();
+  for (const Figure& f : kFigures) {
+    val figure = val::object();
+    figure.set("control", std::string(Info(f.cell).control));
+    figure.set("block", std::string(kBlocks[static_cast<std::size_t>(f.block)]));
+    out.call<void>("push", figure);
+  }
+  return out;
+}
+
+val Tables() {
+  val out = val::object();
+  out.set("cells", CellTable());
+  out.set("columns", ColumnTable());
+  out.set("figures", FigureTable());
+  out.set("tabOrder", Controls(session::kTabOrder));
+  out.set("staleWords", std::string(session::text::kStaleWords));
+  val chart = val::object();
+  chart.set("title", std::string(session::kChartTitle));
+  chart.set("required", std::string(session::kRequiredLegend));
+  chart.set("system", std::string(session::kSystemLegend));
+  chart.set("coverage", std::string(session::kCoverageLegend));
+  chart.set("unit", std::string(session::kEnergyUnit));
+  chart.set("none", std::string(session::kNoFigures));
+  val abbreviations = val::array();
+  for (const char* m : session::kMonthAbbreviations) abbreviations.call<void>("push", std::string(m));
+  chart.set("months", abbreviations);
+  out.set("chart", chart);
+  out.set("months", Strings(kMonthNames));
+  out.set("monthsHeading", std::string(kMonthsHeading));
+  out.set("collectorHeading", std::string(kCollectorHeading));
+  val economic = val::array();
+  for (const auto& e : session::kEconomicInputs) {
+    val row = val::object();
+    row.set("key", std::string(e.fileKey));
+    row.set("caption", std::string(e.caption));
+    row.set("kind", static_cast<int>(e.kind));
+    economic.call<void>("push", row);
+  }
+  out.set("economicInputs", economic);
+  val fuels = val::array();
+  for (const auto& f : session::kFuels) {
+    val fuel = val::object();
+    fuel.set("key", std::string(f.key));
+    fuel.set("name", std::string(f.name));
+    fuel.set("unit", std::string(f.unit));
+    fuels.call<void>("push", fuel);
+  }
+  out.set("fuels", fuels);
+  val units = val::object();
+  for (std::size_t row = 0; row < session::kEconomicInputCount; ++row) {
+    val byFuel = val::object();
+    byFuel.set("", session::EconomicUnit(row, std::nullopt));
+    for (const auto& f : session::kFuels) byFuel.set(std::string(f.key), session::EconomicUnit(row, f.fuel));
+    units.set(std::string(session::kEconomicInputs[row].fileKey), byFuel);
+  }
+  out.set("economicUnits", units);
+  return out;
+}
+
+}  // namespace
+
+EMSCRIPTEN_BINDINGS(gunes_hesap) {
+  emscripten::function("tables", &Tables);
+  emscripten::class_<Page>("Page")
+      .constructor<>()
+      .function("activate", &Page::Activate)
+      .function("choose", &Page::Choose)
+      .function("edit", &Page::Edit)
+      .function("leave", &Page::Leave)
+      .function("takeNamed", &Page::TakeNamed)
+      .function("recompute", &Page::Recompute)
+      .function("texts", &Page::Texts)
+      .function("save", &Page::Save)
+      .function("open", &Page::Open)
+      .function("itemBeginningWith", &Page::ItemBeginningWith)
+      .function("setEconomic", &Page::SetEconomic)
+      .function("economicTexts", &Page::EconomicTexts)
+      .function("economics", &Page::Economics)
+      .function("chart", &Page::Chart)
+      .function("setInstaller", &Page::SetInstaller)
+      .function("report", &Page::Report)
+      .function("reportQuestion", &Page::ReportQuestion);
+}
+
+}  // namespace gh::web

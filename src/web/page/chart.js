@@ -1,0 +1,116 @@
+// The monthly chart as SVG: per month the energy the water needs and the
+// energy the system gives (bars, kcal/gün, left axis) and the coverage
+// (points on a line, %, right axis). What it shows, its axes, their tick
+// texts and its description in words come from the report document
+// (binding.cpp, Page.chart); this file only draws them.
+
+const colours = { required: 'rgb(178,58,52)', system: 'rgb(31,78,150)', coverage: 'rgb(22,120,48)' };
+const NS = 'http://www.w3.org/2000/svg';
+
+function node(tag, attributes, text) {
+  const e = document.createElementNS(NS, tag);
+  for (const [k, v] of Object.entries(attributes)) e.setAttribute(k, v);
+  if (text !== undefined) e.textContent = text;
+  return e;
+}
+
+const W = 560, H = 340, LEFT = 64, RIGHT = 44, TOP = 62, BOTTOM = 34;
+const PLOT_W = W - LEFT - RIGHT, PLOT_H = H - TOP - BOTTOM, SLOT = PLOT_W / 12, BAR = SLOT * 0.34;
+const BAR_AT = { required: SLOT * 0.14, system: SLOT * 0.52 };
+
+// The chart's elements, made once; a redraw only moves them. `texts` are
+// the chart's words (tables.chart).
+function build(svg, texts) {
+  svg.replaceChildren();
+  svg.setAttribute('viewBox', `0 0 ${W} ${H}`);
+  svg.setAttribute('role', 'img');
+  const add = (tag, attributes, text) => {
+    const e = node(tag, attributes, text);
+    svg.append(e);
+    return e;
+  };
+  add('rect', { x: 0, y: 0, width: W, height: H, fill: 'white' });
+  add('text', { x: W / 2, y: 20, 'text-anchor': 'middle', class: 'chart-title' }, texts.title);
+  let lx = LEFT;
+  for (const k of ['required', 'system', 'coverage']) {
+    if (k === 'coverage') {
+      add('line', { x1: lx, y1: 38, x2: lx + 14, y2: 38, stroke: colours[k], 'stroke-width': 2 });
+      add('circle', { cx: lx + 7, cy: 38, r: 3, fill: colours[k] });
+    } else {
+      add('rect', { x: lx, y: 32, width: 14, height: 12, fill: colours[k] });
+    }
+    add('text', { x: lx + 18, y: 42, class: 'chart-legend' }, texts[k]);
+    lx += 26 + texts[k].length * 6.6;
+  }
+  add('rect', { x: LEFT, y: TOP, width: PLOT_W, height: PLOT_H, fill: 'none', stroke: '#888' });
+  const parts = { grid: [], left: [], right: [], bars: { required: [], system: [] }, points: [] };
+  parts.none = add('text', { x: LEFT + PLOT_W / 2, y: TOP + PLOT_H / 2, 'text-anchor': 'middle', class: 'chart-legend' }, texts.none);
+  parts.figures = add('g', {});
+  const g = (tag, attributes, text) => {
+    const e = node(tag, attributes, text);
+    parts.figures.append(e);
+    return e;
+  };
+  g('text', { x: 6, y: TOP - 8, class: 'chart-axis' }, texts.unit);
+  g('text', { x: W - 6, y: TOP - 8, 'text-anchor': 'end', class: 'chart-axis' }, '%');
+  for (let m = 0; m < 12; ++m) {
+    const x0 = LEFT + SLOT * m;
+    for (const k of ['required', 'system']) parts.bars[k].push(g('rect', { x: x0 + BAR_AT[k], width: BAR, fill: colours[k] }));
+    g('text', { x: x0 + SLOT / 2, y: TOP + PLOT_H + 16, 'text-anchor': 'middle', class: 'chart-axis' }, texts.months[m]);
+  }
+  parts.line = g('polyline', { fill: 'none', stroke: colours.coverage, 'stroke-width': 2 });
+  for (let m = 0; m < 12; ++m) parts.points.push(g('circle', { cx: LEFT + SLOT * m + SLOT / 2, r: 3.5, fill: colours.coverage, stroke: 'white' }));
+  svg.gh = parts;
+  return parts;
+}
+
+const show = (e, on) => (on ? e.removeAttribute('display') : e.setAttribute('display', 'none'));
+
+// chart: Page.chart(); texts: tables.chart.
+export function drawChart(svg, chart, texts) {
+  const parts = svg.gh || build(svg, texts);
+  const values = { required: chart.required, system: chart.system, coverage: chart.coverage };
+  show(parts.none, !chart.any);
+  show(parts.figures, chart.any);
+  svg.setAttribute('aria-label', chart.description);
+  if (!chart.any) return;
+  const e = chart.energy, c = chart.coverageAxis;
+  const y = (v) => TOP + PLOT_H - ((v - e.low) / (e.high - e.low)) * PLOT_H;
+  const cy = (v) => TOP + PLOT_H - ((v - c.low) / (c.high - c.low)) * PLOT_H;
+  // As many gridlines as the axes have steps; the coverage shares them.
+  while (parts.grid.length < e.steps + 1) {
+    parts.grid.push(parts.figures.insertBefore(node('line', { x1: LEFT, x2: LEFT + PLOT_W, stroke: '#ddd' }), parts.figures.firstChild));
+    parts.left.push(parts.figures.appendChild(node('text', { x: LEFT - 4, 'text-anchor': 'end', class: 'chart-axis' }, '')));
+    parts.right.push(parts.figures.appendChild(node('text', { x: LEFT + PLOT_W + 4, class: 'chart-axis' }, '')));
+  }
+  parts.grid.forEach((line, i) => {
+    const on = i <= e.steps;
+    for (const part of [line, parts.left[i], parts.right[i]]) show(part, on);
+    if (!on) return;
+    const yy = TOP + PLOT_H - (PLOT_H * i) / e.steps;
+    line.setAttribute('y1', yy);
+    line.setAttribute('y2', yy);
+    parts.left[i].setAttribute('y', yy + 4);
+    parts.left[i].textContent = e.ticks[i];
+    parts.right[i].setAttribute('y', yy + 4);
+    parts.right[i].textContent = c.ticks[i] ?? '';
+  });
+  const points = [];
+  for (let m = 0; m < 12; ++m) {
+    for (const k of ['required', 'system']) {
+      const v = values[k][m], bar = parts.bars[k][m];
+      show(bar, v !== null);
+      if (v === null) continue;
+      const a = y(Math.max(v, 0)), b = y(Math.min(v, 0));
+      bar.setAttribute('y', a);
+      bar.setAttribute('height', Math.max(b - a, 0.5));
+    }
+    const v = values.coverage[m], point = parts.points[m];
+    show(point, v !== null);
+    if (v === null) continue;
+    point.setAttribute('cy', cy(v));
+    points.push(`${point.getAttribute('cx')},${cy(v)}`);
+  }
+  show(parts.line, points.length > 1);
+  parts.line.setAttribute('points', points.join(' '));
+}
