@@ -3,7 +3,8 @@
 // line that counts them, "Yeniden hesapla" (F5) through real key events, one
 // box per action with its counts, the open list's type-ahead, and the
 // question before closing a sheet whose input no file holds. Saves
-// build/tests/ui/main_window_stale.png for a person to look at.
+// build/tests/ui/main_window_stale.png and main_window_follows.png (the
+// litres typed again, as the window shows it) for a person to look at.
 #include <QClipboard>
 #include <QDir>
 #include <QGroupBox>
@@ -154,6 +155,10 @@ TEST_F(Stale, EveryActionLeavesTheFiguresOfTheFreshEntry) {
   EXPECT_EQ(Q(engine().Text(col::FlowTemp[4])), "545");
   EXPECT_EQ(Text(col::FlowTemp[4]), "64");
   EXPECT_EQ(form().EditCell(col::FlowTemp[4])->text(), "64");
+  EXPECT_FALSE(form().staleNotice()->isVisible());
+  const QString dir = QStringLiteral(GH_BINARY_DIR "/tests/ui");
+  QDir().mkpath(dir);
+  EXPECT_TRUE(form().client()->grab(QRect(0, 0, 1112, 733)).save(dir + "/main_window_follows.png"));
 }
 
 // A report of a stale sheet asks first: "Yeniden hesapla" (the default)
