@@ -237,7 +237,7 @@ std::optional<std::size_t> Session::DistrictToOffer() const {
   return DistrictEntryOf(static_cast<std::size_t>(city));
 }
 
-std::vector<int> Session::SurplusMonthsNow() const { return SurplusMonths(engine_.sheet()); }
+std::vector<int> Session::SurplusMonthsNow() const { return SurplusMonths(sheet()); }
 
 std::string Session::StaleNotice() const {
   return stale_.empty() ? std::string() : text::StaleNotice(stale_.size());
