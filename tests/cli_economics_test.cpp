@@ -96,7 +96,7 @@ TEST(CliEconomics, GasFiguresFollowTheMonthsOfTheSheet) {
   const double fuelKwh = useful / 0.90;
   const double gas = fuelKwh / 10.64;  // m³
   const double saving = gas * 12.5;
-  const double net = 45000 - 5000;
+  const double net = 45000 * 1.20 - 5000;  // the price with the default 20 % KDV, less the support
   double npv = -net, cumulative = 0;
   std::optional<double> discountedPayback;
   for (int t = 1; t <= 20; ++t) {
@@ -126,7 +126,7 @@ TEST(CliEconomics, GasFiguresFollowTheMonthsOfTheSheet) {
   // The same figures in Turkish writing after the CSV rows and the default
   // output; the rest of both is as without a fuel.
   // (A negative figure stays a number for the spreadsheet: no "'" before it.)
-  EXPECT_EQ(Added(With(kSizing, {"--csv"}), {"--fuel", "dogalgaz", "--fuel-price", "12,5", "--price", "90000"}),
+  EXPECT_EQ(Added(With(kSizing, {"--csv"}), {"--fuel", "dogalgaz", "--fuel-price", "12,5", "--price", "90000", "--vat", "0"}),
             "\r\n"
             "Yıllık sıcak su ihtiyacı;2.376;kWh\r\n"
             "Yıllık güneş katkısı;2.229;kWh\r\n"
@@ -138,7 +138,7 @@ TEST(CliEconomics, GasFiguresFollowTheMonthsOfTheSheet) {
             "Net bugünkü değer;-31.813,38;TL\r\n"
             "Önlenen CO₂ salımı;500;kg/yıl\r\n");
   EXPECT_EQ(Added(kSizing, {"--fuel", "dogalgaz", "--fuel-price", "12,5", "--price", "45000", "--support", "5000",
-                            "--price-rise", "10", "--discount-rate", "20", "--lifetime", "15"}),
+                            "--vat", "0", "--price-rise", "10", "--discount-rate", "20", "--lifetime", "15"}),
             "\n"
             "EKONOMİ\n"
             "  Yıllık sıcak su ihtiyacı            2.376 kWh\n"
@@ -217,7 +217,11 @@ TEST(CliEconomics, RefusedValuesNameTheirOption) {
       {{"--fuel=lpg", "--heater-efficiency", "1,2"}, "--heater-efficiency: \"1,2\" is above the upper limit, 1.\n"},
       {{"--fuel=lpg", "--heater-efficiency", "1e-320"},
        "--heater-efficiency: \"1e-320\" is below the lower limit, 0,3.\n"},
-      {{"--price", "100", "--support", "200"}, "--support: \"200\" is above the installation price, 100 TL.\n"},
+      {{"--price", "100", "--support", "200"},
+       "--support: \"200\" is above the installation price with VAT, 120 TL.\n"},
+      {{"--price", "100", "--vat", "0", "--support", "101"},
+       "--support: \"101\" is above the installation price with VAT, 100 TL.\n"},
+      {{"--vat", "-1"}, "--vat: \"-1\" is below the lower limit, 0 %.\n"},
       {{"--fuel-price", "1000000,01"}, "--fuel-price: \"1000000,01\" is above the upper limit, 1.000.000.\n"},
       {{"--price", "1e12"}, "--price: \"1e12\" is above the upper limit, 1.000.000.000 TL.\n"},
       {{"--discount-rate", "-99,99"}, "--discount-rate: \"-99,99\" is below the lower limit, -50 %.\n"},
@@ -253,9 +257,9 @@ TEST(CliEconomics, SaveAndOpenKeepTheEconomicInputs) {
   const std::string saved = dir.File("quote.gunes"), again = dir.File("again.gunes"), other = dir.File("other.gunes");
   const std::vector<std::string> economic = {
       "--fuel", "ELEKTRİK", "--fuel-price", "3,2", "--heater-efficiency", "0,98", "--price", "52000",
-      "--support", "2000", "--price-rise", "25", "--discount-rate", "30", "--lifetime", "25",
+      "--support", "2000", "--vat", "18", "--price-rise", "25", "--discount-rate", "30", "--lifetime", "25",
       "--customer", "Ayşe \"Yılmaz\"", "--customer-place", "Gölbaşı\tANKARA", "--quote-number", "2026/17",
-      "--quote-date", "15.12.2026"};
+      "--quote-date", "15.12.2026", "--valid-until", "31.12.2026"};
   const InProcessRun first = RunCli(With(kSizing, With(economic, {"--json", "--save", saved})));
   ASSERT_EQ(first.exit, 0) << first.err;
   auto loaded = gh::session::LoadSizingFile(saved);

@@ -463,6 +463,13 @@ TEST(CliProcess, OutputFilesThatAreNotWrittenOver) {
        },
        2, "--save \"DIR/s.txt\" would write over the file SCRIPT reads",
        [](const std::string& dir) { EXPECT_EQ(gh::test::ReadFile(dir + "/s.txt"), "choose COMBOBOX2 6\n"); }},
+      {"--pdf over the --installer file",
+       [&](const std::string& dir) -> std::optional<std::vector<std::string>> {
+         std::ofstream(dir + "/i.conf") << "name = \"Usta\"\n";
+         return std::vector<std::string>{"--city", "ANKARA", "--installer", dir + "/i.conf", "--pdf", dir + "/i.conf"};
+       },
+       2, "--pdf \"DIR/i.conf\" would write over the file --installer reads",
+       [](const std::string& dir) { EXPECT_EQ(gh::test::ReadFile(dir + "/i.conf"), "name = \"Usta\"\n"); }},
       {"--save and --pdf to one file",
        [&](const std::string&) -> std::optional<std::vector<std::string>> {
          return std::vector<std::string>{"--city", "ANKARA", "--save", "DIR/x", "--pdf", "DIR/sub/../x"};

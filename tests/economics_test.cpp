@@ -34,6 +34,8 @@ class Economics : public ::testing::Test {
   session::Economics Compute(std::initializer_list<std::pair<std::size_t, const char*>> given,
                              bool stale = false) const {
     EconomicInputs inputs;
+    // Worked out by hand without KDV, unless a case gives it.
+    inputs.texts[econ::Vat].assign(1, '0');
     for (const auto& [row, text] : given) inputs.texts[row] = text;
     return ComputeEconomics(sheet_, stale, inputs);
   }
@@ -205,17 +207,18 @@ TEST(EconomicInputs, BadInputsAreRefusedNamingTheirField) {
       {econ::FuelPrice, "-1", "Yakıt fiyatı: ", "--fuel-price: "},
       {econ::HeaterEfficiency, "0", "Isıtıcı verimi: ", "--heater-efficiency: "},
       {econ::HeaterEfficiency, "1,2", "Isıtıcı verimi: ", "--heater-efficiency: "},
-      {econ::Price, "on bin", "Tesisat fiyatı: ", "--price: "},
+      {econ::Price, "on bin", "Tesisat fiyatı (KDV hariç): ", "--price: "},
       {econ::Support, "50000", "Destek / indirim: ", "--support: "},  // above the price
       {econ::PriceRise, "-100", "Yıllık yakıt fiyatı artışı: ", "--price-rise: "},
       {econ::HeaterEfficiency, "0,29", "Isıtıcı verimi: \"0,29\" alt sınırın (0,3) altında.",
        "--heater-efficiency: \"0,29\" is below the lower limit, 0,3."},
-      {econ::DiscountRate, "100,01", "İskonto oranı: \"100,01\" üst sınırın (100 %) üstünde.",
+      {econ::DiscountRate, "100,01", "İndirgeme oranı (paranın zaman değeri): \"100,01\" üst sınırın (100 %) üstünde.",
        "--discount-rate: \"100,01\" is above the upper limit, 100 %."},
+      {econ::Vat, "101", "KDV oranı: \"101\" üst sınırın (100 %) üstünde.", "--vat: \"101\" is above the upper limit, 100 %."},
       {econ::QuoteNumber, "\u2066TL\u2069", "Teklif no: görünmeyen bir biçim karakteri (U+2066)",
        "--quote-number: holds an invisible format character (U+2066)"},
       {econ::CustomerPlace, "Ankara\u00ad", "Müşteri adresi: ", "--customer-place: "},
-      {econ::DiscountRate, "%5", "İskonto oranı: ", "--discount-rate: "},
+      {econ::DiscountRate, "%5", "İndirgeme oranı (paranın zaman değeri): ", "--discount-rate: "},
       {econ::Lifetime, "20,5", "Ömür: ", "--lifetime: "},
       {econ::Lifetime, "0", "Ömür: ", "--lifetime: "},
   };

@@ -94,16 +94,28 @@ TEST(ReportDocument, PageChartAndQuoteSayWhatTheSheetHolds) {
   s.SetEconomicInputs(inputs);
   const auto quote = s.QuotationNow();
   ASSERT_TRUE(quote);
-  const std::vector<DetailRow> customer = CustomerDetails(*quote);
-  ASSERT_EQ(customer.size(), 1u);
+  // The customer, and the quote's date and validity by default.
+  const std::vector<DetailRow> customer = CustomerDetails(*quote, {2026, 12, 15});
+  ASSERT_EQ(customer.size(), 3u);
   EXPECT_EQ(customer[0].value, "Ayşe Yılmaz");
-  EXPECT_TRUE(InstallerDetails(*quote).empty());  // no installer kept
-  // The inputs as used: the fuel by its name, a default where none is typed.
+  EXPECT_EQ(customer[1].value, "15.12.2026");
+  EXPECT_EQ(customer[2].caption, "Geçerlilik tarihi");
+  EXPECT_EQ(customer[2].value, "14.01.2027");
+  EXPECT_EQ(LetterheadOf(BuiltInMaker(), &*quote).name, BuiltInMaker().name);  // no installer kept
+  // The inputs as used: the fuel by its name, a default where none is typed;
+  // the price, the KDV and the support stand in the price block instead.
   const QuoteBlock used = InputsUsedBlock(*quote);
-  ASSERT_EQ(used.rows.size(), kQuoteInputsFrom);
-  EXPECT_EQ(used.rows[econ::Fuel].cells[0].value, "Doğalgaz");
-  EXPECT_EQ(used.rows[econ::HeaterEfficiency].cells[0].value, "0,90");
-  EXPECT_EQ(used.rows[econ::Lifetime].cells[0].value, "20");
+  ASSERT_EQ(used.rows.size(), kQuoteInputsFrom - 3);
+  const auto value = [&](std::size_t row) {
+    for (const QuoteRow& r : used.rows)
+      if (r.caption == kEconomicInputs[row].caption) return r.cells[0].value;
+    return std::string("(none)");
+  };
+  EXPECT_EQ(value(econ::Fuel), "Doğalgaz");
+  EXPECT_EQ(value(econ::HeaterEfficiency), "0,90");
+  EXPECT_EQ(value(econ::Lifetime), "20");
+  EXPECT_EQ(value(econ::Price), "(none)");
+  EXPECT_EQ(PriceBlock(quote->economics).rows.back().cells[0].value, "54.000");  // 45.000 with 20 % KDV
   EXPECT_TRUE(used.problems.empty());
   EXPECT_EQ(FiguresBlock(quote->economics).rows.size(), kEconomicFigures.size());
   EXPECT_NE(PaybackLabel(quote->economics, 20).find("Geri ödeme"), std::string::npos);

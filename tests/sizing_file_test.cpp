@@ -271,8 +271,8 @@ TEST(SizingFile, KeepsTheEconomicInputsAfterTheSizing) {
   EXPECT_EQ(FormatSizingFile(old), kReadmeFile);
 
   SizingFile f = old;
-  f.economics.texts = {" Doğal gaz ", "12,50", "0,9", "45.000", "\"5\" bin", "-2,5",
-                       "1e3",         "20 ",   "Ayşe \"Yılmaz\"\\", "Gölbaşı\nANKARA", "#= 7\t", ""};
+  f.economics.texts = {" Doğal gaz ", "12,50", "0,9", "45.000", "\"5\" bin", "", "-2,5",
+                       "1e3",         "20 ",   "Ayşe \"Yılmaz\"\\", "Gölbaşı\nANKARA", "#= 7\t", "", ""};
   const std::string written = FormatSizingFile(f);
   EXPECT_TRUE(written.starts_with(kReadmeFile)) << written;
   EXPECT_EQ(written.substr(std::string_view(kReadmeFile).size()),

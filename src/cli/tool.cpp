@@ -18,6 +18,7 @@
 #include "cli/options.hpp"
 #include "cli/output.hpp"
 #include "cli/script.hpp"
+#include "session/fields_file.hpp"
 #include "session/file_writer.hpp"
 #include "cli/hints.hpp"
 #include "session/names.hpp"
@@ -35,7 +36,8 @@ constexpr std::string_view kProgram = "gunes-hesap-cli";
 
 constexpr std::string_view kUsage =
     R"(Usage: gunes-hesap-cli [--json | --trace | --csv] [--open FILE] [SIZING-OPTION...]
-                       [ECONOMIC-OPTION...] [--save FILE] [--pdf FILE] [SCRIPT]
+                       [ECONOMIC-OPTION...] [--installer FILE] [--save FILE]
+                       [--pdf FILE] [SCRIPT]
        gunes-hesap-cli --list-items CELL [--numbered]
        gunes-hesap-cli --help | -h | --version
 
@@ -104,7 +106,19 @@ them; see README):
                   figures of the sheet are stale (see below), they are marked
                   on the page, its footer says so, and one warning line on
                   standard error too. With a fuel (below) the report is a
-                  quote: customer, economic figures and payback added
+                  quote: customer, price with KDV, economic figures,
+                  payback and signature lines added
+  --installer FILE  the installer's details for the quote's letterhead: a
+                  file of NAME = "TEXT" lines as a sizing file writes them,
+                  the names name, address, phone, email, tax-office,
+                  tax-number and logo (a PNG or JPEG file's path), each at
+                  most once, a missing one empty; lines starting with # are
+                  skipped. The window's Ekonomi window writes and reads such
+                  files. A faulty file is refused before anything runs
+                  (exit 2). Page 1's banner without an installer is the
+                  maker's: the build's texts, or those of the file
+                  ~/.config/gunes-hesap/banner.conf (the same NAME = "TEXT"
+                  lines: name, address, phone, fax, email)
 A FILE written is replaced whole; through a symbolic link the file it points
 to is. It is not written when it is no regular file (a device, a pipe), is
 read-only, its owner cannot be kept, or it is reached through another user's
@@ -127,16 +141,25 @@ what the installation saves, and only with a fuel):
                            (elektrik) or per kg (lpg)
   --heater-efficiency E    the heater's efficiency, a ratio from 0,3 to 1
                            (default 0,90; 1 for elektrik)
-  --price P                installation price in TL, 0 to 1.000.000.000
-  --support S              grant or discount in TL, 0 up to the price
-                           (default 0)
+  --price P                installation price in TL before KDV (VAT), 0 to
+                           1.000.000.000
+  --support S              grant or discount in TL, 0 up to the price with
+                           KDV (default 0)
+  --vat R                  the KDV rate in %, 0 to 100 (default 20); the net
+                           price the customer pays is price + KDV - support,
+                           and the payback is worked out from it
   --price-rise R           yearly fuel price rise in %, -50 to 100 (default 0)
-  --discount-rate R        discount rate in %, -50 to 100 (default 0)
+  --discount-rate R        the discount rate of the net present value, the
+                           time value of money, in %, -50 to 100 (default 0)
   --lifetime N             lifetime in whole years, 1 to 100 (default 20)
   --customer TEXT          for the quote: the customer's name and place, the
   --customer-place TEXT    quote's number and date; any text but invisible
   --quote-number TEXT      format characters (bidirectional controls such as
-  --quote-date TEXT        U+202E, zero-width characters), printed as it stands
+  --quote-date TEXT        U+202E, zero-width characters), printed as it
+                           stands; the date by default today (dd.mm.yyyy)
+  --valid-until TEXT       the date the quote is valid until (default: 30
+                           days after --quote-date when that is a date
+                           dd.mm.yyyy, else after today)
 Numbers are written with the decimal comma ("12,5"), thousands grouped with
 points or not ("45.000", "45.000,50", "45000"); a fuel price is 0 to
 1.000.000 TL a unit. Why these limits: an efficiency below 0,3 is no working
@@ -430,6 +453,7 @@ struct Invocation {
   SizingOptions sizing;
   EconomicOptions economics;
   std::optional<std::string_view> open, save, pdf;  // sizing file, files written after the run
+  std::optional<std::string_view> installer;         // the installer's details for the quote
 
   // The sized installation is what a run with sizing options or --open shows.
   bool Sizes() const { return sizing.Any() || open.has_value(); }
@@ -441,6 +465,7 @@ struct Invocation {
     if (option == "--open") return &open;
     if (option == "--save") return &save;
     if (option == "--pdf") return &pdf;
+    if (option == "--installer") return &installer;
     return nullptr;
   }
   bool ScriptFromStdin() const { return !script || *script == "-"; }
@@ -449,7 +474,8 @@ struct Invocation {
 // What to suggest for an option the tool does not know (a slip of a letter).
 std::string OptionHint(std::string_view option) {
   std::vector<std::string_view> known = {"--json", "--trace", "--csv", "--open", "--save",
-                                         "--pdf", "--help", "--version", "--list-items", "--numbered"};
+                                         "--pdf", "--installer", "--help", "--version", "--list-items",
+                                         "--numbered"};
   for (const InputInfo& input : kInputs)
     if (std::find(known.begin(), known.end(), input.option) == known.end()) known.push_back(input.option);
   for (const EconomicInputInfo& input : kEconomicInputs) known.push_back(input.option);
@@ -517,7 +543,7 @@ std::optional<std::string> OverlappingFiles(const Invocation& call) {
   };
   const std::optional<std::string_view> script =
       call.ScriptFromStdin() ? std::nullopt : call.script;
-  const Named inputs[] = {{"--open", call.open}, {"SCRIPT", script}};
+  const Named inputs[] = {{"--open", call.open}, {"SCRIPT", script}, {"--installer", call.installer}};
   const Named outputs[] = {{"--save", call.save}, {"--pdf", call.pdf}};
   for (std::size_t i = 0; i < std::size(outputs); ++i) {
     const Named& out = outputs[i];
@@ -599,6 +625,11 @@ bool WriteSave(ToolIo& io, const Invocation& call, const Session& session) {
 // failed (said on standard error).
 bool WritePdfFile(ToolIo& io, const Invocation& call, const Session& session, const Quotation& quote) {
   if (!call.pdf) return true;
+  // The PDF's banner is the maker file's; one that cannot be read is said.
+  const std::string bannerFile = MakerFilePath();
+  if (const MakerBanner banner = LoadMaker(bannerFile); banner.problem)
+    Say(io, std::string(kProgram) + ": " +
+                text::BannerFileRefused(Escaped(bannerFile), banner.problem->english, Language::English) + "\n");
   bool pdf = false;
   std::string error;
   try {
@@ -618,7 +649,7 @@ bool WritePdfFile(ToolIo& io, const Invocation& call, const Session& session, co
 // given, else the sheet. With a fuel among the economic inputs the outputs
 // (but --trace) end with the economic figures of the final sheet.
 int RunActions(ToolIo& io, const Invocation& call, const std::vector<Action>& actions,
-               std::string_view script, const EconomicInputs& economicInputs) {
+               std::string_view script, const EconomicInputs& economicInputs, const Installer& installer) {
   Output out(io);
   Host host(call.mode, out);
   Session session;
@@ -640,6 +671,7 @@ int RunActions(ToolIo& io, const Invocation& call, const std::vector<Action>& ac
   session.SetEconomicInputs(economicInputs);
   Quotation quote;
   quote.inputs = economicInputs;
+  quote.installer = installer;
   if (economics) quote.economics = session.ComputedEconomics();
   const bool saved = WriteSave(io, call, session);
   const Sheet& sheet = session.sheet();
@@ -781,10 +813,20 @@ int Run(std::span<const std::string_view> args, ToolIo& io) {
     Say(io, std::string(kProgram) + ": " + *refusal);
     return kExitRefused;
   }
+  Installer installer;
+  if (call.installer) {
+    auto read = LoadInstallerFile(std::string(*call.installer));
+    if (const auto* problem = std::get_if<FileProblem>(&read)) {
+      Say(io, std::string(kProgram) + ": --installer " + Escaped(*call.installer) + ": " + problem->english + "\n");
+      return kExitRefused;
+    }
+    installer = std::move(std::get<Installer>(read));
+  }
   std::string script;
   if (call.ReadsScript())
     if (const auto refused = ReadScript(io, call, script)) return *refused;
-  const int status = RunActions(io, call, actions, script, std::get<EconomicInputs>(economics));
+  const int status =
+      RunActions(io, call, actions, script, std::get<EconomicInputs>(economics), installer);
   SayMissing(io, call);
   return status;
 }

@@ -6,7 +6,8 @@
 #include <algorithm>
 
 #include "report/look.hpp"
-#include "report/maker.hpp"
+#include <QImageReader>
+
 #include "report/utf8.hpp"
 #include "session/texts.hpp"
 
@@ -81,16 +82,29 @@ void Page::Heading(const QRectF& box, const QString& text) {
   p_.drawText(box.adjusted(pt_(1), 0, -pt_(1), 0), Qt::AlignCenter | Qt::TextWordWrap, text);
 }
 
-void DrawBanner(Page& page, const QDate& date) {
-  page.Text(page.Rect(0, 0, kPageWidth * 0.7, 20), QString::fromUtf8(maker::kName), 15, Qt::AlignLeft, true, Navy());
-  page.Text(page.Rect(kPageWidth * 0.7, 0, kPageWidth * 0.3, 20),
+void DrawBanner(Page& page, const QDate& date, const Letterhead& head) {
+  // A logo stands at the right under the date, its shape kept.
+  QImage logo;
+  if (!head.logo.empty()) {
+    QImageReader reader(QString::fromStdString(head.logo));
+    reader.setAutoTransform(true);
+    logo = reader.read();
+  }
+  const qreal textWidth = kPageWidth * (logo.isNull() ? 0.7 : 0.62);
+  page.Text(page.Rect(0, 0, textWidth, 20), QString::fromStdString(head.name), 15, Qt::AlignLeft, true, Navy());
+  page.Text(page.Rect(kPageWidth * 0.7, 0, kPageWidth * 0.3, logo.isNull() ? 20 : 10),
             FromUtf8(session::text::kDatePrefix) + date.toString(QStringLiteral("dd.MM.yyyy")), 8, Qt::AlignRight);
-  page.Text(page.Rect(0, 21, kPageWidth, 11), QString::fromUtf8(maker::kAddress), 8, Qt::AlignLeft, false, Navy());
-  page.Text(page.Rect(0, 32, kPageWidth, 11),
-            FromUtf8(session::text::kPhonePrefix) + QString::fromUtf8(maker::kPhone) + QStringLiteral("    ") +
-                FromUtf8(session::text::kFaxPrefix) + QString::fromUtf8(maker::kFax) + QStringLiteral("    ") +
-                QString::fromUtf8(maker::kEmail),
-            8, Qt::AlignLeft, false, Navy());
+  // Two lines as the maker's banner has them; three closer together.
+  const qreal step = head.lines.size() > 2 ? 8.5 : 11;
+  const qreal size = head.lines.size() > 2 ? 7.2 : 8;
+  for (std::size_t i = 0; i < std::min<std::size_t>(head.lines.size(), 3); ++i)
+    page.Text(page.Rect(0, 21 + step * static_cast<qreal>(i), textWidth, step), QString::fromStdString(head.lines[i]),
+              size, Qt::AlignLeft, false, Navy());
+  if (!logo.isNull()) {
+    const QRectF box = page.Rect(kPageWidth * 0.64, 12, kPageWidth * 0.36, 33);
+    const QSizeF fitted = QSizeF(logo.size()).scaled(box.size(), Qt::KeepAspectRatio);
+    page.painter().drawImage(QRectF(box.right() - fitted.width(), box.top(), fitted.width(), fitted.height()), logo);
+  }
   page.Rule(0, 47, kPageWidth, 47, Navy(), 1.2);
 }
 

@@ -13,6 +13,7 @@
 
 #include "report/monthly_chart.hpp"
 #include "session/economics.hpp"
+#include "session/report_document.hpp"
 #include "sheet/report.hpp"
 
 namespace gh::report {
@@ -84,15 +85,18 @@ class Page {
   PointScale pt_;
 };
 
-// The maker's banner and the date across the top, ruled off beneath.
-void DrawBanner(Page& page, const QDate& date);
+using Letterhead = session::Letterhead;
+
+// The letterhead and the date across the top, ruled off beneath.
+void DrawBanner(Page& page, const QDate& date, const Letterhead& head);
 
 // The footer line: `text` at the left and, on a page of several, "1/2" at
 // the right.
 void DrawFooter(Page& page, const QString& text, int number, int pages);
 
 // The report's sheet page (PaintReportPage), the first of `pages`.
-void PaintSheetPage(QPainter& painter, const QRectF& area, const Report& report, const QDate& date, int pages);
+void PaintSheetPage(QPainter& painter, const QRectF& area, const Report& report, const QDate& date, int pages,
+                    const Letterhead& head);
 
 // The quote's page, the second of two: the customer and the installer, the
 // yearly summary, the economics with the inputs used, the cumulative cash
@@ -100,8 +104,8 @@ void PaintSheetPage(QPainter& painter, const QRectF& area, const Report& report,
 // sheet's figures do not follow its inputs (the economics are then none);
 // `surplus`, the sheet's months of surplus heat, are said before the cash flow.
 // A figure too long for its place is drawn smaller; the text of the first
-// one that still does not fit (then drawn cut), or empty.
+// one that still does not fit (then drawn cut), or empty. `head` heads the page.
 QString PaintQuotePage(QPainter& painter, const QRectF& area, const QDate& date, const session::Quotation& quote,
-                       bool stale, const std::vector<int>& surplus = {});
+                       bool stale, const Letterhead& head, const std::vector<int>& surplus = {});
 
 }  // namespace gh::report

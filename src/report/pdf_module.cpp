@@ -12,6 +12,7 @@
 #include "report/report_page.hpp"
 #include "session/file_writer.hpp"
 #include "session/pdf_writer.hpp"
+#include "session/texts.hpp"
 
 namespace {
 
@@ -35,9 +36,13 @@ bool RenderPdf(const gh::Report& report, const gh::session::Quotation* quote, st
       static char* argv[] = {name, nullptr};
       app = std::make_unique<QGuiApplication>(argc, argv);
     }
+    // The maker's banner as the window shows it: from the maker file beside
+    // the user's settings, if there is one (the tool says when it cannot be
+    // read).
+    const gh::session::MakerBanner banner = gh::session::LoadMaker(gh::session::MakerFilePath());
     QString tooLarge;
     const auto bytes =
-        gh::report::ReportPdfBytes(report, gh::report::ReportDateToday(), quote, &tooLarge);
+        gh::report::ReportPdfBytes(report, gh::report::ReportDateToday(), quote, &tooLarge, banner.maker);
     if (!bytes) {
       error = tooLarge.isEmpty()
                   ? std::string(gh::session::text::ReportNotDrawn(gh::session::Language::English))

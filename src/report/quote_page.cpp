@@ -1,6 +1,7 @@
-// The quote's page: the customer and the installer, the yearly summary, what
-// the installation saves with the inputs it was worked out from, the
-// cumulative cash flow with its payback year, and the assumptions.
+// The quote's page under the installer's letterhead: the customer with the
+// quote's dates and the price with KDV, what the installation saves with
+// the inputs it was worked out from, the cumulative cash flow with its
+// payback year, the lines to sign on, and the assumptions.
 #include <QPainterPath>
 #include <algorithm>
 #include <array>
@@ -199,17 +200,32 @@ qreal AssumptionsBlock(Page& page, qreal y, bool draw) {
   return row - y;
 }
 
+// Where both parties sign: the installer at the left, the customer at the
+// right, each a line to sign on with its name beneath.
+constexpr qreal kSignatureHeight = 46;
+void Signatures(Page& page, qreal y, const session::Quotation& quote) {
+  const std::array<std::pair<const char*, const std::string*>, 2> parties{
+      {{session::kInstallerSignature, &quote.installer.name},
+       {session::kCustomerSignature, &quote.inputs.texts[econ::Customer]}}};
+  for (std::size_t i = 0; i < parties.size(); ++i) {
+    const qreal x = (kColumn + kGap) * static_cast<qreal>(i);
+    page.Text(page.Rect(x, y, kColumn, 11), Q(parties[i].first), 8, Qt::AlignLeft, true, Navy());
+    page.Rule(x, y + 34, x + kColumn * 0.8, y + 34, Qt::black, 0.6);
+    page.Text(page.Rect(x, y + 35, kColumn * 0.8, 10), Q(*parties[i].second), 7, Qt::AlignLeft);
+  }
+}
+
 }  // namespace
 
 QString PaintQuotePage(QPainter& painter, const QRectF& area, const QDate& date, const session::Quotation& quote,
-                       bool stale, const std::vector<int>& surplus) {
+                       bool stale, const Letterhead& head, const std::vector<int>& surplus) {
   const PointScale pt = Page::ScaleFor(painter, area);
   Page page(painter, QRectF(area.topLeft(), QSizeF(pt(kPageWidth), pt(kPageHeight))), pt);
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing);
   const Economics& e = quote.economics;
 
-  DrawBanner(page, date);
+  DrawBanner(page, date, head);
   page.Text(page.Rect(0, 54, kPageWidth, 16), Q(session::kQuoteTitle), 11, Qt::AlignLeft, true);
   qreal y = 80;
   if (stale) {
@@ -220,29 +236,29 @@ QString PaintQuotePage(QPainter& painter, const QRectF& area, const QDate& date,
     y += height + 12;
   }
 
-  // The customer at the left, the installer at the right.
-  std::vector<Detail> customer, installer;
-  for (const session::DetailRow& row : session::CustomerDetails(quote))
+  // The customer with the quote's number and dates at the left, the price
+  // at the right; the installer stands in the letterhead.
+  std::vector<Detail> customer;
+  for (const session::DetailRow& row : session::CustomerDetails(quote, {date.year(), date.month(), date.day()}))
     customer.push_back({Q(row.caption), Q(row.value)});
-  for (const session::DetailRow& row : session::InstallerDetails(quote))
-    installer.push_back({Q(row.caption), Q(row.value)});
-  const qreal customerHeight = Details(page, 0, y, kColumn, Q(session::kCustomerHeading), customer);
-  const qreal parties = std::max(customerHeight, Details(page, kColumn + kGap, y, kColumn,
-                                                         Q(session::kInstallerHeading), installer));
-  if (parties > 0) y += parties + 14;
+  const qreal parties = std::max(Details(page, 0, y, kColumn, Q(session::kCustomerHeading), customer),
+                                 Block(page, kColumn + kGap, y, kColumn, 0.6, session::PriceBlock(e)));
+  y += parties + 14;
 
-  // The yearly summary and the figures at the left, the inputs at the right.
-  const qreal summary = Block(page, 0, y, kColumn, 0.44, session::SummaryBlock(e));
-  const qreal left = summary + 10 + Block(page, 0, y + summary + 10, kColumn, 0.56, session::FiguresBlock(e));
+  // The figures at the left, the inputs they were worked out from at the right.
+  const qreal left = Block(page, 0, y, kColumn, 0.56, session::FiguresBlock(e));
   const qreal right = Block(page, kColumn + kGap, y, kColumn, 0.56, session::InputsUsedBlock(quote));
   y += std::max(left, right) + 14;
   if (const QString words = Q(session::SurplusSentence(surplus)); !words.isEmpty())
     y += page.Paragraph(0, y, kPageWidth, words, 8, true, Qt::black, 3) + 10;
 
-  // The assumptions at the foot, the cash flow between.
+  // The assumptions at the foot, the signatures above them, the cash flow
+  // between.
   const qreal assumptions = AssumptionsBlock(page, 0, false);
   const qreal assumptionsTop = kPageHeight - kFooter - 6 - assumptions;
-  CashFlow(page, 0, y, kPageWidth, std::max(80.0, assumptionsTop - 12 - y), e, stale);
+  const qreal signaturesTop = assumptionsTop - 8 - kSignatureHeight;
+  CashFlow(page, 0, y, kPageWidth, std::max(80.0, signaturesTop - 12 - y), e, stale);
+  Signatures(page, signaturesTop, quote);
   AssumptionsBlock(page, assumptionsTop, true);
 
   DrawFooter(page, Q(session::text::QuoteFooter(GH_VERSION, stale)), 2, 2);

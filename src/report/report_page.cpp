@@ -126,11 +126,13 @@ void SetReportPageLayout(QPagedPaintDevice& device) {
                                    QMarginsF(kMarginMm, kMarginMm, kMarginMm, kMarginMm), QPageLayout::Millimeter));
 }
 
-void PaintReportPage(QPainter& painter, const QRectF& area, const Report& report, const QDate& date) {
-  PaintSheetPage(painter, area, report, date, 1);
+void PaintReportPage(QPainter& painter, const QRectF& area, const Report& report, const QDate& date,
+                     const session::Maker& maker) {
+  PaintSheetPage(painter, area, report, date, 1, session::MakerLetterhead(maker));
 }
 
-void PaintSheetPage(QPainter& painter, const QRectF& area, const Report& report, const QDate& date, int pages) {
+void PaintSheetPage(QPainter& painter, const QRectF& area, const Report& report, const QDate& date, int pages,
+                    const Letterhead& head) {
   const std::vector<CellId>& stale = report.stale;
   Marked marked{};
   for (const CellId cell : stale) marked[cell] = true;
@@ -139,7 +141,7 @@ void PaintSheetPage(QPainter& painter, const QRectF& area, const Report& report,
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing);
 
-  DrawBanner(page, date);
+  DrawBanner(page, date, head);
   page.Text(page.Rect(0, 54, kPageWidth, 16), QString::fromUtf8(kReportTitle), 11, Qt::AlignLeft, true);
 
   // Inputs at the left, the installation at the right.
@@ -181,7 +183,8 @@ QString QuoteFigureTooLarge(const session::Quotation& quote, const QDate& date, 
   QPainter painter;
   if (!painter.begin(&writer)) return {};
   const QRect paint = writer.pageLayout().paintRectPixels(writer.logicalDpiX());
-  const QString cut = PaintQuotePage(painter, QRectF(0, 0, paint.width(), paint.height()), date, quote, stale);
+  const QString cut = PaintQuotePage(painter, QRectF(0, 0, paint.width(), paint.height()), date, quote, stale,
+                                     session::LetterheadOf(session::BuiltInMaker(), &quote));
   painter.end();
   return cut;
 }
@@ -191,20 +194,21 @@ QString FigureTooLargeText(const QString& figure, session::Language language) {
 }
 
 bool PrintReport(QPagedPaintDevice& device, const Report& report, const QDate& date,
-                 const session::Quotation* quote) {
+                 const session::Quotation* quote, const session::Maker& maker) {
   const bool quoted = quote != nullptr && quote->inputs.HasFuel();
   auto painter = std::make_unique<QPainter>();
   if (!painter->begin(&device)) return false;
   try {
     const QRect paint = device.pageLayout().paintRectPixels(device.logicalDpiX());
     const QRectF area(0, 0, paint.width(), paint.height());
-    PaintSheetPage(*painter, area, report, date, quoted ? 2 : 1);
+    const Letterhead head = session::LetterheadOf(maker, quote);
+    PaintSheetPage(*painter, area, report, date, quoted ? 2 : 1, head);
     if (quoted) {
       if (!device.newPage()) {
         painter->end();
         return false;
       }
-      PaintQuotePage(*painter, area, date, *quote, !report.stale.empty(), session::SurplusMonths(report));
+      PaintQuotePage(*painter, area, date, *quote, !report.stale.empty(), head, session::SurplusMonths(report));
     }
     return painter->end();
   } catch (const std::bad_alloc&) {
@@ -218,13 +222,13 @@ bool PrintReport(QPagedPaintDevice& device, const Report& report, const QDate& d
 }
 
 bool WriteReportPdf(QIODevice& device, const Report& report, const QDate& date,
-                    const session::Quotation* quote) {
+                    const session::Quotation* quote, const session::Maker& maker) {
   QPdfWriter writer(&device);
   writer.setResolution(1200);
   writer.setCreator(QStringLiteral("gunes-hesap " GH_VERSION));
   writer.setTitle(QString::fromUtf8(kReportTitle));
   SetReportPageLayout(writer);
-  return PrintReport(writer, report, date, quote);
+  return PrintReport(writer, report, date, quote, maker);
 }
 
 namespace {
@@ -245,7 +249,7 @@ QDate ReportDateToday() {
 }
 
 std::optional<QByteArray> ReportPdfBytes(const Report& report, const QDate& date, const session::Quotation* quote,
-                                         QString* tooLarge) {
+                                         QString* tooLarge, const session::Maker& maker) {
   if (quote != nullptr) {
     const QString cut = QuoteFigureTooLarge(*quote, date, !report.stale.empty());
     if (!cut.isEmpty()) {
@@ -255,7 +259,7 @@ std::optional<QByteArray> ReportPdfBytes(const Report& report, const QDate& date
   }
   QBuffer pdf;
   pdf.open(QIODevice::WriteOnly);
-  if (!WriteReportPdf(pdf, report, date, quote)) return std::nullopt;
+  if (!WriteReportPdf(pdf, report, date, quote, maker)) return std::nullopt;
   QByteArray bytes = pdf.data();
   // Qt writes the moment of writing as "/CreationDate (D:YYYYMMDDHHmmSS";
   // the same number of digits in its place keeps every offset of the file.
@@ -270,9 +274,9 @@ std::optional<QByteArray> ReportPdfBytes(const Report& report, const QDate& date
 }
 
 bool SaveReportPdf(const QString& path, const Report& report, const QDate& date, QString& error,
-                   session::Language language, const session::Quotation* quote) {
+                   session::Language language, const session::Quotation* quote, const session::Maker& maker) {
   QString tooLarge;
-  const std::optional<QByteArray> pdf = ReportPdfBytes(report, date, quote, &tooLarge);
+  const std::optional<QByteArray> pdf = ReportPdfBytes(report, date, quote, &tooLarge, maker);
   if (!pdf) {
     error = !tooLarge.isEmpty() ? FigureTooLargeText(tooLarge, language)
                                 : FromUtf8(session::text::ReportNotDrawn(language));

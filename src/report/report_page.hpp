@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "session/economics.hpp"
+#include "session/fields_file.hpp"
 #include "session/file_writer.hpp"
 #include "sheet/report.hpp"
 
@@ -35,14 +36,17 @@ void SetReportPageLayout(QPagedPaintDevice& device);
 // The report's `stale` cells (figures that do not follow the inputs,
 // printed as they are) stand on an amber ground, and the footer says how
 // many there are instead of saying that the values come from the inputs.
-void PaintReportPage(QPainter& painter, const QRectF& area, const Report& report, const QDate& date);
+void PaintReportPage(QPainter& painter, const QRectF& area, const Report& report, const QDate& date,
+                     const session::Maker& maker = session::BuiltInMaker());
 
 // A `quote` whose inputs name a fuel makes the report a quotation of two
 // pages: the page above (its footer numbered "1/2"), then the customer and
 // the installer, the yearly summary, the economics with the inputs used,
 // the cumulative cash flow with the payback year and the assumptions. Its
 // economics are expected from the same sheet, stale when the report's
-// `stale` is not empty. Without one the report is its one page.
+// `stale` is not empty. Without one the report is its one page. The maker's
+// banner heads the page, or with a quote with installer's details the
+// installer's letterhead heads both.
 
 // The text of a figure on the quote's page too large to print whole (such
 // a figure is never printed cut: the report is refused), or empty.
@@ -55,11 +59,11 @@ QString FigureTooLargeText(const QString& figure, session::Language language);
 // filling its printable area. False when the device cannot be painted on;
 // std::bad_alloc when memory runs out. (Check QuoteFigureTooLarge first.)
 bool PrintReport(QPagedPaintDevice& device, const Report& report, const QDate& date,
-                 const session::Quotation* quote = nullptr);
+                 const session::Quotation* quote = nullptr, const session::Maker& maker = session::BuiltInMaker());
 
 // Writes the report as an A4 PDF into `device`.
 bool WriteReportPdf(QIODevice& device, const Report& report, const QDate& date,
-                    const session::Quotation* quote = nullptr);
+                    const session::Quotation* quote = nullptr, const session::Maker& maker = session::BuiltInMaker());
 
 // The PDF's bytes, or nothing when the report cannot be drawn (std::bad_alloc
 // when memory runs out). The same inputs give the same bytes but for the
@@ -70,7 +74,8 @@ bool WriteReportPdf(QIODevice& device, const Report& report, const QDate& date,
 // Nothing, with the figure in `tooLarge`, when a figure of the quote is too
 // large to print whole (QuoteFigureTooLarge).
 std::optional<QByteArray> ReportPdfBytes(const Report& report, const QDate& date,
-                                         const session::Quotation* quote = nullptr, QString* tooLarge = nullptr);
+                                         const session::Quotation* quote = nullptr, QString* tooLarge = nullptr,
+                                         const session::Maker& maker = session::BuiltInMaker());
 
 // The date printed on a report: SOURCE_DATE_EPOCH's day when that is set
 // (see ReportPdfBytes), else today.
@@ -81,6 +86,7 @@ QDate ReportDateToday();
 // `error`, in `language` (the window's Turkish, the tool's English).
 bool SaveReportPdf(const QString& path, const Report& report, const QDate& date, QString& error,
                    session::Language language = session::Language::Turkish,
-                   const session::Quotation* quote = nullptr);
+                   const session::Quotation* quote = nullptr,
+                   const session::Maker& maker = session::BuiltInMaker());
 
 }  // namespace gh::report

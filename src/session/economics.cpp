@@ -56,7 +56,7 @@ std::string LimitText(double limit) {
 std::string EconomicRangeText(std::size_t row) {
   const EconomicInputInfo& info = kEconomicInputs[row];
   if (info.kind != EconomicKind::Number && info.kind != EconomicKind::Whole) return {};
-  if (row == econ::Support) return "0 ile tesisat fiyatı arası";
+  if (row == econ::Support) return "0 ile KDV dahil tesisat fiyatı arası";
   return LimitText(info.low) + " ile " + LimitText(info.high) + " arası";
 }
 
@@ -88,7 +88,7 @@ struct Reader {
       return std::nullopt;
     }
     const double value = static_cast<double>(read);
-    const std::string unit = row == econ::PriceRise || row == econ::DiscountRate ? " %"
+    const std::string unit = row == econ::PriceRise || row == econ::DiscountRate || row == econ::Vat ? " %"
                              : row == econ::Price || row == econ::Support       ? " TL"
                                                                                 : "";
     if (std::isnan(value) || value < info.low) {
@@ -102,8 +102,8 @@ struct Reader {
       return std::nullopt;
     }
     if (high && value > *high) {
-      Refuse(row, Quoted(text) + " tesisat fiyatının (" + LimitText(*high) + " TL) üstünde.",
-             Quoted(text) + " is above the installation price, " + LimitText(*high) + " TL.");
+      Refuse(row, Quoted(text) + " KDV dahil tesisat fiyatının (" + LimitText(*high) + " TL) üstünde.",
+             Quoted(text) + " is above the installation price with VAT, " + LimitText(*high) + " TL.");
       return std::nullopt;
     }
     return value;
@@ -130,7 +130,11 @@ EconomicValues ReadEconomicInputs(const EconomicInputs& inputs) {
   }
   values.efficiency = read.Number(econ::HeaterEfficiency, efficiencyDefault);
   values.price = read.Number(econ::Price, std::nullopt);
-  values.support = read.Number(econ::Support, 0.0, values.price);
+  const std::optional<double> vat = read.Number(econ::Vat, kDefaultVatPercent);
+  if (vat) values.vat = *vat / 100;
+  values.support = read.Number(econ::Support, 0.0,
+                               values.price ? std::optional(*values.price * (1 + values.vat.value_or(0)))
+                                            : std::nullopt);
   const auto percent = [&](std::size_t row) -> std::optional<double> {
     const std::optional<double> p = read.Number(row, 0.0);
     if (!p) return std::nullopt;
@@ -170,6 +174,15 @@ Economics Compute(const Sheet& sheet, bool stale, const EconomicInputs& inputs) 
   e.values = ReadEconomicInputs(inputs);
   const EconomicValues& v = e.values;
   e.fuel = v.fuel;
+  if (v.price && v.vat) {
+    e.priceTl = *v.price;
+    e.vatTl = *v.price * *v.vat;
+    e.priceWithVatTl = *v.price + *e.vatTl;
+    if (v.support) {
+      e.supportTl = *v.support;
+      e.netPriceTl = *e.priceWithVatTl - *v.support;
+    }
+  }
   if (stale) return e;
 
   // The yearly heat from the twelve months.
@@ -204,8 +217,8 @@ Economics Compute(const Sheet& sheet, bool stale, const EconomicInputs& inputs) 
   const double saving = *e.fuelSaved * *v.fuelPrice;
   e.savingTl = saving;
 
-  if (!v.price || !v.support) return e;
-  const double net = *v.price - *v.support;
+  if (!v.price || !v.support || !v.vat) return e;
+  const double net = *e.netPriceTl;
   // No payback without a saving; none either when it would lie beyond
   // any number (a saving too small to divide by).
   if (saving > 0 && std::isfinite(net / saving)) e.simplePaybackYears = std::max(0.0, net / saving);
@@ -242,7 +255,9 @@ Economics ComputeEconomics(const Sheet& sheet, bool stale, const EconomicInputs&
   const auto finite = [](std::optional<double>& value) {
     if (value && !std::isfinite(*value)) value.reset();
   };
-  for (auto* value : {&e.demandKcal, &e.usefulSolarKcal}) finite(*value);
+  for (auto* value : {&e.demandKcal, &e.usefulSolarKcal, &e.priceTl, &e.vatTl, &e.priceWithVatTl, &e.supportTl,
+                      &e.netPriceTl})
+    finite(*value);
   for (const EconomicFigure& figure : kEconomicFigures) finite(e.*figure.value);
   finite(e.fuelEnergySavedKwh);
   if (!e.npvTl || std::any_of(e.cumulativeTl.begin(), e.cumulativeTl.end(), [](double v) { return !std::isfinite(v); })) {
@@ -296,6 +311,93 @@ std::string FormatTurkish(double value, int decimals) {
 std::string FigureText(const EconomicFigure& figure, const Economics& economics) {
   const std::optional<double>& value = economics.*figure.value;
   return value ? FormatTurkish(*value, figure.decimals) : std::string("—");
+}
+
+std::string TurkishAmount(double tl) {
+  const double cents = std::round(tl * 100);
+  return FormatTurkish(tl, std::fmod(cents, 100) == 0 ? 0 : 2);
+}
+
+namespace {
+
+bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+
+int DaysInMonth(int year, int month) {
+  return month == 2 && IsLeapYear(year) ? 29 : kDaysInMonth[static_cast<std::size_t>(month - 1)];
+}
+
+// Reads the digits of `text` into `value`; false for anything else.
+bool Digits(std::string_view text, int& value) {
+  if (text.empty() || text.size() > 4) return false;
+  value = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return false;
+    value = value * 10 + (c - '0');
+  }
+  return true;
+}
+
+}  // namespace
+
+std::optional<CivilDate> ReadDate(std::string_view text) {
+  text = TrimBlanks(text);
+  std::array<std::string_view, 3> parts;
+  std::size_t count = 0;
+  char separator = 0;
+  while (count < 3) {
+    const std::size_t at = text.find_first_of("./-");
+    parts[count++] = text.substr(0, at);
+    if (at == std::string_view::npos) {
+      text = {};
+      break;
+    }
+    if (separator == 0) separator = text[at];
+    if (text[at] != separator) return std::nullopt;
+    text.remove_prefix(at + 1);
+  }
+  if (count != 3 || !text.empty()) return std::nullopt;
+  CivilDate d;
+  const bool iso = parts[0].size() == 4;
+  if (!Digits(parts[iso ? 0 : 2], d.year) || !Digits(parts[1], d.month) || !Digits(parts[iso ? 2 : 0], d.day))
+    return std::nullopt;
+  if (parts[iso ? 0 : 2].size() != 4 || d.year < 1 || d.month < 1 || d.month > 12 || d.day < 1 ||
+      d.day > DaysInMonth(d.year, d.month))
+    return std::nullopt;
+  return d;
+}
+
+std::string TurkishDate(const CivilDate& date) {
+  char buffer[16];
+  std::snprintf(buffer, sizeof buffer, "%02d.%02d.%04d", date.day % 100, date.month % 100, date.year % 10000);
+  return buffer;
+}
+
+CivilDate AddDays(const CivilDate& date, int days) {
+  CivilDate d = date;
+  for (int i = 0; i < days; ++i) {
+    if (++d.day > DaysInMonth(d.year, d.month)) {
+      d.day = 1;
+      if (++d.month > 12) {
+        d.month = 1;
+        ++d.year;
+      }
+    }
+  }
+  return d;
+}
+
+QuoteDates QuoteDatesOf(const EconomicInputs& inputs, const CivilDate& today) {
+  QuoteDates dates;
+  const std::string& quoted = inputs.texts[econ::QuoteDate];
+  dates.quoted = quoted.empty() ? TurkishDate(today) : quoted;
+  const std::string& valid = inputs.texts[econ::ValidUntil];
+  if (!valid.empty()) {
+    dates.validUntil = valid;
+  } else {
+    const std::optional<CivilDate> from = quoted.empty() ? std::optional(today) : ReadDate(quoted);
+    dates.validUntil = TurkishDate(AddDays(from.value_or(today), kQuoteValidDays));
+  }
+  return dates;
 }
 
 }  // namespace gh::session

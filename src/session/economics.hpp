@@ -107,16 +107,18 @@ inline constexpr std::size_t FuelPrice = 1;
 inline constexpr std::size_t HeaterEfficiency = 2;
 inline constexpr std::size_t Price = 3;
 inline constexpr std::size_t Support = 4;
-inline constexpr std::size_t PriceRise = 5;
-inline constexpr std::size_t DiscountRate = 6;
-inline constexpr std::size_t Lifetime = 7;
-inline constexpr std::size_t Customer = 8;
-inline constexpr std::size_t CustomerPlace = 9;
-inline constexpr std::size_t QuoteNumber = 10;
-inline constexpr std::size_t QuoteDate = 11;
+inline constexpr std::size_t Vat = 5;
+inline constexpr std::size_t PriceRise = 6;
+inline constexpr std::size_t DiscountRate = 7;
+inline constexpr std::size_t Lifetime = 8;
+inline constexpr std::size_t Customer = 9;
+inline constexpr std::size_t CustomerPlace = 10;
+inline constexpr std::size_t QuoteNumber = 11;
+inline constexpr std::size_t QuoteDate = 12;
+inline constexpr std::size_t ValidUntil = 13;
 }  // namespace econ
 
-inline constexpr std::size_t kEconomicInputCount = 12;
+inline constexpr std::size_t kEconomicInputCount = 14;
 // Rows before this one are the economic inputs proper; the rest describe
 // the quote (customer, number, date) and enter no figure.
 inline constexpr std::size_t kQuoteInputsFrom = econ::Customer;
@@ -126,29 +128,37 @@ inline constexpr std::array<EconomicInputInfo, kEconomicInputCount> kEconomicInp
     {"fuel-price", "--fuel-price", "Yakıt fiyatı", "fuel price", EconomicKind::Number, "TL/birim", "", 0, 1e6},
     {"heater-efficiency", "--heater-efficiency", "Isıtıcı verimi", "heater efficiency", EconomicKind::Number, "", "",
      0.3, 1},
-    {"price", "--price", "Tesisat fiyatı", "installation price", EconomicKind::Number, "TL", "", 0, 1e9},
-    // Up to the installation's price.
+    {"price", "--price", "Tesisat fiyatı (KDV hariç)", "installation price", EconomicKind::Number, "TL", "", 0, 1e9},
+    // Up to the installation's price with KDV.
     {"support", "--support", "Destek / indirim", "support", EconomicKind::Number, "TL", "0", 0, 1e9},
+    {"vat", "--vat", "KDV oranı", "VAT rate", EconomicKind::Number, "%", "20", 0, 100},
     {"price-rise", "--price-rise", "Yıllık yakıt fiyatı artışı", "price rise", EconomicKind::Number, "%", "0", -50,
      100},
-    {"discount-rate", "--discount-rate", "İskonto oranı", "discount rate", EconomicKind::Number, "%", "0", -50, 100},
+    {"discount-rate", "--discount-rate", "İndirgeme oranı (paranın zaman değeri)", "discount rate",
+     EconomicKind::Number, "%", "0", -50, 100},
     {"lifetime", "--lifetime", "Ömür", "lifetime", EconomicKind::Whole, "yıl", "20", 1, 100},
     {"customer", "--customer", "Müşteri", "customer", EconomicKind::Text, "", ""},
     {"customer-place", "--customer-place", "Müşteri adresi", "customer place", EconomicKind::Text, "", ""},
     {"quote-number", "--quote-number", "Teklif no", "quote number", EconomicKind::Text, "", ""},
     {"quote-date", "--quote-date", "Teklif tarihi", "quote date", EconomicKind::Text, "", ""},
+    {"valid-until", "--valid-until", "Geçerlilik tarihi", "valid until", EconomicKind::Text, "", ""},
 }};
+
+// The KDV rate when none is typed, in per cent, and how long a quote is
+// valid when no date is typed.
+inline constexpr double kDefaultVatPercent = 20;
+inline constexpr int kQuoteValidDays = 30;
 
 // Why the limits are where they are, as the Ekonomi window says it (the
 // tool's --help and the manual pages say the same in English).
 inline constexpr std::string_view kEconomicLimitsWhyTurkish =
     "Sınırlar: ısıtıcı verimi 0,3 ile 1 arası (daha düşüğü çalışan bir ısıtıcı değildir; elektriklinin verimi 1); "
-    "yakıt fiyatı artışı ve iskonto oranı -%50 ile +%100 arası (Türkiye'nin bu yüzyıldaki en yüksek yıllık "
+    "yakıt fiyatı artışı ve indirgeme oranı -%50 ile +%100 arası (Türkiye'nin bu yüzyıldaki en yüksek yıllık "
     "enflasyonu %100'ün altında kaldı; ötesi teklife dayanak olamaz); yakıt fiyatı en çok 1.000.000 TL/birim, "
-    "tesisat fiyatı en çok 1.000.000.000 TL.";
+    "tesisat fiyatı en çok 1.000.000.000 TL; KDV oranı 0 ile %100 arası.";
 
 // A number row's limits as the window says them: "0,3 ile 1 arası"; the
-// support's "0 ile tesisat fiyatı arası"; "" for a row without limits.
+// support's "0 ile KDV dahil tesisat fiyatı arası"; "" for a row without limits.
 std::string EconomicRangeText(std::size_t row);
 
 // The unit a row's number is given in, for labels: "TL/m³" for the fuel
@@ -162,8 +172,9 @@ std::string_view EconomicDefault(std::size_t row, std::optional<Fuel> fuel);
 
 // The economic and quote inputs as typed, one text a row of
 // kEconomicInputs; "" when not given. Defaults apply to an empty text:
-// heater efficiency the fuel's default, support 0, price rise 0, discount
-// rate 0, lifetime 20.
+// heater efficiency the fuel's default, support 0, KDV 20 %, price rise 0,
+// discount rate 0, lifetime 20, the quote's date the day it is made, its
+// validity 30 days after that date.
 struct EconomicInputs {
   std::array<std::string, kEconomicInputCount> texts;
 
@@ -183,16 +194,18 @@ struct EconomicProblem {
 // The inputs read, each none when its text is empty and there is no
 // default, or when it is refused (then `problems` names it, with the limit
 // crossed). Limits (the rows' low and high): 0 ≤ fuel price ≤ 1.000.000;
-// 0,3 ≤ efficiency ≤ 1; 0 ≤ price ≤ 1.000.000.000; 0 ≤ support ≤ price;
-// −50 ≤ price rise ≤ 100 (%); −50 ≤ discount rate ≤ 100 (%); lifetime a
-// whole number 1 … 100. A quote text (customer, place, number, date) is
-// refused when it holds an invisible format character (gh::IsInvisibleFormat).
+// 0,3 ≤ efficiency ≤ 1; 0 ≤ price ≤ 1.000.000.000; 0 ≤ KDV ≤ 100 (%);
+// 0 ≤ support ≤ the price with KDV; −50 ≤ price rise ≤ 100 (%);
+// −50 ≤ discount rate ≤ 100 (%); lifetime a whole number 1 … 100. A quote
+// text (customer, place, number, date) is refused when it holds an
+// invisible format character (gh::IsInvisibleFormat).
 struct EconomicValues {
   std::optional<Fuel> fuel;
   std::optional<double> fuelPrice;
   std::optional<double> efficiency;    // a ratio
   std::optional<double> price;         // TL
   std::optional<double> support;       // TL
+  std::optional<double> vat;           // a ratio: 20 % is 0,20
   std::optional<double> priceRise;     // a ratio: 5 % is 0,05
   std::optional<double> discountRate;  // a ratio
   std::optional<int> lifetime;         // years
@@ -218,6 +231,15 @@ struct Economics {
   std::optional<double> co2AvoidedKg;
   // With a fuel price too.
   std::optional<double> savingTl;  // the first year's
+  // The price block, with the installation's price: the price before KDV,
+  // the KDV on it, the price with KDV, the support, and the net price the
+  // customer pays (price with KDV − support), from which the payback and
+  // the net present value are worked out.
+  std::optional<double> priceTl;
+  std::optional<double> vatTl;
+  std::optional<double> priceWithVatTl;
+  std::optional<double> supportTl;
+  std::optional<double> netPriceTl;
   // With the installation's price too.
   std::optional<double> simplePaybackYears;      // none when the saving is not positive
   std::optional<double> npvTl;
@@ -278,12 +300,41 @@ std::string FormatFixed(double value, int decimals);
 // the figure's decimals, or "—" when it is none.
 std::string FigureText(const EconomicFigure& figure, const Economics& economics);
 
-// The installer's details, which the window keeps in the user's settings and
-// copies into the quote.
-struct Installer {
-  std::string name, address, phone, email;
-  bool Empty() const { return name.empty() && address.empty() && phone.empty() && email.empty(); }
+// An amount of money in Turkish writing, grouped in thousands: whole liras
+// without decimals ("45.000"), else with two ("12.345,60").
+std::string TurkishAmount(double tl);
+
+// A day of the calendar.
+struct CivilDate {
+  int year = 0, month = 0, day = 0;
+  bool operator==(const CivilDate&) const = default;
 };
+// "17.12.2026" (also with "/" or "-"), or "2026-12-17"; none for anything
+// else or a day the calendar has not.
+std::optional<CivilDate> ReadDate(std::string_view text);
+std::string TurkishDate(const CivilDate& date);  // "17.12.2026"
+CivilDate AddDays(const CivilDate& date, int days);
+
+// The quote's date and the date it is valid until, as printed: each as
+// typed, or by default the day `today` and kQuoteValidDays after the
+// quote's date (after `today` when the typed quote date is no date).
+struct QuoteDates {
+  std::string quoted, validUntil;
+};
+QuoteDates QuoteDatesOf(const EconomicInputs& inputs, const CivilDate& today);
+
+// The installer's details, which the window keeps in the user's settings (or
+// in a file of their own) and prints as the letterhead of the quote.
+struct Installer {
+  std::string name, address, phone, email, taxOffice, taxNumber;
+  std::string logo;  // the path of a picture file (PNG, JPEG), optional
+  bool Empty() const {
+    return name.empty() && address.empty() && phone.empty() && email.empty() && taxOffice.empty() &&
+           taxNumber.empty() && logo.empty();
+  }
+  bool operator==(const Installer&) const = default;
+};
+
 
 // What the report needs beyond the sheet to become a quote.
 struct Quotation {

@@ -165,31 +165,51 @@ FigureBlocks SplitFigures(const Report& report) {
   return blocks;
 }
 
-std::vector<DetailRow> CustomerDetails(const Quotation& quote) {
-  std::vector<DetailRow> rows;
-  for (std::size_t r = kQuoteInputsFrom; r < kEconomicInputCount; ++r)
-    if (!quote.inputs.texts[r].empty())
-      rows.push_back({std::string(kEconomicInputs[r].caption), Escaped(quote.inputs.texts[r])});
-  return rows;
+Letterhead::Letterhead(std::string name, std::vector<std::string> lines, std::string logo)
+    : name(std::move(name)), lines(std::move(lines)), logo(std::move(logo)) {}
+Letterhead::~Letterhead() = default;
+
+Letterhead MakerLetterhead(const Maker& maker) {
+  return {maker.name,
+          {maker.address, std::string(text::kPhonePrefix) + maker.phone + "    " + std::string(text::kFaxPrefix) +
+                              maker.fax + "    " + maker.email},
+          {}};
 }
 
-std::vector<DetailRow> InstallerDetails(const Quotation& quote) {
+Letterhead InstallerLetterhead(const Installer& installer) {
+  // Parts of a line, each with its label, the empty ones left out.
+  const auto line = [](std::initializer_list<std::pair<const char*, const std::string*>> parts) {
+    std::string shown;
+    for (const auto& [label, text] : parts)
+      if (!text->empty()) shown += (shown.empty() ? "" : "    ") + std::string(label) + *text;
+    return shown;
+  };
+  Letterhead head{Escaped(installer.name), {}, installer.logo};
+  const std::string phone(text::kPhonePrefix);
+  for (const std::string& text : {installer.address, line({{phone.c_str(), &installer.phone}, {"E-posta: ", &installer.email}}),
+                                  line({{"Vergi dairesi: ", &installer.taxOffice}, {"Vergi no: ", &installer.taxNumber}})})
+    if (!text.empty()) head.lines.push_back(Escaped(text));
+  return head;
+}
+
+Letterhead LetterheadOf(const Maker& maker, const Quotation* quote) {
+  if (quote != nullptr && quote->inputs.HasFuel() && !quote->installer.Empty()) return InstallerLetterhead(quote->installer);
+  return MakerLetterhead(maker);
+}
+
+std::vector<DetailRow> CustomerDetails(const Quotation& quote, const CivilDate& today) {
+  const QuoteDates dates = QuoteDatesOf(quote.inputs, today);
   std::vector<DetailRow> rows;
-  for (const InstallerField& field : kInstallerFields)
-    if (!(quote.installer.*field.part).empty()) rows.push_back({field.quoteCaption, Escaped(quote.installer.*field.part)});
+  for (std::size_t r = kQuoteInputsFrom; r < kEconomicInputCount; ++r) {
+    const std::string& text = r == econ::QuoteDate    ? dates.quoted
+                              : r == econ::ValidUntil ? dates.validUntil
+                                                      : quote.inputs.texts[r];
+    if (!text.empty()) rows.push_back({std::string(kEconomicInputs[r].caption), Escaped(text)});
+  }
   return rows;
 }
 
 namespace {
-
-const EconomicFigure& FigureOf(std::optional<double> Economics::*value) {
-  return *std::find_if(kEconomicFigures.begin(), kEconomicFigures.end(),
-                       [value](const EconomicFigure& f) { return f.value == value; });
-}
-
-std::string FigureValue(std::optional<double> Economics::*value, const Economics& economics) {
-  return FigureText(FigureOf(value), economics);
-}
 
 // An input as used: as typed, or its default when none is typed; "—"
 // without either.
@@ -204,16 +224,20 @@ std::string InputUsed(std::size_t row, const Quotation& quote) {
 
 }  // namespace
 
-QuoteBlock SummaryBlock(const Economics& e) {
-  const auto kcal = [](const std::optional<double>& v) { return v ? FormatTurkish(*v, 0) : std::string("—"); };
+QuoteBlock PriceBlock(const Economics& e) {
   QuoteBlock block;
-  block.heading = "YILLIK ENERJİ";
-  block.rows.push_back({std::string(FigureOf(&Economics::demandKwh).caption),
-                        {{FigureValue(&Economics::demandKwh, e), "kWh"}, {kcal(e.demandKcal), "kcal"}}});
-  block.rows.push_back({std::string(FigureOf(&Economics::usefulSolarKwh).caption),
-                        {{FigureValue(&Economics::usefulSolarKwh, e), "kWh"}, {kcal(e.usefulSolarKcal), "kcal"}}});
-  block.rows.push_back({std::string(FigureOf(&Economics::solarFractionPercent).caption),
-                        {{FigureValue(&Economics::solarFractionPercent, e), "%"}}});
+  block.heading = "FİYAT";
+  const std::optional<double>& vat = e.values.vat;
+  const auto amount = [](const std::optional<double>& tl) { return tl ? TurkishAmount(*tl) : std::string("—"); };
+  const std::pair<std::string, std::optional<double>> lines[] = {
+      {std::string(kEconomicInputs[econ::Price].caption), e.priceTl},
+      {"KDV (%" + (vat ? FormatTurkish(*vat * 100, std::fmod(std::round(*vat * 10000), 100) == 0 ? 0 : 2) : "—") + ")",
+       e.vatTl},
+      {"KDV dahil fiyat", e.priceWithVatTl},
+      {std::string(kEconomicInputs[econ::Support].caption), e.supportTl ? std::optional(-*e.supportTl) : std::nullopt},
+      {"Ödenecek net tutar", e.netPriceTl},
+  };
+  for (const auto& [caption, tl] : lines) block.rows.push_back({caption, {{amount(tl), "TL"}}});
   return block;
 }
 
@@ -230,6 +254,7 @@ QuoteBlock InputsUsedBlock(const Quotation& quote) {
   block.heading = "KULLANILAN DEĞERLER";
   const EconomicValues& v = quote.economics.values;
   for (std::size_t r = 0; r < kQuoteInputsFrom; ++r) {
+    if (r == econ::Price || r == econ::Support || r == econ::Vat) continue;  // in the price block
     const bool refused =
         std::any_of(v.problems.begin(), v.problems.end(), [r](const EconomicProblem& p) { return p.row == r; });
     block.rows.push_back(
@@ -246,8 +271,7 @@ std::string CashFlowMissing(bool stale) {
 }
 
 std::string PaybackLabel(const Economics& e, std::size_t years) {
-  if (e.discountedPaybackYears)
-    return "Geri ödeme: " + FigureValue(&Economics::discountedPaybackYears, e) + " yıl (indirgenmiş)";
+  if (e.discountedPaybackYears) return "Geri ödeme (indirgenmiş)";
   return "Geri ödeme " + std::to_string(years) + " yıllık ömür içinde gerçekleşmiyor.";
 }
 
@@ -267,11 +291,11 @@ std::vector<std::string> QuoteAssumptions() {
       "Tasarruf edilen yakıt enerjisi = güneş katkısı / ısıtıcı verimi. Yakıt miktarına çevirmede doğalgaz için " +
           FormatTurkish(gas.kwhPerUnit, 2) + " kWh/m³ (" + std::to_string(kNaturalGasKcalPerM3) +
           " kcal/m³), LPG için " + FormatTurkish(lpg.kwhPerUnit, 2) + " kWh/kg, elektrik için 1 kWh alınmıştır.",
-      "İlk yıl tasarrufu = tasarruf edilen yakıt × yakıt fiyatı. Geri ödeme süresi = (tesisat fiyatı − destek) / "
-      "ilk yıl tasarrufu.",
-      "Net bugünkü değer: ömür boyunca her yılın tasarrufu, yakıt fiyatının yıllık artışıyla büyütülüp iskonto "
-      "oranıyla bugüne indirgenerek toplanır; bu toplamdan tesisat fiyatı ile destek farkı çıkarılır. İndirgenmiş "
-      "geri ödeme, indirgenmiş tasarrufların toplamının bu farka ulaştığı andır (yıl içinde doğrusal).",
+      "İlk yıl tasarrufu = tasarruf edilen yakıt × yakıt fiyatı. Geri ödeme süresi = ödenecek net tutar (KDV dahil "
+      "fiyat − destek) / ilk yıl tasarrufu.",
+      "Net bugünkü değer: ömür boyunca her yılın tasarrufu, yakıt fiyatının yıllık artışıyla büyütülüp indirgeme "
+      "oranıyla (paranın zaman değeri) bugüne indirgenerek toplanır; bu toplamdan ödenecek net tutar çıkarılır. "
+      "İndirgenmiş geri ödeme, indirgenmiş tasarrufların toplamının bu tutara ulaştığı andır (yıl içinde doğrusal).",
       "Önlenen CO₂ salımı = tasarruf edilen yakıt enerjisi × " + FormatTurkish(gas.co2KgPerKwh, 3) +
           " (doğalgaz), " + FormatTurkish(lpg.co2KgPerKwh, 3) + " (LPG), " + FormatTurkish(power.co2KgPerKwh, 3) +
           " (elektrik, Türkiye şebekesi) kg/kWh.",

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "session/economics.hpp"
+#include "session/fields_file.hpp"
 #include "sheet/report.hpp"
 
 namespace gh::session {
@@ -113,16 +114,45 @@ struct FigureBlocks {
 };
 FigureBlocks SplitFigures(const Report& report);
 
-// The quote's parties: the customer's quote inputs that are given, and the
-// installer's details that are given, each with its caption.
-inline constexpr const char* kCustomerHeading = "MÜŞTERİ";
-inline constexpr const char* kInstallerHeading = "TESİSATÇI";
+// The quote's customer and its own details: the customer's quote inputs
+// that are given, the quote's date and validity always (QuoteDatesOf, for a
+// quote made on `today`), each with its caption. The installer stands in
+// the letterhead.
+inline constexpr const char* kCustomerHeading = "MÜŞTERİ VE TEKLİF";
 struct DetailRow {
   std::string caption;
   std::string value;
 };
-std::vector<DetailRow> CustomerDetails(const Quotation& quote);
-std::vector<DetailRow> InstallerDetails(const Quotation& quote);
+std::vector<DetailRow> CustomerDetails(const Quotation& quote, const CivilDate& today);
+
+// Where both parties sign: the heading over each line, the name under it.
+inline constexpr const char* kInstallerSignature = "TESİSATÇI (kaşe / imza)";
+inline constexpr const char* kCustomerSignature = "MÜŞTERİ (ad soyad / imza)";
+
+// What stands across the top of a page: a name, up to three lines beneath
+// it, and the path of a logo's picture file ("" for none).
+struct Letterhead {
+  std::string name;
+  std::vector<std::string> lines;
+  std::string logo;
+
+  Letterhead() = default;
+  Letterhead(std::string name, std::vector<std::string> lines, std::string logo);
+  Letterhead(const Letterhead&) = default;
+  Letterhead(Letterhead&&) = default;
+  Letterhead& operator=(const Letterhead&) = default;
+  Letterhead& operator=(Letterhead&&) = default;
+  // Out of line: the tool's PDF module takes it from the tool.
+  ~Letterhead();
+};
+// The maker's banner: address; telephone, fax and e-mail.
+Letterhead MakerLetterhead(const Maker& maker);
+// The installer's: address; telephone and e-mail; tax office and number;
+// the logo. Empty parts are left out.
+Letterhead InstallerLetterhead(const Installer& installer);
+// The letterhead of the report's pages: with a quote whose installer has
+// any detail the installer's (on both pages), else the maker's.
+Letterhead LetterheadOf(const Maker& maker, const Quotation* quote);
 
 // The quote's title, and the headings of its cash flow and assumptions.
 inline constexpr const char* kQuoteTitle = "TEKLİF VE EKONOMİK DEĞERLENDİRME";
@@ -146,18 +176,22 @@ struct QuoteBlock {
   std::vector<QuoteRow> rows;
   std::vector<std::string> problems;
 };
-// The yearly heat in kWh and kcal, and the solar fraction.
-QuoteBlock SummaryBlock(const Economics& economics);
-// The nine figures (kEconomicFigures).
+// The price: price before KDV, KDV at its rate, price with KDV, support,
+// and the net price to pay, each in TL as Turkish amounts (TurkishAmount),
+// "—" when it cannot be worked out; the last row is the sum to pay.
+QuoteBlock PriceBlock(const Economics& economics);
+// The nine figures (kEconomicFigures), each figure of the page once.
 QuoteBlock FiguresBlock(const Economics& economics);
-// The economic inputs as used: as typed, or the default when none is typed
-// ("—" without either); the refused ones marked, their problems beneath.
+// The other economic inputs as used (the price block shows the price, the
+// KDV and the support): as typed, or the default when none is typed ("—"
+// without either); the refused ones marked, their problems beneath.
 QuoteBlock InputsUsedBlock(const Quotation& quote);
 
 // Why the cash flow is not drawn: a stale sheet, or inputs that give none.
 std::string CashFlowMissing(bool stale);
-// The cash flow's payback line: the discounted payback year, or that it is
-// not reached within the lifetime of `years` years.
+// The cash flow's payback line: the discounted payback's mark (its figure
+// stands among the figures), or that it is not reached within the lifetime
+// of `years` years.
 std::string PaybackLabel(const Economics& economics, std::size_t years);
 
 // The conventions the quote's figures follow, one sentence each.

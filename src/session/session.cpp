@@ -21,7 +21,7 @@ bool TooLong(std::string_view text) {
 
 }  // namespace
 
-Session::Session() : engine_(this) {}
+Session::Session() : engine_(this) { current_inputs_ = InputsNow(engine_); }
 
 Session::~Session() { engine_.SetHost(nullptr); }
 
@@ -74,7 +74,63 @@ Outcome Session::Run(const std::function<void(Engine&)>& call, CellId field) {
     }
   }
   if (outermost) Contained(own, [&] { UpdateStale(own, followed); });
+  if (outermost && trackHistory_ && !restoring_) RecordStep(own);
   return own;
+}
+
+// ---------------------------------------------------------------- undo
+
+void Session::RecordStep(const Outcome& outcome) {
+  InputsState now = InputsNow(engine_);
+  if (now == current_inputs_) return;
+  // Keystrokes in the same typed box make one step.
+  const bool sameBox = outcome.field != 0 && outcome.field == lastStepField_ && !undo_.empty() &&
+                       Info(outcome.field).kind != CellKind::List;
+  if (!sameBox) undo_.push_back(std::move(current_inputs_));
+  redo_.clear();
+  current_inputs_ = std::move(now);
+  lastStepField_ = outcome.field;
+}
+
+void Session::StartHistory() {
+  undo_.clear();
+  redo_.clear();
+  current_inputs_ = InputsNow(engine_);
+  lastStepField_ = 0;
+}
+
+Outcome Session::Restore(const InputsState& state) {
+  SizingInputs inputs;
+  for (std::size_t row = 0; row < kInputCount; ++row) {
+    const std::string& text = state.texts[row];
+    if (kInputs[row].kind == InputKind::List && state.chosen[row] >= 0)
+      inputs.items[row] = static_cast<std::size_t>(state.chosen[row]);
+    else if (text != Info(kInputs[row].cell).startText)
+      inputs.texts[row] = text;
+  }
+  restoring_ = true;
+  Outcome outcome = Run([&](Engine& engine) { EnterSizing(engine, inputs); });
+  restoring_ = false;
+  outcome.showChosenItems = true;
+  current_inputs_ = InputsNow(engine_);
+  lastStepField_ = 0;
+  return outcome;
+}
+
+Outcome Session::Undo() {
+  if (undo_.empty()) return {};
+  const InputsState before = std::move(undo_.back());
+  undo_.pop_back();
+  redo_.push_back(current_inputs_);
+  return Restore(before);
+}
+
+Outcome Session::Redo() {
+  if (redo_.empty()) return {};
+  const InputsState after = std::move(redo_.back());
+  redo_.pop_back();
+  undo_.push_back(current_inputs_);
+  return Restore(after);
 }
 
 template <typename F>
@@ -134,7 +190,11 @@ Outcome Session::TakeNamedItem(CellId list) {
   return Do(action);
 }
 
-Outcome Session::Activate() { return Do(Action{}); }
+Outcome Session::Activate() {
+  Outcome outcome = Do(Action{});
+  StartHistory();
+  return outcome;
+}
 
 Outcome Session::Recompute() {
   Action action;
@@ -331,7 +391,52 @@ Outcome Session::Open(const SizingFile& file, const std::string& path) {
   outcome.showChosenItems = true;
   SetEconomicInputs(file.economics);
   MarkSaved(path);
+  StartHistory();
   return outcome;
+}
+
+Outcome Session::New() {
+  Outcome outcome = Run([&](Engine& engine) { EnterSizing(engine, SizingInputs{}); });
+  outcome.showChosenItems = true;
+  SetEconomicInputs({});
+  MarkSaved({});
+  StartHistory();
+  return outcome;
+}
+
+std::string Session::DefaultFileName(const CivilDate& today) const {
+  // The Turkish letters written plain, everything but letters and digits a
+  // hyphen, never two in a row.
+  static constexpr std::pair<std::string_view, char> kPlain[] = {
+      {"ç", 'c'}, {"Ç", 'c'}, {"ğ", 'g'}, {"Ğ", 'g'}, {"ı", 'i'}, {"İ", 'i'},
+      {"ö", 'o'}, {"Ö", 'o'}, {"ş", 's'}, {"Ş", 's'}, {"ü", 'u'}, {"Ü", 'u'}};
+  std::string name;
+  std::string_view rest = economics_.texts[econ::Customer];
+  const auto put = [&](char c) {
+    if (c == '-' && (name.empty() || name.back() == '-')) return;
+    if (name.size() < 60) name += c;
+  };
+  while (!rest.empty()) {
+    const auto plain = std::find_if(std::begin(kPlain), std::end(kPlain),
+                                    [&](const auto& p) { return rest.starts_with(p.first); });
+    if (plain != std::end(kPlain)) {
+      put(plain->second);
+      rest.remove_prefix(plain->first.size());
+      continue;
+    }
+    const char c = rest.front();
+    if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))
+      put(c);
+    else if (c >= 'A' && c <= 'Z')
+      put(static_cast<char>(c - 'A' + 'a'));
+    else if ((static_cast<unsigned char>(c) & 0xC0) != 0x80)  // one hyphen for a whole other letter
+      put('-');
+    rest.remove_prefix(1);
+  }
+  while (!name.empty() && name.back() == '-') name.pop_back();
+  if (name.empty()) name = "boyutlandirma";
+  const std::string date = TurkishDate(today);  // dd.mm.yyyy
+  return name + '-' + date.substr(6, 4) + '-' + date.substr(3, 2) + '-' + date.substr(0, 2);
 }
 
 std::variant<std::string, FileProblem> Session::SaveBytes() const {

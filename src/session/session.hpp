@@ -82,11 +82,14 @@ struct InstallerField {
   const char* caption;       // "Adı", under the heading "Tesisatçı"
   const char* quoteCaption;  // "Firma", under "TESİSATÇI"
 };
-inline constexpr std::array<InstallerField, 4> kInstallerFields{{
+inline constexpr std::array<InstallerField, 7> kInstallerFields{{
     {&Installer::name, "name", "Adı", "Firma"},
     {&Installer::address, "address", "Adresi", "Adres"},
     {&Installer::phone, "phone", "Telefonu", "Telefon"},
     {&Installer::email, "email", "E-postası", "E-posta"},
+    {&Installer::taxOffice, "tax-office", "Vergi dairesi", "Vergi dairesi"},
+    {&Installer::taxNumber, "tax-number", "Vergi numarası", "Vergi no"},
+    {&Installer::logo, "logo", "Logo dosyası", "Logo"},
 }};
 
 // Where the installer's details are kept: the user's settings on the
@@ -200,6 +203,20 @@ class Session final : private SheetHost {
   static std::string UnexpectedFailureText(const char* what);
   static std::string OutOfMemoryText();
 
+  // ------------------------------------------------------------ undo
+  // Every outermost action that changes the sheet's inputs is a step that
+  // can be undone; keystrokes in one box in a row are one step. Undo enters
+  // the inputs as they stood before the step afresh (as opening a file
+  // does), Redo those after it; a new step clears what could be redone.
+  // Opening a file and New start the history anew. The economic inputs are
+  // not part of it.
+  // Off by default (the tool keeps no history); the window turns it on.
+  void TrackHistory(bool on) { trackHistory_ = on; }
+  bool CanUndo() const { return !undo_.empty(); }
+  bool CanRedo() const { return !redo_.empty(); }
+  Outcome Undo();
+  Outcome Redo();
+
   // ------------------------------------------------------------ stale
   // The computed cells that differ from the fresh entry of the inputs now
   // on the sheet, as of the last outermost action (TrackStale).
@@ -261,6 +278,13 @@ class Session final : private SheetHost {
   std::optional<SaveFailure> SaveFile(const std::string& path, Language language = Language::Turkish);
   // The sizing counts as saved in `path` as it stands now.
   void MarkSaved(const std::string& path);
+  // "Yeni": a sizing with no input, no economic inputs and no file, entered
+  // afresh (an outcome with showChosenItems); it counts as unmodified.
+  Outcome New();
+  // The name a new file is offered under (without its extension): the
+  // customer's name in plain lower-case letters and the date,
+  // "ayse-yilmaz-2026-12-17"; without a customer "boyutlandirma-2026-12-17".
+  std::string DefaultFileName(const CivilDate& today) const;
   // The file last opened or saved; empty before the first.
   const std::string& path() const { return path_; }
   // True when the sheet holds input that no file holds: the inputs or the
@@ -283,6 +307,9 @@ class Session final : private SheetHost {
   template <typename F>
   void Contained(Outcome& outcome, F&& step);
   std::variant<Outcome, FileProblem> Open(std::variant<SizingFile, FileProblem> read, const std::string& path);
+  void RecordStep(const Outcome& outcome);
+  void StartHistory();
+  Outcome Restore(const InputsState& state);
 
   Engine engine_;
   SheetHost* observer_ = nullptr;
@@ -300,6 +327,13 @@ class Session final : private SheetHost {
   Outcome* current_ = nullptr;
   std::array<bool, kCellSlots> changed_{};
   std::string scratch_;  // the text of a keystroke
+  // The undo history: the inputs before each step, those undone, the inputs
+  // after the last step and the input it was about.
+  std::vector<InputsState> undo_, redo_;
+  InputsState current_inputs_;
+  CellId lastStepField_ = 0;
+  bool restoring_ = false;
+  bool trackHistory_ = false;
   // The unsaved baseline.
   std::string path_;
   std::optional<InputsState> saved_;  // none before the first file

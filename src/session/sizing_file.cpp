@@ -196,10 +196,12 @@ bool ReadFileText(std::string_view value, std::string& text, Both& fault) {
 
 std::string ListName(CellId list) { return Words(Info(list).label); }
 
-FileProblem TooLarge(std::uint64_t bytes) {
+FileProblem TooLarge(std::uint64_t bytes, std::size_t limit = kMaxSizingFileBytes) {
+  const bool sizing = limit == kMaxSizingFileBytes;
   return Problem(0, Both{"Dosya çok büyük (", "the file is too large ("} + std::to_string(bytes) +
-                        Both{" bayt); bir boyutlandırma dosyası en çok ", " bytes); a sizing file holds at most "} +
-                        std::to_string(kMaxSizingFileBytes) + Both{" bayt olabilir.", " bytes."});
+                        (sizing ? Both{" bayt); bir boyutlandırma dosyası en çok ", " bytes); a sizing file holds at most "}
+                                : Both{" bayt); bu dosya en çok ", " bytes); this file holds at most "}) +
+                        std::to_string(limit) + Both{" bayt olabilir.", " bytes."});
 }
 
 // The item `found` names, or the problem.
@@ -464,7 +466,7 @@ std::variant<SizingFile, FileProblem> SheetInputs(const Sheet& sheet) {
 
 void EnterSizing(Engine& engine, const SizingFile& file) { EnterSizing(engine, file.Inputs()); }
 
-std::variant<SizingFile, FileProblem> LoadSizingFile(const std::string& path) {
+std::variant<std::string, FileProblem> ReadSmallFile(const std::string& path, std::size_t limit) {
   // O_NONBLOCK: opening a named pipe does not wait for a writer.
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {
@@ -485,19 +487,40 @@ std::variant<SizingFile, FileProblem> LoadSizingFile(const std::string& path) {
   if (!S_ISREG(st.st_mode))
     return Problem(0, {"Bu sıradan bir dosya değil (bir aygıt, boru ya da soket).",
                        "this is not a regular file (a device, a pipe or a socket)."});
-  if (static_cast<std::uint64_t>(st.st_size) > kMaxSizingFileBytes)
-    return TooLarge(static_cast<std::uint64_t>(st.st_size));
+  if (static_cast<std::uint64_t>(st.st_size) > limit)
+    return TooLarge(static_cast<std::uint64_t>(st.st_size), limit);
   std::string bytes;
   char buffer[1 << 14];
   // One byte past the limit shows a file that grew since fstat.
-  while (bytes.size() <= kMaxSizingFileBytes) {
+  while (bytes.size() <= limit) {
     const ssize_t got = ::read(fd, buffer, sizeof buffer);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) return Unreadable(errno);
     if (got == 0) break;
     bytes.append(buffer, static_cast<std::size_t>(got));
   }
-  return ParseSizingFile(bytes);
+  if (bytes.size() > limit) return TooLarge(bytes.size(), limit);
+  return bytes;
+}
+
+std::variant<SizingFile, FileProblem> LoadSizingFile(const std::string& path) {
+  auto bytes = ReadSmallFile(path, kMaxSizingFileBytes);
+  if (auto* problem = std::get_if<FileProblem>(&bytes)) return std::move(*problem);
+  return ParseSizingFile(std::get<std::string>(bytes));
+}
+
+void AppendQuotedText(std::string& out, std::string_view text) { AppendFileText(out, text); }
+
+std::optional<FileProblem> ReadQuotedText(std::string_view value, std::string& text, std::size_t line,
+                                          std::string_view name) {
+  Both fault;
+  if (ReadFileText(value, text, fault)) return std::nullopt;
+  FileProblem p;
+  p.line = line;
+  p.field = std::string(name);
+  p.message = "Satır " + std::to_string(line) + ", " + Quote(name) + " alanı: " + fault.tr + ".";
+  p.english = "line " + std::to_string(line) + ", field " + Quote(name) + ": " + fault.en + ".";
+  return p;
 }
 
 }  // namespace gh::session

@@ -134,4 +134,15 @@ void EnterSizing(Engine& engine, const SizingFile& file);
 // kMaxSizingFileBytes).
 std::variant<SizingFile, FileProblem> LoadSizingFile(const std::string& path);
 
+// The bytes of the regular file at `path` of at most `limit` bytes, or why
+// they cannot be read.
+std::variant<std::string, FileProblem> ReadSmallFile(const std::string& path, std::size_t limit);
+
+// A field's text as the file writes it: between double quotes, with its
+// escapes; and read back from `value` (the text after "="), or the problem
+// of line `line`, field `name`.
+void AppendQuotedText(std::string& out, std::string_view text);
+std::optional<FileProblem> ReadQuotedText(std::string_view value, std::string& text, std::size_t line,
+                                          std::string_view name);
+
 }  // namespace gh::session

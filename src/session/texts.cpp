@@ -117,6 +117,87 @@ std::string UnsavedQuestion(std::string_view shown) {
   return std::string(shown) + " dosyasındaki boyutlandırma değişti. Değişiklikler kaydedilsin mi?";
 }
 
+std::string Saved(std::string_view path) { return "Kaydedildi: " + std::string(path); }
+
+std::string PdfWritten(std::string_view path) { return "PDF yazıldı: " + std::string(path); }
+
+std::string BannerFileRefused(std::string_view shown, std::string_view problem, Language language) {
+  if (language == Language::English)
+    return std::string(shown) + ": " + std::string(problem) + " The built-in banner is used.";
+  return std::string(shown) + " okunamadı: " + std::string(problem) + " Derlemedeki başlık kullanılıyor.";
+}
+
+std::string RecentFileMissing(std::string_view shown) {
+  return std::string(shown) + " artık yok (silinmiş, taşınmış ya da adı değişmiş); son açılanlar listesinden çıkarıldı.";
+}
+
+std::string HelpPage() {
+  return R"(# Güneş Hesap: yardım
+
+Güneş enerjili sıcak su tesisatını boyutlandırır: kollektör sayısı, alanlar,
+depolama hacmi, pompa debisi, boru çapı, aylık verim ve karşılama oranı.
+
+## İlk boyutlandırma, adım adım
+
+Ankara'da dört kişilik bir aile, kişi başı günde 50 litre, 45 °C:
+
+1. **KOLLEKTÖR TİPİ**: listeyi açın (tıklayın ya da F4) ve bir model seçin,
+   örneğin "TORVANA S QT2". VERİM, NET ALAN ve BRÜT ALAN dolar.
+2. **ŞEHİR**: "ANKARA"yı seçin (açık listede "AN" yazmak oraya gider).
+   ŞEBEKE SUYU ve SOLAR ENERJİ sütunları dolar.
+3. **KİŞİ SAYISI**: `4` yazın; **BİRİM SU TÜKETİMİ**: `50` yazın.
+4. **İSTENİLEN SU SICAKLIĞI**: `45` yazıp Tab'a basın (35–100 dışı bir
+   sıcaklık kutudan çıkarken reddedilir).
+5. **DOLULUK ORANI**: evin boş kaldığı ay için oranı ondalık virgülle
+   yazın, örneğin AĞUSTOS için `0,5`.
+6. **HESAP YAPILAN AY**: "MART"ı seçin. Tesisat boyutlanır: KOLLEKTÖR ADET,
+   alanlar, DEPOLAMA HACMİ, POMPA DEBİSİ, ANA GİDİŞ-DÖNÜŞ BORU ÇAPI ve ay ay
+   verim, karşılama ve gidiş sıcaklığı.
+7. **İL/İLÇE**: ilçeyi seçin: ANTİFİRİZ ORAN % görünür.
+
+Teklif için HESAP › Ekonomi… (Ctrl+Shift+E) penceresinde yedek ısıtıcının
+yakıtını, fiyatları, müşteriyi ve tesisatçı bilgilerini girin; rapor iki
+sayfalık bir teklif olur (KDV, ödenecek net tutar, geçerlilik tarihi, imza
+yerleri).
+
+## Tuşlar
+
+| tuş | komut |
+|---|---|
+| Tab, Shift+Tab | kutular arasında ilerler, geri gider |
+| F4, Alt+Aşağı | listeyi açar |
+| Ctrl+N | DOSYA › Yeni: yeni boyutlandırma |
+| Ctrl+O | DOSYA › Aç… |
+| Ctrl+S | DOSYA › Kaydet |
+| Ctrl+Shift+S | DOSYA › Farklı kaydet… |
+| Ctrl+P | DOSYA › Yazdır… |
+| F5 | HESAP › Yeniden hesapla |
+| Ctrl+Shift+E | HESAP › Ekonomi… |
+| Ctrl+Z, Ctrl+Y | HESAP › Geri al, Yinele (bir yazı kutusunda kutunun kendisi) |
+| Ctrl+Shift+C | HESAP › Tabloyu kopyala |
+| Ctrl+C | hesaplanan bir değere tıklandıktan sonra: Değeri kopyala |
+| F1 | YARDIM › Yardım |
+| Alt | menüye geçer |
+
+## Dosyalar
+
+Bir boyutlandırma dosyası (.gunes) yalnız girişleri tutar; açılınca her
+sonuç yeniden hesaplanır. Dosya pencereye sürüklenip bırakılarak da açılır;
+DOSYA › Son açılanlar son sekiz dosyayı listeler. Kaydettikten ve PDF
+yazdıktan sonra pencerenin altındaki satır dosyanın yerini söyler.
+)";
+}
+
+std::string About(std::string_view version) {
+  return "Güneş Hesap " + std::string(version) +
+         "\n\nGüneş enerjili sıcak su tesisatı boyutlandırma programı.\n\n"
+         "Lisans: MIT. Program olduğu gibi, hiçbir garanti olmaksızın verilir.\n\n"
+         "Veriler: kollektör kataloğu üreticilerin yayımladığı verim ve alan değerleriyle; "
+         "81 ilin aylık şebeke suyu sıcaklıkları ve günlük güneş enerjileri, il merkezlerinin uzun yıllık "
+         "ölçülmüş aylık normallerinden türetilmiştir; ilçelerin antifiriz oranları ilçe listesindedir. "
+         "Hepsi programın içindedir; program çalışırken ağa bağlanmaz.";
+}
+
 std::string RangeWords(std::string_view low, std::string_view high, bool whole, Language language) {
   if (language == Language::English)
     return std::string(whole ? "a whole number" : "a number") + " from " + std::string(low) + " to " +

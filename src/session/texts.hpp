@@ -91,6 +91,22 @@ std::string ReportNotWritten(std::string_view shown, std::string_view reason);
 std::string UnsavedQuestion(std::string_view shown);
 extern const std::string_view kSave;  // also the command (Ctrl+S) itself
 extern const std::string_view kDiscard;
+// The window's line after a save and after a PDF is written, with the
+// file's path; and a recent file that is no longer there.
+std::string Saved(std::string_view path);
+std::string PdfWritten(std::string_view path);
+std::string RecentFileMissing(std::string_view shown);
+// A maker file that cannot be read: its problem, and that the build's
+// banner stands instead.
+std::string BannerFileRefused(std::string_view shown, std::string_view problem, Language language);
+
+// ------------------------------------------------- help
+
+// The help page (Markdown): a first sizing step by step, the keys, files
+// and the quote.
+std::string HelpPage();
+// "Hakkında": the version, the licence and where the data comes from.
+std::string About(std::string_view version);
 
 // ------------------------------------------------- inputs that make no sense
 

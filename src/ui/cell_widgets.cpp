@@ -5,6 +5,8 @@
 #include <utility>
 
 #include <QAccessible>
+#include <QContextMenuEvent>
+#include <QMouseEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QListView>
@@ -118,6 +120,37 @@ CellEdit::CellEdit(CellId cell, QWidget* parent)
   (void)factory;
   ReportUserText<CellEdit>(this, this, writing_, accepted_, &QLineEdit::setText);
   if (!computed_) setStyle(InputCellStyle());
+  if (computed_) setCursor(Qt::ArrowCursor);
+}
+
+void CellEdit::contextMenuEvent(QContextMenuEvent* event) {
+  if (computed_) {
+    event->ignore();  // to the window's background, which knows the cell under it
+    return;
+  }
+  QLineEdit::contextMenuEvent(event);
+}
+
+void CellEdit::mousePressEvent(QMouseEvent* event) {
+  if (!computed_) {
+    QLineEdit::mousePressEvent(event);
+    return;
+  }
+  if (event->button() == Qt::LeftButton) setFocus(Qt::MouseFocusReason);
+  event->accept();
+}
+
+void CellEdit::keyPressEvent(QKeyEvent* event) {
+  if (!computed_) {
+    QLineEdit::keyPressEvent(event);
+    return;
+  }
+  if (event->matches(QKeySequence::Copy)) {
+    emit copyAsked();
+    event->accept();
+    return;
+  }
+  event->ignore();
 }
 
 QColor StaleBackground() { return QColor(255, 214, 120); }
@@ -206,8 +239,11 @@ void CellEdit::paintEvent(QPaintEvent* event) {
     QLineEdit::paintEvent(event);
     return;
   }
+  // As a disabled box, also while it has the focus for copying.
   QStyleOptionFrame panel;
   initStyleOption(&panel);
+  panel.state &= ~(QStyle::State_Enabled | QStyle::State_HasFocus | QStyle::State_MouseOver | QStyle::State_ReadOnly);
+  panel.palette.setCurrentColorGroup(QPalette::Disabled);
   QPainter painter(this);
   painter.drawPixmap(0, 0, CellFrame(this, panel, style()));
   if (stale()) {

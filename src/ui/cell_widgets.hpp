@@ -27,7 +27,8 @@ bool TooLongForACell(const QString& text);
 // change of the text the user makes (typing, Backspace/Delete, paste, cut,
 // undo/redo, drag and drop), with the text as it then stands.
 //
-// A computed cell (disabled) shows the start of its text; when the whole
+// A computed cell (read-only; the window gives it the focus from a click,
+// never from Tab) shows the start of its text; when the whole
 // text does not fit, its tooltip is the whole text. A table of them takes
 // new texts and repaints in a fraction of QLineEdit's time: the box keeps
 // its text itself (QLineEdit's own stays empty, so it never lays it out),
@@ -72,9 +73,18 @@ class CellEdit : public QLineEdit {
  signals:
   void edited(gh::CellId cell, const QString& text);
   void refused(gh::CellId cell);
+  // Ctrl+C in a computed cell with the keyboard: its value is to be copied.
+  void copyAsked();
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  // A computed cell leaves its right-click to the window (whose menu offers
+  // "Değeri kopyala") and takes no keys but Ctrl+C.
+  void contextMenuEvent(QContextMenuEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  // A left click gives a computed cell the keyboard (its focus policy keeps
+  // it out of the tab order, and a right click leaves the focus where it is).
+  void mousePressEvent(QMouseEvent* event) override;
 
  private:
   void UpdateToolTip();

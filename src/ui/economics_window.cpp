@@ -1,6 +1,9 @@
 #include "ui/economics_window.hpp"
 
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -11,9 +14,13 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include "session/fields_file.hpp"
+#include "session/file_writer.hpp"
+#include "session/report_document.hpp"
 #include "session/texts.hpp"
 #include "sheet/cells.hpp"
 #include "ui/cell_widgets.hpp"
+#include "ui/message_box.hpp"
 #include "ui/notice_line.hpp"
 #include "ui/sizing_files.hpp"
 #include "ui/sizing_window.hpp"
@@ -24,6 +31,7 @@ namespace gh::ui {
 namespace {
 
 QString Q(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
 
 QLabel* Caption(const QString& text, QWidget* buddy) {
   auto* label = new QLabel(text);
@@ -72,6 +80,10 @@ EconomicsWindow::EconomicsWindow(SizingWindow& window) : QDialog(&window, Qt::To
   staleNotice_->setMinimumHeight(staleNotice_->fontMetrics().height() + 6);
   staleNotice_->SetText(Q(session::text::kEconomicsStaleNotice));
 
+  auto* pricesGroup = new QGroupBox(QStringLiteral("Fiyat"));
+  auto* pricesGrid = new QGridLayout(pricesGroup);
+  BuildPrices(pricesGrid);
+
   auto* figuresGroup = new QGroupBox(QStringLiteral("Sonuçlar"));
   auto* figuresGrid = new QGridLayout(figuresGroup);
   BuildFigures(figuresGrid);
@@ -86,8 +98,12 @@ EconomicsWindow::EconomicsWindow(SizingWindow& window) : QDialog(&window, Qt::To
   right->addWidget(quoteGroup);
   right->addWidget(installerGroup);
   right->addStretch(1);
+  // The price under the inputs it comes from.
+  auto* left = new QVBoxLayout;
+  left->addWidget(inputsGroup, 1);
+  left->addWidget(pricesGroup);
   auto* above = new QHBoxLayout;
-  above->addWidget(inputsGroup, 1);
+  above->addLayout(left, 1);
   above->addLayout(right, 1);
   // Why the limits (each box's tooltip names its own) are where they are.
   auto* limits = new QLabel(Q(session::kEconomicLimitsWhyTurkish));
@@ -173,23 +189,80 @@ void EconomicsWindow::BuildQuote(QGridLayout* grid) {
     inputs_[row]->setObjectName(QStringLiteral("Economic:") + Q(info.fileKey));
     connect(inputs_[row], &QLineEdit::textEdited, this, [this, row](const QString& text) { InputEdited(row, text); });
   }
-  inputs_[session::econ::QuoteDate]->setPlaceholderText(QStringLiteral("gg.aa.yyyy"));
+  inputs_[session::econ::QuoteDate]->setPlaceholderText(QStringLiteral("gg.aa.yyyy (bugün)"));
+  inputs_[session::econ::ValidUntil]->setPlaceholderText(
+      QStringLiteral("gg.aa.yyyy (teklif tarihinden %1 gün sonra)").arg(session::kQuoteValidDays));
   grid->setColumnStretch(1, 1);
 }
 
 void EconomicsWindow::BuildInstaller(QGridLayout* grid) {
-  const session::Installer kept = window_.session().installer();
   for (std::size_t i = 0; i < installer_.size(); ++i) {
     const session::InstallerField& field = session::kInstallerFields[i];
     const QString caption = QStringLiteral("Tesisatçı ") + QString::fromUtf8(field.caption).toLower();
     installer_[i] = AddTextRow(grid, static_cast<int>(i), QString::fromUtf8(field.caption));
     installer_[i]->setAccessibleName(caption);
     installer_[i]->setObjectName(QStringLiteral("Installer:") + QString::fromLatin1(field.key));
-    installer_[i]->setText(QString::fromStdString(kept.*field.part));
-    installer_[i]->setCursorPosition(0);
     connect(installer_[i], &QLineEdit::textEdited, this, &EconomicsWindow::InstallerEdited);
   }
+  installer_[Logo]->setPlaceholderText(QStringLiteral("PNG ya da JPEG dosyasının yolu"));
+  ShowInstaller(window_.session().installer());
+  readInstaller_ = new QPushButton(QStringLiteral("Dosyadan oku…"));
+  readInstaller_->setObjectName(QStringLiteral("ReadInstallerFile"));
+  writeInstaller_ = new QPushButton(QStringLiteral("Dosyaya yaz…"));
+  writeInstaller_->setObjectName(QStringLiteral("WriteInstallerFile"));
+  for (QPushButton* button : {readInstaller_, writeInstaller_}) button->setAutoDefault(false);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  buttons->addWidget(readInstaller_);
+  buttons->addWidget(writeInstaller_);
+  grid->addLayout(buttons, static_cast<int>(installer_.size()), 0, 1, 3);
+  chooseInstaller_ = [this](bool save) {
+    QFileDialog dialog(this, save ? QStringLiteral("Tesisatçı dosyasına yaz") : QStringLiteral("Tesisatçı dosyasını oku"));
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setNameFilters({QStringLiteral("Tesisatçı dosyası (*.conf *.txt)"), QStringLiteral("Tüm dosyalar (*)")});
+    return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty() ? dialog.selectedFiles().front()
+                                                                                   : QString();
+  };
+  connect(readInstaller_, &QPushButton::clicked, this, [this] {
+    if (const QString path = chooseInstaller_(false); !path.isEmpty()) ReadInstallerFile(path);
+  });
+  connect(writeInstaller_, &QPushButton::clicked, this, [this] {
+    if (const QString path = chooseInstaller_(true); !path.isEmpty()) WriteInstallerFile(path);
+  });
   grid->setColumnStretch(1, 1);
+}
+
+void EconomicsWindow::ShowInstaller(const session::Installer& installer) {
+  for (std::size_t i = 0; i < installer_.size(); ++i) {
+    installer_[i]->setText(QString::fromStdString(installer.*session::kInstallerFields[i].part));
+    installer_[i]->setCursorPosition(0);
+  }
+}
+
+bool EconomicsWindow::ReadInstallerFile(const QString& path) {
+  auto read = session::LoadInstallerFile(QFile::encodeName(path).toStdString());
+  if (const auto* problem = std::get_if<session::FileProblem>(&read)) {
+    ShowError(this, QStringLiteral("Tesisatçı dosyası \"%1\" okunamadı. %2")
+                        .arg(QDir::toNativeSeparators(path), QString::fromStdString(problem->message)),
+              QStringLiteral("FileErrorBox"));
+    return false;
+  }
+  const session::Installer& installer = std::get<session::Installer>(read);
+  ShowInstaller(installer);
+  window_.session().SetInstaller(installer);
+  return true;
+}
+
+bool EconomicsWindow::WriteInstallerFile(const QString& path) {
+  if (const auto failure = session::WriteWholeFile(QFile::encodeName(path).toStdString(),
+                                                   session::FormatInstallerFile(window_.session().installer()))) {
+    ShowError(this, QStringLiteral("Tesisatçı dosyası \"%1\" yazılamadı: %2.")
+                        .arg(QDir::toNativeSeparators(path), QString::fromStdString(*failure)),
+              QStringLiteral("FileErrorBox"));
+    return false;
+  }
+  return true;
 }
 
 void EconomicsWindow::BuildFigures(QGridLayout* grid) {
@@ -214,12 +287,34 @@ void EconomicsWindow::BuildFigures(QGridLayout* grid) {
   grid->setColumnMinimumWidth(2, figureUnits_[0]->fontMetrics().horizontalAdvance(QStringLiteral("kg/yıl  ")));
 }
 
-// Down the inputs, the quote and the installer, then the figures and
-// "Kapat": the order the window is read in.
+// The price as the quote prints it, each amount reached with Tab and read
+// with its caption, as the figures are.
+void EconomicsWindow::BuildPrices(QGridLayout* grid) {
+  for (std::size_t i = 0; i < kPriceRows; ++i) {
+    priceCaptions_[i] = new QLabel;
+    prices_[i] = new QLabel;
+    prices_[i]->setObjectName(QStringLiteral("Price:%1").arg(i));
+    prices_[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    prices_[i]->setFont(FaceFont(9, i + 1 == kPriceRows));
+    prices_[i]->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    prices_[i]->setFocusPolicy(Qt::StrongFocus);
+    priceCaptions_[i]->setBuddy(prices_[i]);
+    grid->addWidget(priceCaptions_[i], static_cast<int>(i), 0);
+    grid->addWidget(prices_[i], static_cast<int>(i), 1);
+    grid->addWidget(new QLabel(QStringLiteral("TL")), static_cast<int>(i), 2);
+  }
+  grid->setColumnStretch(0, 1);
+}
+
+// Down the inputs, the quote and the installer, then the price, the
+// figures and "Kapat": the order the window is read in.
 void EconomicsWindow::BuildTabOrder() {
   std::vector<QWidget*> order{fuel_};
   for (std::size_t row = 1; row < session::kEconomicInputCount; ++row) order.push_back(inputs_[row]);
   for (QLineEdit* box : installer_) order.push_back(box);
+  order.push_back(readInstaller_);
+  order.push_back(writeInstaller_);
+  for (QLabel* price : prices_) order.push_back(price);
   for (QLabel* value : values_) order.push_back(value);
   for (std::size_t i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
 }
@@ -290,6 +385,16 @@ void EconomicsWindow::Refresh() {
     problems_[row]->setVisible(!problem.isEmpty());
     QWidget* box = row == session::econ::Fuel ? static_cast<QWidget*>(fuel_) : inputs_[row];
     SetBoxStateText(box, problem);
+  }
+
+  // The price needs no sheet: it shows also while the figures do not.
+  const session::QuoteBlock prices = session::PriceBlock(window_.session().ComputedEconomics());
+  for (std::size_t i = 0; i < kPriceRows && i < prices.rows.size(); ++i) {
+    const QString caption = QString::fromStdString(prices.rows[i].caption);
+    const QString amount = QString::fromStdString(prices.rows[i].cells[0].value);
+    priceCaptions_[i]->setText(caption);
+    prices_[i]->setText(amount);
+    prices_[i]->setAccessibleName(caption + QStringLiteral(": ") + amount + QStringLiteral(" TL"));
   }
 
   staleNotice_->setVisible(view.stale);

@@ -23,6 +23,7 @@
 
 #include <QDialog>
 #include <array>
+#include <functional>
 #include <cstddef>
 
 #include "session/economics.hpp"
@@ -32,6 +33,7 @@ class QComboBox;
 class QGridLayout;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 
 namespace gh::ui {
 
@@ -55,8 +57,27 @@ class EconomicsWindow : public QDialog {
   // The message of a refused input under its box; hidden when none.
   QLabel* ProblemLabel(std::size_t row) const { return problems_[row]; }
 
-  enum InstallerField : std::size_t { Name, Address, Phone, Email };
+  // The installer's boxes, in the order of session::kInstallerFields.
+  enum InstallerField : std::size_t { Name, Address, Phone, Email, TaxOffice, TaxNumber, Logo };
   QLineEdit* InstallerInput(InstallerField field) const { return installer_[field]; }
+  // "Dosyadan oku…" and "Dosyaya yaz…" under the installer's boxes: the
+  // installer's details from or to an installer file (session/fields_file.hpp),
+  // as the scripting tool's --installer reads it. The path comes from
+  // `chooser` (a file dialog by default: true for saving); the work after it
+  // is ReadInstallerFile / WriteInstallerFile, false with a message box when
+  // it fails.
+  using PathChooser = std::function<QString(bool save)>;
+  void SetInstallerPathChooser(PathChooser chooser) { chooseInstaller_ = std::move(chooser); }
+  QPushButton* readInstallerButton() const { return readInstaller_; }
+  QPushButton* writeInstallerButton() const { return writeInstaller_; }
+  bool ReadInstallerFile(const QString& path);
+  bool WriteInstallerFile(const QString& path);
+
+  // The price block (session::PriceBlock): price, KDV, price with KDV,
+  // support, net price to pay, as the quote prints them.
+  static constexpr std::size_t kPriceRows = 5;
+  QLabel* PriceValue(std::size_t row) const { return prices_[row]; }
+  QLabel* PriceCaption(std::size_t row) const { return priceCaptions_[row]; }
 
   // The figures, in the order of session::kEconomicFigures.
   QLabel* FigureValue(std::size_t figure) const { return values_[figure]; }
@@ -69,6 +90,7 @@ class EconomicsWindow : public QDialog {
   void BuildQuote(QGridLayout* grid);
   void BuildInstaller(QGridLayout* grid);
   void BuildFigures(QGridLayout* grid);
+  void BuildPrices(QGridLayout* grid);
   void BuildTabOrder();
 
   // The boxes take the window's inputs (after a file was opened); a box
@@ -77,6 +99,7 @@ class EconomicsWindow : public QDialog {
   void InputEdited(std::size_t row, const QString& text);
   void FuelPicked(int index);
   void InstallerEdited();
+  void ShowInstaller(const session::Installer& installer);
   // The figures, units and problems for the sheet and inputs as they stand.
   void Refresh();
 
@@ -86,7 +109,12 @@ class EconomicsWindow : public QDialog {
   std::array<QLabel*, session::kEconomicInputCount> units_{};
   std::array<QLabel*, session::kEconomicInputCount> problems_{};
   std::array<QLineEdit*, session::kInstallerFields.size()> installer_{};
+  QPushButton* readInstaller_ = nullptr;
+  QPushButton* writeInstaller_ = nullptr;
+  PathChooser chooseInstaller_;
   std::array<QLabel*, session::kEconomicFigures.size()> values_{};
+  std::array<QLabel*, kPriceRows> prices_{};
+  std::array<QLabel*, kPriceRows> priceCaptions_{};
   std::array<QLabel*, session::kEconomicFigures.size()> figureUnits_{};
   NoticeLine* staleNotice_ = nullptr;
   bool placed_ = false;   // moved beside the sizing window once

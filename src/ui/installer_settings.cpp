@@ -1,5 +1,7 @@
 #include "ui/installer_settings.hpp"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <string>
 
@@ -10,10 +12,17 @@ namespace {
 QSettings UserSettings() { return QSettings(QStringLiteral("gunes-hesap"), QStringLiteral("gunes-hesap")); }
 
 QString Key(const session::InstallerField& field) {
-  return QStringLiteral("installer/") + QString::fromLatin1(field.key);
+  return QString::fromLatin1(kInstallerGroup) + '/' + QString::fromLatin1(field.key);
 }
 
 }  // namespace
+
+QString SettingsFolder() { return QFileInfo(UserSettings().fileName()).absolutePath(); }
+
+session::MakerBanner LoadMakerBanner() {
+  return session::LoadMaker(QFile::encodeName(SettingsFolder()).toStdString() + '/' +
+                            std::string(session::kMakerFileName));
+}
 
 session::Installer LoadInstaller() {
   session::Installer installer;

@@ -59,6 +59,12 @@ inline constexpr int kStaleNoticeX = 773;
 inline constexpr int kStaleNoticeY = 247;
 inline constexpr int kStaleNoticeWidth = 332;
 inline constexpr int kStaleNoticeHeight = 20;
+// The line after a save or a written PDF: right of the installation's
+// figures, under the monthly table, where no box stands.
+inline constexpr int kFileNoticeX = 380;
+inline constexpr int kFileNoticeY = 676;
+inline constexpr int kFileNoticeWidth = 725;
+inline constexpr int kFileNoticeHeight = 20;
 
 // The line naming the months of surplus heat: between the maker's name and
 // its address, free room of the same width.

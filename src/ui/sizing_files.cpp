@@ -9,6 +9,8 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QSettings>
 #include <QPrinter>
 #include <QPushButton>
 #include <cerrno>
@@ -25,6 +27,8 @@
 namespace gh::ui {
 
 namespace {
+
+QSettings UserSettings() { return QSettings(QStringLiteral("gunes-hesap"), QStringLiteral("gunes-hesap")); }
 
 QString Shown(const QString& path) { return QStringLiteral("\"") + QDir::toNativeSeparators(path) + '"'; }
 
@@ -66,26 +70,33 @@ SizingFiles::SizingFiles(SizingWindow& window) : QObject(&window), window_(windo
     connect(action, &QAction::triggered, this, slot);
     return action;
   };
+  new_ = command("Yeni", "NewSizing", QKeySequence(Qt::CTRL | Qt::Key_N), [this] { New(); });
   open_ = command("Aç…", "OpenSizing", QKeySequence(Qt::CTRL | Qt::Key_O), [this] { Open(); });
   save_ = command(session::text::kSave.data(), "SaveSizing", QKeySequence(Qt::CTRL | Qt::Key_S), [this] { Save(); });
   saveAs_ = command("Farklı kaydet…", "SaveSizingAs", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S),
                     [this] { SaveAs(); });
   print_ = command("Yazdır…", "PrintReport", QKeySequence(Qt::CTRL | Qt::Key_P), [this] { Print(); });
+  preview_ = command("Baskı önizleme…", "PrintPreview", QKeySequence(), [this] { Preview(); });
   pdf_ = command("PDF olarak kaydet…", "SaveReportPdf", QKeySequence(), [this] { SavePdf(); });
 
   // "DOSYA" before "ÇIKIŞ", which stays as it is.
   menu_ = new QMenu(QStringLiteral("DOSYA"), window.menuBar());
   menu_->setObjectName(QStringLiteral("DOSYA"));
-  menu_->addActions({open_, save_, saveAs_});
+  menu_->addActions({new_, open_});
+  recent_ = menu_->addMenu(QStringLiteral("Son açılanlar"));
+  recent_->setObjectName(QStringLiteral("RecentFiles"));
+  connect(recent_, &QMenu::aboutToShow, this, &SizingFiles::ShowRecent);
+  ShowRecent();
+  menu_->addActions({save_, saveAs_});
   menu_->addSeparator();
-  menu_->addActions({print_, pdf_});
+  menu_->addActions({preview_, print_, pdf_});
   window.menuBar()->insertMenu(window.k1(), menu_);
 
   // The background's context menu: after "Tabloyu kopyala".
   QWidget* client = window.client();
   auto* separator = new QAction(this);
   separator->setSeparator(true);
-  client->addActions({separator, open_, save_, saveAs_, print_, pdf_});
+  client->addActions({separator, new_, open_, save_, saveAs_, print_, pdf_});
 
   choose_ = [this](Purpose purpose, const QString& suggested) { return FileDialog(&window_, purpose, suggested); };
   window.installEventFilter(this);
@@ -143,10 +154,60 @@ QDate SizingFiles::ReportDate() const { return date_.isValid() ? date_ : report:
 
 QString SizingFiles::Suggested(const QString& suffix) const {
   const QString current = currentPath();
-  if (current.isEmpty()) return QDir::home().filePath(QStringLiteral("boyutlandirma.") + suffix);
+  const QDate today = ReportDate();
+  if (current.isEmpty())
+    return QDir::home().filePath(
+        Q(window_.session().DefaultFileName({today.year(), today.month(), today.day()})) + '.' + suffix);
   const QFileInfo info(current);
   return info.dir().filePath(info.completeBaseName() + '.' + suffix);
 }
+
+void SizingFiles::New() {
+  if (!MayDiscardChanges()) return;
+  window_.Act([](session::Session& s) { return s.New(); });
+  ShowTitle();
+}
+
+QStringList SizingFiles::RecentFiles() const {
+  return UserSettings().value(QStringLiteral("recent/files")).toStringList();
+}
+
+void SizingFiles::Remember(const QString& path) {
+  QStringList files = RecentFiles();
+  const QString absolute = QFileInfo(path).absoluteFilePath();
+  files.removeAll(absolute);
+  files.prepend(absolute);
+  while (files.size() > kRecentFiles) files.removeLast();
+  UserSettings().setValue(QStringLiteral("recent/files"), files);
+  ShowRecent();
+}
+
+// The menu lists the files, numbered for the keyboard; a file that has gone
+// says so when chosen and leaves the list.
+void SizingFiles::ShowRecent() {
+  recent_->clear();
+  const QStringList files = RecentFiles();
+  recent_->setEnabled(!files.isEmpty());
+  for (qsizetype i = 0; i < files.size(); ++i) {
+    const QString path = files[i];
+    QAction* entry = recent_->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(QDir::toNativeSeparators(path)));
+    entry->setObjectName(QStringLiteral("RecentFile%1").arg(i + 1));
+    connect(entry, &QAction::triggered, this, [this, path] {
+      if (!MayDiscardChanges()) return;
+      if (!QFileInfo::exists(path)) {
+        QStringList files = RecentFiles();
+        files.removeAll(path);
+        UserSettings().setValue(QStringLiteral("recent/files"), files);
+        ShowRecent();
+        ShowFailure(Q(session::text::RecentFileMissing(Shown(path).toStdString())));
+        return;
+      }
+      OpenFile(path);
+    });
+  }
+}
+
+bool SizingFiles::OpenDropped(const QString& path) { return MayDiscardChanges() && OpenFile(path); }
 
 void SizingFiles::Open() {
   if (!MayDiscardChanges()) return;
@@ -164,6 +225,7 @@ bool SizingFiles::OpenFile(const QString& path) {
   const std::string at = QFile::encodeName(path).toStdString();
   window_.Act([&](session::Session& s) { return s.Open(file, at); });
   ShowTitle();
+  Remember(path);
   return true;
 }
 
@@ -189,14 +251,25 @@ bool SizingFiles::SaveFile(const QString& path) {
     return false;
   }
   ShowTitle();
+  Remember(path);
+  window_.ShowFileNotice(Q(session::text::Saved(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()).toStdString())));
   return true;
 }
+
+namespace {
+
+// A printer set up for the report: A4 with its margins, the program's name.
+void SetUpPrinter(QPrinter& printer) {
+  report::SetReportPageLayout(printer);
+  printer.setDocName(QString::fromUtf8(kProgramTitle));
+}
+
+}  // namespace
 
 void SizingFiles::Print() {
   if (!window_.MayReportStaleFigures()) return;
   QPrinter printer(QPrinter::HighResolution);
-  report::SetReportPageLayout(printer);
-  printer.setDocName(QString::fromUtf8(kProgramTitle));
+  SetUpPrinter(printer);
   QPrintDialog dialog(&printer, &window_);
   dialog.setObjectName(QStringLiteral("PrintDialog"));
   dialog.setWindowTitle(QStringLiteral("Yazdır"));
@@ -216,12 +289,27 @@ bool SizingFiles::PrintOn(QPrinter& printer) {
   }
   try {
     const Report report = window_.session().ReportModel();
-    if (report::PrintReport(printer, report, ReportDate(), quote ? &*quote : nullptr)) return true;
+    if (report::PrintReport(printer, report, ReportDate(), quote ? &*quote : nullptr, window_.maker())) return true;
     ShowFailure(Q(session::text::kPrintFailed));
   } catch (const std::bad_alloc&) {
     ShowFailure(Q(session::text::PrintFailedBecause(session::FileErrorText(ENOMEM))));
   }
   return false;
+}
+
+// The pages as they print, in the print preview's window; its own button
+// prints them.
+void SizingFiles::Preview() {
+  if (!window_.MayReportStaleFigures()) return;
+  QPrinter printer(QPrinter::HighResolution);
+  SetUpPrinter(printer);
+  QPrintPreviewDialog dialog(&printer, &window_);
+  dialog.setObjectName(QStringLiteral("PrintPreviewDialog"));
+  dialog.setWindowTitle(QStringLiteral("Baskı önizleme"));
+  connect(&dialog, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* p) { PrintOn(*p); });
+  previewDialog_ = &dialog;
+  dialog.exec();
+  previewDialog_ = nullptr;
 }
 
 void SizingFiles::SavePdf() {
@@ -239,8 +327,12 @@ bool SizingFiles::SavePdfFile(const QString& path) {
   try {
     const std::optional<session::Quotation> quote = window_.session().QuotationNow();
     const Report report = window_.session().ReportModel();
-    if (report::SaveReportPdf(path, report, ReportDate(), why, session::Language::Turkish, quote ? &*quote : nullptr))
+    if (report::SaveReportPdf(path, report, ReportDate(), why, session::Language::Turkish, quote ? &*quote : nullptr,
+                              window_.maker())) {
+      window_.ShowFileNotice(
+          Q(session::text::PdfWritten(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()).toStdString())));
       return true;
+    }
   } catch (const std::bad_alloc&) {
     why = QString::fromStdString(session::FileErrorText(ENOMEM));
   }

@@ -1,11 +1,19 @@
 // The window's file commands, in the "DOSYA" menu before "ÇIKIŞ" and in the
 // context menu of the window's background:
 //
+//   "Yeni"                Ctrl+N        a new sizing: no input, no file
 //   "Aç…"                 Ctrl+O        opens a sizing file (.gunes)
+//   "Son açılanlar"                     the last eight files opened or saved
 //   "Kaydet"              Ctrl+S        saves the inputs to the current file
 //   "Farklı kaydet…"      Ctrl+Shift+S  saves them to a file chosen anew
+//   "Baskı önizleme…"                   the report's pages as they print
 //   "Yazdır…"             Ctrl+P        prints the report (print dialog)
 //   "PDF olarak kaydet…"                writes the report as a PDF
+//
+// A file dropped on the window opens as with "Aç…". A new file is offered
+// under the customer's name and the date (session::DefaultFileName). After
+// a save and after a PDF is written, a line of the window says so, with the
+// file's path (the window's notice).
 //
 // Opening checks the whole file first: a faulty one is refused with a
 // message and the sheet stays as it was. Otherwise the sheet starts afresh
@@ -21,6 +29,7 @@
 #include <QDate>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <functional>
 #include <string>
@@ -30,6 +39,7 @@
 #include "session/inputs.hpp"
 
 class QAction;
+class QDialog;
 class QMenu;
 class QPrinter;
 
@@ -43,7 +53,10 @@ class SizingFiles : public QObject {
   explicit SizingFiles(SizingWindow& window);
 
   QMenu* menu() const { return menu_; }  // "DOSYA"
+  QAction* newAction() const { return new_; }
   QAction* openAction() const { return open_; }
+  QMenu* recentMenu() const { return recent_; }
+  QAction* previewAction() const { return preview_; }
   QAction* saveAction() const { return save_; }
   QAction* saveAsAction() const { return saveAs_; }
   QAction* printAction() const { return print_; }
@@ -58,10 +71,12 @@ class SizingFiles : public QObject {
   void SetReportDate(const QDate& date) { date_ = date; }
 
   // The commands as the menu runs them.
+  void New();
   void Open();
   bool Save();
   bool SaveAs();
   void Print();
+  void Preview();
   void SavePdf();
 
   // The work of the commands after their dialog. False when it failed; the
@@ -70,6 +85,15 @@ class SizingFiles : public QObject {
   bool SaveFile(const QString& path);
   bool SavePdfFile(const QString& path);
   bool PrintOn(QPrinter& printer);
+
+  // The files of "Son açılanlar", the last opened or saved first: at most
+  // kRecentFiles, kept in the user's settings ("recent/files").
+  static constexpr int kRecentFiles = 8;
+  QStringList RecentFiles() const;
+  // A file dropped on the window: asks about unsaved input, then opens it.
+  bool OpenDropped(const QString& path);
+  // The print preview's dialog while it is open (nullptr otherwise).
+  QDialog* previewDialog() const { return previewDialog_; }
 
   // Opens `path` right after the window's activation (the program's
   // argument from the desktop).
@@ -90,13 +114,19 @@ class SizingFiles : public QObject {
 
  private:
   void ShowTitle();
+  void Remember(const QString& path);
+  void ShowRecent();
   void ShowFailure(const QString& text);
   QDate ReportDate() const;
   QString Suggested(const QString& suffix) const;
 
   SizingWindow& window_;
   QMenu* menu_ = nullptr;
+  QAction* new_ = nullptr;
   QAction* open_ = nullptr;
+  QMenu* recent_ = nullptr;
+  QAction* preview_ = nullptr;
+  QDialog* previewDialog_ = nullptr;
   QAction* save_ = nullptr;
   QAction* saveAs_ = nullptr;
   QAction* print_ = nullptr;

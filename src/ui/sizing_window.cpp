@@ -7,6 +7,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QTextBrowser>
+#include <QUrl>
+#include <QVBoxLayout>
 #include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
@@ -25,7 +31,6 @@
 #include "ui/chart_view.hpp"
 #include "ui/economics_window.hpp"
 #include "ui/layout.hpp"
-#include "report/maker.hpp"
 #include "ui/message_box.hpp"
 #include "session/plausibility.hpp"
 #include "session/surplus.hpp"
@@ -40,13 +45,13 @@ namespace gh::ui {
 
 namespace {
 
-QString BannerText(BannerField field) {
+QString BannerText(BannerField field, const session::Maker& maker) {
   switch (field) {
-    case BannerField::Name: return QString::fromUtf8(report::maker::kName);
-    case BannerField::Address: return QString::fromUtf8(report::maker::kAddress);
-    case BannerField::Phone: return report::FromUtf8(session::text::kPhonePrefix) + QString::fromUtf8(report::maker::kPhone);
-    case BannerField::Fax: return report::FromUtf8(session::text::kFaxPrefix) + QString::fromUtf8(report::maker::kFax);
-    case BannerField::Email: return QString::fromUtf8(report::maker::kEmail);
+    case BannerField::Name: return QString::fromStdString(maker.name);
+    case BannerField::Address: return QString::fromStdString(maker.address);
+    case BannerField::Phone: return report::FromUtf8(session::text::kPhonePrefix) + QString::fromStdString(maker.phone);
+    case BannerField::Fax: return report::FromUtf8(session::text::kFaxPrefix) + QString::fromStdString(maker.fax);
+    case BannerField::Email: return QString::fromStdString(maker.email);
     case BannerField::None: break;
   }
   return {};
@@ -76,6 +81,8 @@ SizingWindow::SizingWindow(QWidget* parent) : QMainWindow(parent) {
   setPalette(palette);
   setFont(FaceFont(8));
 
+  const session::MakerBanner banner = LoadMakerBanner();
+  maker_ = banner.maker;
   BuildMenu();
   BuildClient();
   BuildCells();
@@ -86,11 +93,18 @@ SizingWindow::SizingWindow(QWidget* parent) : QMainWindow(parent) {
   files_ = new SizingFiles(*this);
   BuildRecomputeCommand();
   BuildEconomicsCommand();
+  BuildUndoCommands();
+  BuildHelpMenu();
   BuildStaleNotice();
+  // A maker file that cannot be read is said, not passed over.
+  if (banner.problem)
+    ShowFileNotice(QString::fromStdString(session::text::BannerFileRefused(
+        std::string(session::kMakerFileName), banner.problem->message, session::Language::Turkish)));
   chart_ = new MonthlyChartView(*this);
 
   // From here on the boxes mirror the session.
   session_.SetInstallerStore(&installers_);
+  session_.TrackHistory(true);  // "Geri al" and "Yinele"
   session_.SetObserver(this);
   for (const gh::CellInfo& info : gh::kCells) {
     if (edits_[info.id]) edits_[info.id]->SetCellText(QString::fromStdString(session_.Text(info.id)));
@@ -98,6 +112,7 @@ SizingWindow::SizingWindow(QWidget* parent) : QMainWindow(parent) {
   }
 
   cells_[gh::cell::CollectorType]->setFocus();  // takes effect on activation
+  setAcceptDrops(true);
   connect(qApp, &QApplication::focusChanged, this, &SizingWindow::FocusChanged);
   setGeometry(kWindowLeft, kWindowTop, kWindowWidth,
               kWindowHeight);
@@ -157,7 +172,7 @@ void SizingWindow::BuildLabels() {
     const bool inHeader = place.area == Area::Header;
     QWidget* parent = inHeader ? static_cast<QWidget*>(header_) : client_;
     const QString text = place.banner == BannerField::None ? report::FromUtf8(place.text)
-                                                                   : BannerText(place.banner);
+                                                                   : BannerText(place.banner, maker_);
     auto* label = new QLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
     label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -221,8 +236,13 @@ void SizingWindow::BuildCells() {
     box->setAccessibleName(title);
     if (auto* list = lists_[info.id]) list->lineEdit()->setAccessibleName(title);
     box->setGeometry(place.x, place.y, place.width, place.height);
-    // Computed cells take neither the focus nor typing.
-    box->setEnabled(info.entry == gh::Entry::Input);
+    // Computed cells take no typing, and the focus only from a left click
+    // (to copy their value: CellEdit), never from Tab.
+    if (info.entry != gh::Entry::Input) {
+      auto* edit = static_cast<CellEdit*>(box);
+      edit->setReadOnly(true);
+      connect(edit, &CellEdit::copyAsked, this, [this, cell = info.id] { CopyValue(cell); });
+    }
     cells_[info.id] = box;
   }
   edits_[gh::cell::Persons]->setToolTip(QStringLiteral("KİŞİ SAYISI GİRİNİZ"));
@@ -231,6 +251,11 @@ void SizingWindow::BuildCells() {
 void SizingWindow::BuildTabOrder() {
   const auto& order = TabOrder();
   for (std::size_t i = 1; i < order.size(); ++i) QWidget::setTabOrder(cells_[order[i - 1]], cells_[order[i]]);
+  // Out of the tab order, the computed cells take no focus by policy (a
+  // left click gives it: CellEdit); set after the order, which Qt arranges
+  // around the widgets that take the focus.
+  for (CellEdit* edit : edits_)
+    if (edit && edit->computed()) edit->setFocusPolicy(Qt::NoFocus);
 }
 
 // The copy command is an action of the client area: its shortcut works in
@@ -245,7 +270,121 @@ void SizingWindow::BuildCopyCommand() {
   copySheet_->setShortcutContext(Qt::WindowShortcut);
   connect(copySheet_, &QAction::triggered, this, &SizingWindow::CopySheet);
   client_->addAction(copySheet_);
-  client_->setContextMenuPolicy(Qt::ActionsContextMenu);
+  client_->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(client_, &QWidget::customContextMenuRequested, this, &SizingWindow::ShowContextMenu);
+}
+
+// The background's menu: its commands; on a computed cell "Değeri kopyala"
+// first.
+void SizingWindow::ShowContextMenu(const QPoint& at) {
+  QMenu menu(this);
+  menu.setObjectName(QStringLiteral("ContextMenu"));
+  CellEdit* computed = nullptr;
+  for (QWidget* w = client_->childAt(at); w != nullptr && w != client_; w = w->parentWidget())
+    if (auto* edit = qobject_cast<CellEdit*>(w); edit && edit->computed()) computed = edit;
+  if (computed) {
+    const CellId cell = computed->cell();
+    QAction* copy = menu.addAction(QStringLiteral("Değeri kopyala"), [this, cell] { CopyValue(cell); });
+    copy->setObjectName(QStringLiteral("CopyValue"));
+    copy->setShortcut(QKeySequence::Copy);
+    menu.addSeparator();
+  }
+  menu.addActions(client_->actions());
+  menu.exec(client_->mapToGlobal(at));
+}
+
+void SizingWindow::CopyValue(CellId cell) {
+  QApplication::clipboard()->setText(QString::fromStdString(session_.Text(cell)));
+}
+
+// "Geri al" and "Yinele" in "HESAP", after "Ekonomi…", with "Tabloyu
+// kopyala". The keys reach the window outside a text box: a box takes them
+// for its own undo.
+void SizingWindow::BuildUndoCommands() {
+  const auto command = [this](const char* text, const char* name, QKeySequence keys, auto run) {
+    auto* action = new QAction(QString::fromUtf8(text), this);
+    action->setObjectName(QString::fromUtf8(name));
+    action->setShortcut(keys);
+    action->setShortcutContext(Qt::WindowShortcut);
+    connect(action, &QAction::triggered, this, run);
+    addAction(action);
+    return action;
+  };
+  undo_ = command("Geri al", "Undo", QKeySequence(Qt::CTRL | Qt::Key_Z),
+                  [this] { Act([](session::Session& s) { return s.Undo(); }); });
+  redo_ = command("Yinele", "Redo", QKeySequence(Qt::CTRL | Qt::Key_Y),
+                  [this] { Act([](session::Session& s) { return s.Redo(); }); });
+  const auto enable = [this] {
+    undo_->setEnabled(session_.CanUndo());
+    redo_->setEnabled(session_.CanRedo());
+  };
+  enable();
+  connect(this, &SizingWindow::actionEnded, this, enable);
+  QMenu* menu = menuBar()->findChild<QMenu*>(QStringLiteral("HESAP"));
+  menu->addSeparator();
+  menu->addActions({undo_, redo_});
+  menu->addSeparator();
+  menu->addAction(copySheet_);
+}
+
+void SizingWindow::BuildHelpMenu() {
+  auto* menu = new QMenu(QStringLiteral("YARDIM"), menuBar());
+  menu->setObjectName(QStringLiteral("YARDIM"));
+  help_ = menu->addAction(QStringLiteral("Yardım"), this, [this] {
+    helpWindow()->show();
+    helpWindow()->raise();
+    helpWindow()->activateWindow();
+  });
+  help_->setObjectName(QStringLiteral("Help"));
+  help_->setShortcut(QKeySequence(Qt::Key_F1));
+  help_->setShortcutContext(Qt::WindowShortcut);
+  addAction(help_);
+  about_ = menu->addAction(QStringLiteral("Hakkında"), this, [this] {
+    QMessageBox box(QMessageBox::Information, QStringLiteral("Hakkında"), QString::fromStdString(session::text::About(GH_VERSION)),
+                    QMessageBox::Ok, this);
+    box.setObjectName(QStringLiteral("AboutBox"));
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+  });
+  about_->setObjectName(QStringLiteral("About"));
+  menuBar()->addMenu(menu);
+}
+
+QDialog* SizingWindow::helpWindow() {
+  if (helpWindow_) return helpWindow_;
+  helpWindow_ = new QDialog(this, Qt::Window);
+  helpWindow_->setObjectName(QStringLiteral("HelpWindow"));
+  helpWindow_->setWindowTitle(QStringLiteral("Yardım"));
+  auto* text = new QTextBrowser(helpWindow_);
+  text->setObjectName(QStringLiteral("HelpText"));
+  text->setOpenLinks(false);
+  text->setMarkdown(QString::fromStdString(session::text::HelpPage()));
+  auto* layout = new QVBoxLayout(helpWindow_);
+  layout->addWidget(text);
+  helpWindow_->resize(720, 640);
+  return helpWindow_;
+}
+
+void SizingWindow::ShowFileNotice(const QString& text) {
+  fileNotice_->SetText(text);
+  fileNotice_->setToolTip(text);
+  fileNotice_->show();
+}
+
+// A file dropped on the window opens as with "Aç…" (the first, when
+// several are dropped).
+void SizingWindow::dragEnterEvent(QDragEnterEvent* event) {
+  const QList<QUrl> urls = event->mimeData()->urls();
+  if (!urls.isEmpty() && urls.front().isLocalFile()) event->acceptProposedAction();
+}
+
+void SizingWindow::dropEvent(QDropEvent* event) {
+  const QList<QUrl> urls = event->mimeData()->urls();
+  if (urls.isEmpty() || !urls.front().isLocalFile()) return;
+  event->acceptProposedAction();
+  const QString path = urls.front().toLocalFile();
+  // After the drop has ended: a question or a box would hold it open.
+  Defer([this, path] { files_->OpenDropped(path); });
 }
 
 // "HESAP" after "DOSYA", before "ÇIKIŞ"; F5 anywhere in the window.
@@ -298,6 +437,11 @@ void SizingWindow::BuildStaleNotice() {
   staleNotice_->setFont(FaceFont(8, true));
   staleNotice_->setGeometry(kStaleNoticeX, kStaleNoticeY, kStaleNoticeWidth, kStaleNoticeHeight);
   staleNotice_->hide();
+  fileNotice_ = new NoticeLine(client_);
+  fileNotice_->setObjectName(QStringLiteral("FileNotice"));
+  fileNotice_->setFont(FaceFont(8));
+  fileNotice_->setGeometry(kFileNoticeX, kFileNoticeY, kFileNoticeWidth, kFileNoticeHeight);
+  fileNotice_->hide();
   surplusNotice_ = new NoticeLine(header_);
   surplusNotice_->setObjectName(QStringLiteral("SurplusNotice"));
   surplusNotice_->setFont(FaceFont(8, true));
@@ -549,7 +693,7 @@ void SizingWindow::TakeNamedItem(CellId list) {
 
 CellId SizingWindow::InputCellOf(QWidget* widget) const {
   for (QWidget* w = widget; w && w != this; w = w->parentWidget()) {
-    if (auto* edit = qobject_cast<CellEdit*>(w)) return edit->cell();
+    if (auto* edit = qobject_cast<CellEdit*>(w)) return edit->computed() ? 0 : edit->cell();
     if (auto* list = qobject_cast<CellComboBox*>(w)) return list->cell();
   }
   return 0;

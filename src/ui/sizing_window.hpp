@@ -28,6 +28,9 @@
 #include "ui/notice_line.hpp"
 
 class QAction;
+class QDialog;
+class QDragEnterEvent;
+class QDropEvent;
 class QGroupBox;
 class QLabel;
 class QScrollArea;
@@ -70,9 +73,27 @@ class SizingWindow : public QMainWindow, public gh::SheetHost {
   QAction* economicsAction() const { return economics_; }
   // The "Ekonomi" window, made when first asked for.
   EconomicsWindow* economicsWindow();
-  // "Tabloyu kopyala": Ctrl+Shift+C anywhere in the window, and the context
-  // menu of the window's background.
+  // "Tabloyu kopyala": Ctrl+Shift+C anywhere in the window, in "HESAP" and
+  // the context menu of the window's background.
   QAction* copySheetAction() const { return copySheet_; }
+  // "Geri al" (Ctrl+Z) and "Yinele" (Ctrl+Y) in "HESAP": the sheet's inputs
+  // as they stood before the last change, and again after it
+  // (session::Undo). In a text box the keys are the box's own.
+  QAction* undoAction() const { return undo_; }
+  QAction* redoAction() const { return redo_; }
+  // "YARDIM" after "ÇIKIŞ": "Yardım" (F1) opens the help window, "Hakkında"
+  // the version, the licence and where the data comes from.
+  QAction* helpAction() const { return help_; }
+  QAction* aboutAction() const { return about_; }
+  QDialog* helpWindow();
+  // "Değeri kopyala": on a computed cell's right-click, and Ctrl+C while it
+  // has the keyboard (a click gives it; Tab does not reach it): the cell's
+  // text on the clipboard.
+  void CopyValue(gh::CellId cell);
+  // The line after a save or a written PDF, with the file's path; under the
+  // installation's figures, where no box stands.
+  NoticeLine* fileNotice() const { return fileNotice_; }
+  void ShowFileNotice(const QString& text);
   // The "DOSYA" menu's commands (open, save, print, PDF) and the monthly
   // chart beside the table.
   SizingFiles* files() const { return files_; }
@@ -140,6 +161,10 @@ class SizingWindow : public QMainWindow, public gh::SheetHost {
   // when no fuel is given.
   std::optional<session::Quotation> Quotation() const;
 
+  // The maker's banner of the window and the report's first page: the
+  // build's texts, or the maker file's beside the user's settings.
+  const session::Maker& maker() const { return maker_; }
+
   // The lists show their chosen items as chosen (after an opened file or a
   // recompute, which the person did not pick).
   void ShowChosenItems();
@@ -158,6 +183,8 @@ class SizingWindow : public QMainWindow, public gh::SheetHost {
 
  protected:
   bool event(QEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
 
@@ -171,6 +198,9 @@ class SizingWindow : public QMainWindow, public gh::SheetHost {
   void BuildRecomputeCommand();
   void BuildEconomicsCommand();
   void BuildStaleNotice();
+  void BuildUndoCommands();
+  void BuildHelpMenu();
+  void ShowContextMenu(const QPoint& at);
   void UpdateStaleMarks();
   void UpdateSenseMarks();
   void ShowActionMessages(const session::Outcome& outcome);
@@ -201,6 +231,7 @@ class SizingWindow : public QMainWindow, public gh::SheetHost {
   // Where the installer's details are kept (the user's settings), and the
   // sizing; the store outlives the session that uses it.
   SettingsInstallerStore installers_;
+  session::Maker maker_;
   session::Session session_;
   std::array<QWidget*, gh::kCellSlots> cells_{};
   std::array<gh::ui::CellEdit*, gh::kCellSlots> edits_{};
@@ -214,6 +245,12 @@ class SizingWindow : public QMainWindow, public gh::SheetHost {
   QAction* economics_ = nullptr;
   EconomicsWindow* economicsWindow_ = nullptr;
   NoticeLine* staleNotice_ = nullptr;
+  NoticeLine* fileNotice_ = nullptr;
+  QAction* undo_ = nullptr;
+  QAction* redo_ = nullptr;
+  QAction* help_ = nullptr;
+  QAction* about_ = nullptr;
+  QDialog* helpWindow_ = nullptr;
   NoticeLine* surplusNotice_ = nullptr;
   std::vector<session::Implausible> implausible_;
   std::vector<gh::CellId> marked_;  // the cells marked stale

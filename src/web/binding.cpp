@@ -11,12 +11,14 @@
 
 #include <array>
 #include <cstdint>
+#include <ctime>
 #include <utility>
 #include <string>
 #include <variant>
 #include <vector>
 
 #include "session/economics.hpp"
+#include "session/fields_file.hpp"
 #include "session/names.hpp"
 #include "session/report_document.hpp"
 #include "session/session.hpp"
@@ -82,6 +84,14 @@ class KeptInstaller final : public session::InstallerStore {
  private:
   session::Installer kept_;
 };
+
+// Today in the browser's time zone, as the quote's dates count from it.
+session::CivilDate Today() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+}
 
 val Rows(const std::vector<session::DetailRow>& rows) {
   val out = val::array();
@@ -238,9 +248,15 @@ class Page {
     return out;
   }
 
-  void SetInstaller(const std::string& name, const std::string& address, const std::string& phone,
-                    const std::string& email) {
-    session_.SetInstaller({name, address, phone, email});
+  // The installer's details by their keys (kInstallerFields); a page has
+  // no logo file.
+  void SetInstaller(const val& fields) {
+    session::Installer installer;
+    for (const session::InstallerField& field : session::kInstallerFields) {
+      const val value = fields[std::string(field.key)];
+      if (field.part != &session::Installer::logo && value.isString()) installer.*field.part = value.as<std::string>();
+    }
+    session_.SetInstaller(installer);
   }
 
   // The printed report from the report document: the sheet page's two
@@ -283,18 +299,37 @@ class Page {
     }
     out.set("columns", columns);
     out.set("footer", session::text::ReportFooter(GH_VERSION, report.stale.size()));
-    if (const auto quote = session_.QuotationNow()) {
+    const auto quote = session_.QuotationNow();
+    // The pages' letterhead: the installer's with a quote naming one, else
+    // the maker's.
+    const session::Letterhead letterhead =
+        session::LetterheadOf(session::BuiltInMaker(), quote ? &*quote : nullptr);
+    val head = val::object();
+    head.set("name", letterhead.name);
+    val lines = val::array();
+    for (const std::string& line : letterhead.lines) lines.call<void>("push", line);
+    head.set("lines", lines);
+    out.set("letterhead", head);
+    if (quote) {
       val q = val::object();
       q.set("title", std::string(session::kQuoteTitle));
       q.set("customerHeading", std::string(session::kCustomerHeading));
-      q.set("customer", Rows(session::CustomerDetails(*quote)));
-      q.set("installerHeading", std::string(session::kInstallerHeading));
-      q.set("installer", Rows(session::InstallerDetails(*quote)));
+      q.set("customer", Rows(session::CustomerDetails(*quote, Today())));
       val quoteBlocks = val::array();
-      for (const auto& b : {session::SummaryBlock(quote->economics), session::FiguresBlock(quote->economics),
+      for (const auto& b : {session::PriceBlock(quote->economics), session::FiguresBlock(quote->economics),
                             session::InputsUsedBlock(*quote)})
         quoteBlocks.call<void>("push", Block(b));
       q.set("blocks", quoteBlocks);
+      val signatures = val::array();
+      for (const auto& [heading, name] : {std::pair{session::kInstallerSignature, &quote->installer.name},
+                                          std::pair{session::kCustomerSignature,
+                                                    &quote->inputs.texts[session::econ::Customer]}}) {
+        val signature = val::object();
+        signature.set("heading", std::string(heading));
+        signature.set("name", *name);
+        signatures.call<void>("push", signature);
+      }
+      q.set("signatures", signatures);
       q.set("assumptionsHeading", std::string(session::kAssumptionsHeading));
       val assumptions = val::array();
       for (const auto& a : session::QuoteAssumptions()) assumptions.call<void>("push", a);
@@ -467,6 +502,15 @@ val Tables() {
   out.set("figures", FigureTable());
   out.set("tabOrder", Controls(session::kTabOrder));
   out.set("staleWords", std::string(session::text::kStaleWords));
+  val installer = val::array();  // the installer's details a page keeps (a logo is a file: none)
+  for (const session::InstallerField& field : session::kInstallerFields) {
+    if (field.part == &session::Installer::logo) continue;
+    val row = val::array();
+    row.call<void>("push", std::string(field.key));
+    row.call<void>("push", std::string(field.caption));
+    installer.call<void>("push", row);
+  }
+  out.set("installerFields", installer);
   val chart = val::object();
   chart.set("title", std::string(session::kChartTitle));
   chart.set("required", std::string(session::kRequiredLegend));
@@ -487,6 +531,7 @@ val Tables() {
     row.set("key", std::string(e.fileKey));
     row.set("caption", std::string(e.caption));
     row.set("kind", static_cast<int>(e.kind));
+    row.set("placeholder", std::string(e.defaultText));  // what an empty box stands for
     economic.call<void>("push", row);
   }
   out.set("economicInputs", economic);

@@ -132,7 +132,7 @@ TEST_F(Accessibility, EveryBoxReadsTheTextItShows) {
       if (info.entry == Entry::Computed) {
         EXPECT_EQ(face->role(), QAccessible::EditableText) << info.control;
         EXPECT_TRUE(face->state().readOnly) << info.control;
-        EXPECT_TRUE(face->state().disabled) << info.control;
+        EXPECT_FALSE(face->state().disabled) << info.control;  // it takes a click, to copy its value
         EXPECT_EQ(face->editableTextInterface(), nullptr) << info.control;
       }
       nonEmpty += !shown.isEmpty();

@@ -235,12 +235,15 @@ TEST_F(Copy, BackgroundMenuCopiesTheSheet) {
     RightClick(form(), target.widget, target.at, [&](QMenu* menu) {
       shown = TextsOf(menu);
       if (shown.isEmpty()) return;
-      QAction* copy = menu->actions().front();
-      EXPECT_EQ(copy, form().copySheetAction());
-      QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(copy).center());
+      const QList<QAction*> actions = menu->actions();
+      ASSERT_TRUE(actions.contains(form().copySheetAction()));
+      QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(form().copySheetAction()).center());
     });
-    EXPECT_EQ(shown, (QStringList{"Tabloyu kopyala", "", "Aç…", "Kaydet", "Farklı kaydet…", "Yazdır…",
-                                  "PDF olarak kaydet…"}));
+    QStringList expected{"Tabloyu kopyala", "", "Yeni", "Aç…", "Kaydet", "Farklı kaydet…", "Yazdır…",
+                         "PDF olarak kaydet…"};
+    // On a computed cell "Değeri kopyala" comes first.
+    if (target.widget == form().Cell(col::CollectorCount[4])) expected = QStringList{"Değeri kopyala", ""} + expected;
+    EXPECT_EQ(shown, expected);
     const std::string copied = QApplication::clipboard()->text().toStdString();
     EXPECT_EQ(copied, TabText(engine()));
     ExpectSheet(copied, engine());

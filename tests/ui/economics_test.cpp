@@ -97,7 +97,7 @@ class Economics : public WindowTest {
 TEST_F(Economics, MenuEntryAndCtrlShiftEOpenIt) {
   QMenu* hesap = form().menuBar()->findChild<QMenu*>(QStringLiteral("HESAP"));
   ASSERT_NE(hesap, nullptr);
-  EXPECT_EQ(hesap->actions().back(), form().economicsAction());
+  EXPECT_EQ(hesap->actions()[1], form().economicsAction());
   EXPECT_EQ(form().economicsAction()->text(), "Ekonomi…");
   EXPECT_EQ(form().economicsAction()->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E));
 
@@ -229,7 +229,7 @@ TEST_F(Economics, RefusedInputNamesItsField) {
       {econ::FuelPrice, "abc", "Yakıt fiyatı: ", {4, 5, 6, 7}},
       {econ::HeaterEfficiency, "1,5", "Isıtıcı verimi: ", {3, 4, 5, 6, 7, 8}},
       {econ::Support, "40000", "Destek / indirim: ", {5, 6, 7}},
-      {econ::DiscountRate, "-100", "İskonto oranı: ", {6, 7}},
+      {econ::DiscountRate, "-100", "İndirgeme oranı (paranın zaman değeri): ", {6, 7}},
       {econ::Lifetime, "2,5", "Ömür: ", {6, 7}},
   };
   MessageWatcher watcher;
@@ -259,8 +259,12 @@ TEST_F(Economics, KeyboardReachesEveryBox) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &window; }));
   std::vector<QWidget*> expected{window.fuelBox()};
   for (std::size_t row = 1; row < session::kEconomicInputCount; ++row) expected.push_back(window.Input(row));
-  for (auto field : {EconomicsWindow::Name, EconomicsWindow::Address, EconomicsWindow::Phone, EconomicsWindow::Email})
+  for (auto field : {EconomicsWindow::Name, EconomicsWindow::Address, EconomicsWindow::Phone, EconomicsWindow::Email,
+                     EconomicsWindow::TaxOffice, EconomicsWindow::TaxNumber, EconomicsWindow::Logo})
     expected.push_back(window.InstallerInput(field));
+  expected.push_back(window.readInstallerButton());
+  expected.push_back(window.writeInstallerButton());
+  for (std::size_t i = 0; i < EconomicsWindow::kPriceRows; ++i) expected.push_back(window.PriceValue(i));
   for (std::size_t i = 0; i < session::kEconomicFigures.size(); ++i) expected.push_back(window.FigureValue(i));
 
   window.fuelBox()->setFocus();
@@ -295,8 +299,10 @@ TEST_F(Economics, InputsAreSavedWithTheSizing) {
   EnterGas();
   EXPECT_TRUE(form().files()->HasUnsavedChanges());
   EXPECT_TRUE(form().isWindowModified());
-  const char* texts[] = {nullptr, "12,5", "0,85", "30000", "5000", "8", "12,5", "25",
-                         "Ayşe Yılmaz", "Çankaya, Ankara", "T-2026/041", "15.12.2026"};
+  const char* texts[] = {nullptr,       "12,5",           "0,85",       "30000",      "5000",
+                         "18",          "8",              "12,5",       "25",         "Ayşe Yılmaz",
+                         "Çankaya, Ankara", "T-2026/041", "15.12.2026", "14.01.2027"};
+  static_assert(std::size(texts) == session::kEconomicInputCount);
   for (std::size_t row = 1; row < session::kEconomicInputCount; ++row) TypeIn(row, Q(texts[row]));
   const EconomicInputs entered = form().economicInputs();
   ASSERT_TRUE(form().files()->SaveFile(path));

@@ -102,7 +102,7 @@ QString SavedReadmeSizing(SizingWindow& form, const QTemporaryDir& dir, const ch
 TEST_F(Files, DosyaMenuHoldsTheCommandsWithTheirShortcuts) {
   SizingFiles* files = form().files();
   QMenuBar* bar = form().menuBar();
-  ASSERT_EQ(bar->actions().size(), 3);
+  ASSERT_EQ(bar->actions().size(), 4);
   EXPECT_EQ(bar->actions()[0], files->menu()->menuAction());
   EXPECT_EQ(bar->actions()[1]->text(), "HESAP");
   EXPECT_EQ(bar->actions()[2], form().k1());
@@ -110,23 +110,28 @@ TEST_F(Files, DosyaMenuHoldsTheCommandsWithTheirShortcuts) {
     QAction* action;
     const char* text;
     QKeySequence keys;
+    bool inContextMenu = true;
   };
   const Command commands[] = {
+      {files->newAction(), "Yeni", QKeySequence(Qt::CTRL | Qt::Key_N)},
       {files->openAction(), "Aç…", QKeySequence(Qt::CTRL | Qt::Key_O)},
+      {files->recentMenu()->menuAction(), "Son açılanlar", QKeySequence(), false},
       {files->saveAction(), "Kaydet", QKeySequence(Qt::CTRL | Qt::Key_S)},
       {files->saveAsAction(), "Farklı kaydet…", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)},
+      {files->previewAction(), "Baskı önizleme…", QKeySequence(), false},
       {files->printAction(), "Yazdır…", QKeySequence(Qt::CTRL | Qt::Key_P)},
       {files->pdfAction(), "PDF olarak kaydet…", QKeySequence()},
   };
   QList<QAction*> inMenu;
   for (QAction* a : files->menu()->actions())
     if (!a->isSeparator()) inMenu.push_back(a);
-  ASSERT_EQ(inMenu.size(), 5);
+  ASSERT_EQ(inMenu.size(), static_cast<qsizetype>(std::size(commands)));
   for (std::size_t i = 0; i < std::size(commands); ++i) {
     EXPECT_EQ(inMenu[static_cast<qsizetype>(i)], commands[i].action);
     EXPECT_EQ(commands[i].action->text(), QString::fromUtf8(commands[i].text));
     EXPECT_EQ(commands[i].action->shortcut(), commands[i].keys) << commands[i].text;
-    EXPECT_TRUE(form().client()->actions().contains(commands[i].action)) << "not in the context menu";
+    EXPECT_EQ(form().client()->actions().contains(commands[i].action), commands[i].inContextMenu)
+        << commands[i].text;
   }
 
   // Ctrl+S from an input box, in a sizing never saved, asks for a path.

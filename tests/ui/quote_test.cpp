@@ -1,11 +1,13 @@
 // The report as a quote: with economic inputs naming a fuel, a second A4
-// page with the customer and the installer, the yearly summary, the
-// economics, the cash flow and the assumptions; page 1 as before. Saves
-// build/tests/ui/quote_page-1.png, quote_page-2.png and quote_stale-2.png
-// for a person to look at.
+// page with the customer and the quote's dates, the price with KDV, the
+// economics, the cash flow, the signature lines and the assumptions; both
+// pages under the installer's letterhead. Saves build/tests/ui/quote_page-*.png,
+// quote_tool-*.png, quote_window-*.png and quote_stale-2.png for a person to
+// look at.
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QLabel>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -15,8 +17,12 @@
 #include "report/report_page.hpp"
 #include "session/action.hpp"
 #include "session/economics.hpp"
+#include "session/fields_file.hpp"
+#include "session/report_document.hpp"
 #include "session/fresh_entry.hpp"
 #include "sheet/report.hpp"
+#include "ui/economics_window.hpp"
+#include "ui/sizing_files.hpp"
 
 namespace gh::ui::testing {
 namespace {
@@ -64,6 +70,17 @@ class Quote : public ::testing::Test {
 
   // Natural gas at 12,5 TL/m³, 30.000 TL less 5.000 TL support, for Ayşe
   // Yılmaz, by an installer with every detail.
+  static session::Installer TheInstaller() {
+    session::Installer installer;
+    installer.name = "Güneş Tesisat Ltd. Şti.";
+    installer.address = "Atatürk Bulvarı No: 12, Kızılay, Ankara";
+    installer.phone = "0312 000 00 00";
+    installer.email = "teklif@example.com";
+    installer.taxOffice = "Kavaklıdere";
+    installer.taxNumber = "1234567890";
+    return installer;
+  }
+
   static session::EconomicInputs GasInputs() {
     session::EconomicInputs inputs;
     using namespace session::econ;
@@ -84,8 +101,7 @@ class Quote : public ::testing::Test {
     Quotation quote;
     quote.inputs = inputs;
     quote.economics = session::ComputeEconomics(engine_.sheet(), !Stale().empty(), inputs);
-    quote.installer = {"Güneş Tesisat Ltd. Şti.", "Atatürk Bulvarı No: 12, Kızılay, Ankara", "0312 000 00 00",
-                       "teklif@example.com"};
+    quote.installer = TheInstaller();
     return quote;
   }
 
@@ -115,9 +131,10 @@ class Quote : public ::testing::Test {
   QTemporaryDir dir_;
 };
 
-// Two A4 pages: the sheet's page as without a quote (only its footer
-// numbered), then the quote with the customer, the installer, the figures as
-// the window shows them, the payback on the cash flow and the assumptions.
+// Two A4 pages under the installer's letterhead: the sheet's page as without
+// a quote (but its letterhead and its footer numbered), then the quote with
+// the customer, the price block, the figures as the window shows them, the
+// cash flow, the signature lines and the assumptions.
 TEST_F(Quote, WithAFuelTheReportGainsTheQuotePage) {
   const Quotation quote = QuoteOf(GasInputs());
   ASSERT_TRUE(quote.economics.savingTl);
@@ -128,35 +145,176 @@ TEST_F(Quote, WithAFuelTheReportGainsTheQuotePage) {
   ASSERT_EQ(Pages(quoted), 2);
   EXPECT_TRUE(RunProgram("pdfinfo", {quoted}).contains(QRegularExpression("Page size:\\s+595(\\.\\d+)? x 84[12]")));
 
-  QString first = PageText(quoted, 1);
+  // Below the letterhead page 1 is the page without a quote.
+  const auto below = [](QString text) {
+    text.remove("1/2");
+    return text.simplified().section(QString::fromUtf8(report::kReportTitle), 1);
+  };
+  const QString first = PageText(quoted, 1);
   EXPECT_TRUE(first.contains("1/2"));
-  first.remove("1/2");
-  EXPECT_EQ(first.simplified(), PageText(plain, 1).simplified());
+  EXPECT_EQ(below(first), below(PageText(plain, 1)));
+  EXPECT_FALSE(PageText(plain, 1).contains("Güneş Tesisat"));
 
   const QString text = PageText(quoted, 2);
   const auto has = [&](const QString& expected) { EXPECT_TRUE(text.contains(expected)) << expected.toStdString(); };
   for (const char* expected :
-       {"Ayşe Yılmaz", "Çankaya, Ankara", "Müşteri adresi", "2026-014", "15.12.2026", "Güneş Tesisat Ltd. Şti.",
-        "Atatürk Bulvarı No: 12, Kızılay, Ankara", "0312 000 00 00", "teklif@example.com", "Geri ödeme", "CO₂",
-        "VARSAYIMLAR", "31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31", "4,1868", "10,64 kWh/m³",
-        "9155 kcal/m³", "12,78 kWh/kg", "0,202", "0,227", "0,439", "Doğalgaz", "TL/m³", "2/2"})
+       {"Ayşe Yılmaz", "Çankaya, Ankara", "Müşteri adresi", "2026-014", "15.12.2026", "Geçerlilik tarihi 14.01.2027",
+        "Güneş Tesisat Ltd. Şti.", "Atatürk Bulvarı No: 12, Kızılay, Ankara", "0312 000 00 00", "teklif@example.com",
+        "Vergi dairesi: Kavaklıdere", "Vergi no: 1234567890", "Tesisat fiyatı (KDV hariç) 30.000 TL",
+        "KDV (%20) 6.000 TL", "KDV dahil fiyat 36.000 TL", "Destek / indirim -5.000 TL",
+        "Ödenecek net tutar 31.000 TL", "TESİSATÇI (kaşe / imza)", "MÜŞTERİ (ad soyad / imza)",
+        "İndirgeme oranı (paranın zaman değeri)", "Geri ödeme", "CO₂", "VARSAYIMLAR",
+        "31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31", "4,1868", "10,64 kWh/m³", "9155 kcal/m³", "12,78 kWh/kg",
+        "0,202", "0,227", "0,439", "Doğalgaz", "TL/m³", "2/2"})
     has(Q(expected));
+  EXPECT_FALSE(text.contains("İskonto"));
+  // Every figure stands once on the page: the economics, the prices and the
+  // inputs used.
+  QStringList figures;
   for (const session::EconomicFigure& f : session::kEconomicFigures) {
     has(Q(f.caption));
-    has(Q(session::FigureText(f, quote.economics)));
+    figures << Q(session::FigureText(f, quote.economics));
   }
-  has("Geri ödeme: " + Q(session::FormatTurkish(*quote.economics.discountedPaybackYears, 1)) + " yıl");
-  has(Q(session::FormatTurkish(*quote.economics.demandKcal, 0)) + " kcal");
-  has(Q(session::FormatTurkish(*quote.economics.usefulSolarKcal, 0)) + " kcal");
+  for (const session::QuoteRow& row : session::PriceBlock(quote.economics).rows) figures << Q(row.cells[0].value);
+  figures << "12,5" << "1234567890";
+  for (const QString& figure : figures) {
+    // (The cash flow's axis may have a tick at the price, "-30.000".)
+    const QRegularExpression alone("(^|[^0-9.,-])" + QRegularExpression::escape(figure) + "($|[^0-9])");
+    EXPECT_EQ(text.count(alone), 1) << figure.toStdString() << "\n" << text.toStdString();
+  }
+  // The parties' names: in the letterhead or the customer's block, and
+  // under the line each signs on.
+  for (const char* name : {"Ayşe Yılmaz", "Güneş Tesisat Ltd. Şti."}) EXPECT_EQ(text.count(Q(name)), 2) << name;
 
-  // The first page is drawn as without a quote: the pictures differ only
-  // in the footer.
   Picture(quoted, "quote_page");
   Picture(plain, "quote_plain");
-  const QImage one(kPictures + "/quote_page-1.png"), alone(kPictures + "/quote_plain-1.png");
-  ASSERT_EQ(one.size(), alone.size());
-  const int footer = static_cast<int>((15.0 / 25.4 + ((297.0 - 30.0) / 25.4 * 72.0 - 13) / 72.0) * 100);
-  EXPECT_EQ(one.copy(0, 0, one.width(), footer), alone.copy(0, 0, alone.width(), footer));
+
+  // A logo stands in the letterhead of both pages; an unreadable one is
+  // left out.
+  QImage logo(240, 80, QImage::Format_RGB32);
+  logo.fill(QColor(0, 0, 128));
+  const QString logoFile = dir_.filePath("logo.png");
+  ASSERT_TRUE(logo.save(logoFile));
+  for (const QString& file : {dir_.filePath("yok.png"), logoFile}) {
+    Quotation withLogo = quote;
+    withLogo.installer.logo = file.toStdString();
+    const QString pdf = Pdf("logolu.pdf", &withLogo);
+    const QString images = RunProgram("pdfimages", {"-list", pdf});
+    for (const char* page : {"\n   1 ", "\n   2 "})
+      EXPECT_EQ(images.contains(page), file == logoFile) << file.toStdString() << page << images.toStdString();
+  }
+  Picture(dir_.filePath("logolu.pdf"), "quote_logo");
+}
+
+// The quote as the tool and as the window write it, with the installer's
+// details from an installer file (written by the "Ekonomi" window, read by
+// the tool's --installer): both pages carry the installer's name and tax
+// number, and the second the KDV, the net price, the validity date and the
+// lines to sign on.
+TEST_F(Quote, TheToolAndTheWindowPrintTheInstallersQuote) {
+  const QString installerFile = dir_.filePath("tesisatci.conf");
+  {
+    SizingWindow window;
+    EconomicsWindow& economics = *window.economicsWindow();
+    window.session().SetInstaller(TheInstaller());
+    ASSERT_TRUE(economics.WriteInstallerFile(installerFile));
+    window.session().SetInstaller({});
+    ASSERT_TRUE(economics.ReadInstallerFile(installerFile));
+    EXPECT_EQ(window.session().installer(), TheInstaller());
+    EXPECT_EQ(economics.InstallerInput(EconomicsWindow::TaxNumber)->text(), "1234567890");
+    window.session().SetInstaller({});
+  }
+  QFile sizing(dir_.filePath("ankara.gunes"));
+  {
+    SizingWindow window;
+    FillSheet(window.engine());
+    window.Recompute();
+    session::EconomicInputs inputs = GasInputs();
+    inputs.texts[session::econ::Vat] = "18";
+    window.SetEconomicInputs(inputs);
+    ASSERT_TRUE(window.economicsWindow()->ReadInstallerFile(installerFile));
+    // The Ekonomi window shows the price as the quote prints it.
+    EXPECT_EQ(window.economicsWindow()->PriceCaption(1)->text(), "KDV (%18)");
+    EXPECT_EQ(window.economicsWindow()->PriceValue(1)->text(), "5.400");
+    EXPECT_EQ(window.economicsWindow()->PriceValue(4)->accessibleName(), "Ödenecek net tutar: 30.400 TL");
+    window.files()->SetReportDate(QDate(2026, 12, 15));
+    ASSERT_TRUE(window.files()->SaveFile(sizing.fileName()));
+    ASSERT_TRUE(window.files()->SavePdfFile(dir_.filePath("pencere.pdf")));
+    window.session().SetInstaller({});
+  }
+  QProcess tool;
+  tool.start(GH_CLI_PATH, {"--open", sizing.fileName(), "--installer", installerFile, "--pdf", dir_.filePath("arac.pdf")});
+  ASSERT_TRUE(tool.waitForFinished(60000));
+  ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+
+  for (const char* name : {"pencere", "arac"}) {
+    SCOPED_TRACE(name);
+    const QString pdf = dir_.filePath(QString(name) + ".pdf");
+    ASSERT_EQ(Pages(pdf), 2);
+    for (int page = 1; page <= 2; ++page) {
+      const QString text = PageText(pdf, page);
+      for (const char* expected : {"Güneş Tesisat Ltd. Şti.", "Vergi no: 1234567890"})
+        EXPECT_TRUE(text.contains(Q(expected))) << page << ": " << expected;
+    }
+    const QString second = PageText(pdf, 2);
+    for (const char* expected : {"KDV (%18)", "5.400 TL", "KDV dahil fiyat 35.400 TL", "Ödenecek net tutar 30.400 TL",
+                                 "Geçerlilik tarihi 14.01.2027", "TESİSATÇI (kaşe / imza)", "MÜŞTERİ (ad soyad / imza)"})
+      EXPECT_TRUE(second.contains(Q(expected))) << expected << "\n" << second.toStdString();
+    Picture(pdf, QString("quote_") + (QString(name) == "arac" ? "tool" : "window"));
+  }
+  // Below the dates the two quotes are the same.
+  const auto body = [&](const char* name) { return PageText(dir_.filePath(QString(name) + ".pdf"), 2).section("Tarih:", 1).section('\n', 1); };
+  EXPECT_EQ(body("pencere"), body("arac"));
+
+  // The tool's banner without an installer: the maker file's, and a faulty
+  // one said on standard error, the build's banner printed.
+  QTemporaryDir config;
+  QDir().mkpath(config.filePath("gunes-hesap"));
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("XDG_CONFIG_HOME", config.path());
+  tool.setProcessEnvironment(env);
+  for (const char* banner : {"name = \"Örnek Kollektör A.Ş.\"\n", "name = Örnek\n"}) {
+    QFile file(config.filePath("gunes-hesap/banner.conf"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(banner);
+    file.close();
+    tool.start(GH_CLI_PATH, {"--open", sizing.fileName(), "--pdf", dir_.filePath("banner.pdf")});
+    ASSERT_TRUE(tool.waitForFinished(60000));
+    EXPECT_EQ(tool.exitCode(), 0);
+    const QString err = QString::fromUtf8(tool.readAllStandardError());
+    const QString page = PageText(dir_.filePath("banner.pdf"), 1);
+    if (QByteArray(banner).contains('"')) {
+      EXPECT_EQ(err, "");
+      EXPECT_TRUE(page.contains("Örnek Kollektör A.Ş.")) << page.toStdString();
+    } else {
+      EXPECT_TRUE(err.contains("banner.conf: line 1, field \"name\": the text must stand between double quotes."))
+          << err.toStdString();
+      EXPECT_TRUE(err.contains("The built-in banner is used."));
+      EXPECT_TRUE(page.contains(Q(session::BuiltInMaker().name)));
+    }
+  }
+  tool.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
+
+  // A faulty installer file is refused before anything runs.
+  QFile bad(dir_.filePath("bozuk.conf"));
+  ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+  bad.write("name = \"Güneş\"\nfax = \"0\"\n");
+  bad.close();
+  tool.start(GH_CLI_PATH, {"--open", sizing.fileName(), "--installer", bad.fileName(), "--pdf", dir_.filePath("x.pdf")});
+  ASSERT_TRUE(tool.waitForFinished(60000));
+  EXPECT_EQ(tool.exitCode(), 2);
+  EXPECT_TRUE(tool.readAllStandardError().contains("line 2: unknown field \"fax\""));
+  EXPECT_FALSE(QFile::exists(dir_.filePath("x.pdf")));
+  // The Ekonomi window says so too, and keeps the installer it had.
+  SizingWindow window;
+  window.session().SetInstaller(TheInstaller());
+  MessageWatcher watcher;
+  EXPECT_FALSE(window.economicsWindow()->ReadInstallerFile(bad.fileName()));
+  ASSERT_EQ(watcher.seen().size(), 1u);
+  EXPECT_EQ(watcher.seen()[0].name, "FileErrorBox");
+  EXPECT_TRUE(watcher.seen()[0].text.contains("Satır 2: bilinmeyen alan")) << watcher.seen()[0].text.toStdString();
+  EXPECT_EQ(window.session().installer(), TheInstaller());
+  window.session().SetInstaller({});
 }
 
 // What the quote shows when its figures cannot all be worked out: the
@@ -262,7 +420,7 @@ TEST_F(Quote, AStaleSheetShowsDashes) {
   const QString text = PageText(pdf, 2);
   EXPECT_TRUE(text.contains("şimdiki girişlerden hesaplanmamıştır")) << text.toStdString();
   EXPECT_TRUE(text.contains("nakit akışı çizilmedi"));
-  EXPECT_FALSE(text.contains("Geri ödeme:"));
+  EXPECT_FALSE(text.contains("Geri ödeme (indirgenmiş)"));
   for (const session::EconomicFigure& f : session::kEconomicFigures)
     EXPECT_TRUE(text.contains(Q(f.caption) + " —")) << f.caption << "\n" << text.toStdString();
   Picture(pdf, "quote_stale");

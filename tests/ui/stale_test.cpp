@@ -216,14 +216,19 @@ TEST_F(Stale, ReportsOfAStaleSheetAskFirst) {
 }
 
 // "Yeniden hesapla" stands first in "HESAP", between "DOSYA" and "ÇIKIŞ",
-// followed only by "Ekonomi…".
+// followed by "Ekonomi…", then "Geri al" and "Yinele", then "Tabloyu
+// kopyala".
 TEST_F(Stale, RecomputeHasAMenuOfItsOwn) {
   const QList<QAction*> bar = form().menuBar()->actions();
-  ASSERT_EQ(bar.size(), 3);
+  ASSERT_EQ(bar.size(), 4);
   EXPECT_EQ(bar[0]->text(), "DOSYA");
   ASSERT_NE(bar[1]->menu(), nullptr);
   EXPECT_EQ(bar[1]->text(), "HESAP");
-  EXPECT_EQ(bar[1]->menu()->actions(), (QList<QAction*>{form().recomputeAction(), form().economicsAction()}));
+  QList<QAction*> entries;
+  for (QAction* a : bar[1]->menu()->actions())
+    if (!a->isSeparator()) entries.push_back(a);
+  EXPECT_EQ(entries, (QList<QAction*>{form().recomputeAction(), form().economicsAction(), form().undoAction(),
+                                      form().redoAction(), form().copySheetAction()}));
   EXPECT_EQ(form().recomputeAction()->text(), "Yeniden hesapla");
   EXPECT_EQ(form().recomputeAction()->shortcut(), QKeySequence(Qt::Key_F5));
   EXPECT_EQ(bar[2], form().k1());

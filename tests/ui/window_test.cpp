@@ -248,7 +248,7 @@ TEST_F(Window, FocusChainListsEveryCellInTheWindowsOrder) {
   EXPECT_EQ(chain, expected);
 }
 
-TEST_F(Window, CellsAreNavyBoldAndComputedCellsAreDisabled) {
+TEST_F(Window, CellsAreNavyBoldAndComputedCellsAreReadOnly) {
   for (const CellInfo& info : kCells) {
     QWidget* box = form().Cell(info.id);
     const QFontInfo font(box->font());
@@ -258,7 +258,13 @@ TEST_F(Window, CellsAreNavyBoldAndComputedCellsAreDisabled) {
     for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
       EXPECT_EQ(box->palette().color(group, QPalette::Text), kNavy) << info.control;
     }
-    EXPECT_EQ(box->isEnabled(), info.entry == Entry::Input) << info.control;
+    // A computed cell takes the focus only from a left click (to copy its
+    // value), never from Tab, and no typing.
+    EXPECT_TRUE(box->isEnabled()) << info.control;
+    if (info.entry == Entry::Computed) {
+      EXPECT_TRUE(form().EditCell(info.id)->isReadOnly()) << info.control;
+      EXPECT_EQ(box->focusPolicy(), Qt::NoFocus) << info.control;
+    }
     EXPECT_EQ(box->toolTip(), info.id == cell::Persons ? "KİŞİ SAYISI GİRİNİZ" : "") << info.control;
   }
   for (QWidget* widget : form().findChildren<QWidget*>()) {
@@ -313,13 +319,14 @@ TEST_F(Window, LabelsAndBannerHaveTheirFontsAndColours) {
 }
 
 // "ÇIKIŞ" as it is, after the "DOSYA" menu of the file commands and the
-// "HESAP" menu.
+// "HESAP" menu; "YARDIM" last.
 TEST_F(Window, MenuHoldsTheFileMenuThenTheExitCommand) {
   QMenuBar* bar = form().menuBar();
-  ASSERT_EQ(bar->actions().size(), 3);
+  ASSERT_EQ(bar->actions().size(), 4);
   EXPECT_EQ(bar->actions().front()->text(), "DOSYA");
   EXPECT_EQ(bar->actions()[1]->text(), "HESAP");
-  QAction* exit = bar->actions().back();
+  EXPECT_EQ(bar->actions()[3]->text(), "YARDIM");
+  QAction* exit = bar->actions()[2];
   EXPECT_EQ(exit, form().k1());
   EXPECT_EQ(exit->text(), "ÇIKIŞ");
   EXPECT_EQ(exit->objectName(), "k1");

@@ -366,12 +366,16 @@ class PageTest:
             self.fail(f"print: {pages} pages, expected {2 if quote else 1}")
         text = subprocess.run(["pdftotext", "-layout", str(path), "-"], capture_output=True, text=True).stdout
         for word in ("KİŞİ SAYISI", "ŞEHİR", "ANKARA", "TORVANA S QT2", "DEPOLAMA HACMİ", "0,24", "3/4\"",
-                     "AĞUSTOS", "İL/İLÇE", "ÜRETİCİ FİRMA ADI"):
+                     "AĞUSTOS", "İL/İLÇE"):
             if word not in text:
                 self.fail(f"print: {word!r} is not in the PDF's text")
+        # The letterhead: the maker's, or on a quote the installer's on both pages.
+        head = "Usta Tesisat" if quote else "ÜRETİCİ FİRMA ADI"
+        if text.count(head) < int(pages):
+            self.fail(f"print: the letterhead {head!r} is not on every page")
         if quote and ("TEKLİF" not in text or "Ayşe Yılmaz" not in text or "Doğalgaz" not in text
-                      or "Usta Tesisat" not in text):
-            self.fail("print: the quote's page lacks its title, the customer or the fuel")
+                      or "KDV" not in text or "imza" not in text):
+            self.fail("print: the quote's page lacks its title, the customer, the fuel, the KDV or the signatures")
         fonts = subprocess.run(["pdffonts", str(path)], capture_output=True, text=True).stdout
         if "LiberationSans" not in fonts:
             self.fail("print: the bundled font is not the PDF's font:\n" + fonts)

@@ -10,9 +10,8 @@ import { showMessages, showNotice, ask, dialogOpen, inDialog } from './dialog.js
 import { ListBox, setTypeAheadPause } from './lists.js';
 
 const INSTALLER_KEY = 'gunes-hesap.installer';
-// The installer's details as the window's Ekonomi window names them.
-const INSTALLER_FIELDS = [['name', 'Adı'], ['address', 'Adresi'], ['phone', 'Telefonu'], ['email', 'E-postası']];
-const ECONOMIC_PLACEHOLDERS = { support: '0', 'price-rise': '0', 'discount-rate': '0', lifetime: '20', 'quote-date': 'gg.aa.yyyy' };
+// The dates' form, where an empty date box stands for today.
+const DATE_PLACEHOLDERS = { 'quote-date': 'gg.aa.yyyy' };
 const FILE_NAME = 'hesap.gunes';
 
 export async function start(factory, options = {}) {
@@ -227,7 +226,7 @@ class SheetPage {
         box.addEventListener('change', () => this.economicChanged(row.key, box.value));
       } else {
         box = el('input', { id, type: 'text', 'data-economic': row.key, autocomplete: 'off',
-                            inputmode: row.kind === 3 ? null : 'decimal', placeholder: ECONOMIC_PLACEHOLDERS[row.key] || null });
+                            inputmode: row.kind === 3 ? null : 'decimal', placeholder: row.placeholder || DATE_PLACEHOLDERS[row.key] || null });
         box.addEventListener('input', () => this.economicChanged(row.key, box.value));
       }
       const label = el('label', { for: id });
@@ -237,7 +236,8 @@ class SheetPage {
     }
     const installer = el('fieldset', { class: 'installer' }, el('legend', { text: 'Tesisatçı' }));
     this.installerBoxes = {};
-    for (const [key, caption] of INSTALLER_FIELDS) {
+    // The installer's details as the window's Ekonomi window names them.
+    for (const [key, caption] of this.tables.installerFields) {
       const box = el('input', { id: `installer-${key}`, type: 'text', autocomplete: 'off',
                                 'aria-label': 'Tesisatçı ' + caption.toLocaleLowerCase('tr-TR') });
       box.value = saved[key] || '';
@@ -254,7 +254,7 @@ class SheetPage {
         el('div', {}, prices, quote, installer),
         el('div', {}, el('h3', { text: 'Sonuçlar' }), this.economicStale, this.economicFigures, this.economicProblems)));
     this.updateEconomicLabels();
-    this.page.setInstaller(saved.name || '', saved.address || '', saved.phone || '', saved.email || '');
+    this.page.setInstaller(saved);
     return section;
   }
 
@@ -417,8 +417,8 @@ class SheetPage {
 
   saveInstaller() {
     const v = {};
-    for (const [key] of INSTALLER_FIELDS) v[key] = this.installerBoxes[key].value;
-    this.page.setInstaller(v.name, v.address, v.phone, v.email);
+    for (const [key] of this.tables.installerFields) v[key] = this.installerBoxes[key].value;
+    this.page.setInstaller(v);
     try {
       localStorage.setItem(INSTALLER_KEY, JSON.stringify(v));
     } catch { /* a browser that keeps nothing */ }
@@ -521,8 +521,10 @@ class SheetPage {
   // The report document (binding.cpp, Page.report) laid out for print.
   reportPages() {
     const doc = this.page.report();
-    const banner = () => el('div', { class: 'report-banner' }, el('p', { class: 'banner-name', text: maker.name }),
-      el('p', { text: `${maker.address} · Tel: ${maker.phone} · Faks: ${maker.fax} · ${maker.email}` }));
+    // The pages' letterhead: the installer's on a quote that names one, else the maker's.
+    const head = doc.letterhead;
+    const banner = () => el('div', { class: 'report-banner' }, el('p', { class: 'banner-name', text: head.name }),
+      el('p', { text: head.lines.join(' · ') }));
     const figures = (block) => el('table', {}, el('caption', { text: block.heading }),
       ...block.rows.map((r) => el('tr', {}, el('th', { text: r.caption }), el('td', { class: r.stale ? 'stale' : null, text: r.value }))));
     const cols = doc.columns;
@@ -544,9 +546,12 @@ class SheetPage {
         el('table', {}, ...b.rows.map((r) => el('tr', {}, el('th', { text: r.caption }),
           ...r.cells.map((c) => el('td', { class: r.marked ? 'stale' : null, text: c }))))),
         ...b.problems.map((p) => el('p', { class: 'report-problem', text: p })));
+      const signatures = el('div', { class: 'report-signatures' }, ...q.signatures.map((sig) =>
+        el('div', { class: 'report-signature' }, el('p', { text: sig.heading }), el('p', { class: 'signature-line' }),
+          el('p', { text: sig.name }))));
       pages.push(el('article', { class: 'report-page quote' }, banner(), el('h1', { text: q.title }),
-        el('div', { class: 'report-figures' }, details(q.customerHeading, q.customer), details(q.installerHeading, q.installer)),
-        ...q.blocks.map(block),
+        el('div', { class: 'report-figures' }, details(q.customerHeading, q.customer), block(q.blocks[0])),
+        ...q.blocks.slice(1).map(block), signatures,
         el('h2', { text: q.assumptionsHeading }), el('ul', {}, ...q.assumptions.map((a) => el('li', { text: a }))),
         el('p', { class: 'report-footer-line', text: q.footer })));
     }
