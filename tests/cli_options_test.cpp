@@ -258,6 +258,54 @@ TEST(CliOptions, ImplausibleSizingsAreRefused) {
   EXPECT_NE(script.out.find(R"("implausible":["Edit3","ComboBox5"])"), std::string::npos) << script.out;
 }
 
+// Options over a file are one sizing: the file's inputs with the options in
+// their place, entered once as opening a file does. `--open a --persons 6`
+// gives every output of a file with persons 6 (its trace too: one entry,
+// no persons typed over the file's), nothing stale; options alone are
+// that sizing as well. A script after them stays keystrokes, its stale
+// figures listed.
+TEST(CliOptions, OptionsOverAFileAreOneSizing) {
+  test::TempDir dir;
+  const std::vector<std::string> sizing = {"--model", "6", "--city", "ANKARA", "--litres", "50", "--temp", "45",
+                                           "--month", "MART", "--district", "ANKARA"};
+  const auto saved = [&](const std::string& name, const std::string& persons) {
+    std::vector<std::string> args = sizing;
+    const std::string path = dir.File(name);
+    args.insert(args.end(), {"--persons", persons, "--save", path});
+    EXPECT_EQ(RunTool(args).exit, 0);
+    return path;
+  };
+  const std::string four = saved("dort.gunes", "4"), six = saved("alti.gunes", "6");
+  std::vector<std::string> alone = sizing;
+  alone.insert(alone.end(), {"--persons", "6"});
+  for (const char* mode : {"--json", "--trace", "--csv"}) {
+    SCOPED_TRACE(mode);
+    const InProcessRun file = RunTool({mode, "--open", six});
+    ASSERT_EQ(file.exit, 0) << file.err;
+    const InProcessRun over = RunTool({mode, "--open", four, "--persons", "6"});
+    EXPECT_EQ(over.exit, 0) << over.err;
+    EXPECT_EQ(over.out, file.out);
+    std::vector<std::string> args{mode};
+    args.insert(args.end(), alone.begin(), alone.end());
+    if (std::string_view(mode) != "--trace") {
+      EXPECT_EQ(RunTool(args).out, file.out);
+    }
+  }
+  const InProcessRun json = RunTool({"--json", "--open", four, "--persons", "6"});
+  EXPECT_NE(json.out.find(R"("stale":[])"), std::string::npos);
+  EXPECT_NE(json.out.find(R"("Edit3":"6")"), std::string::npos);
+  // The province and its district over the file's, all twelve ratios too.
+  const InProcessRun izmir = RunTool({"--json", "--open", four, "--city", "izmir", "--district", "İZMİR",
+                                      "--occupancy", "0,8"});
+  EXPECT_EQ(izmir.exit, 0) << izmir.err;
+  EXPECT_NE(izmir.out.find(R"("stale":[])"), std::string::npos) << izmir.out;
+  EXPECT_NE(izmir.out.find(R"("COMBOBOX2":"İZMİR")"), std::string::npos);
+  EXPECT_NE(izmir.out.find(R"("Edit41":"0,8")"), std::string::npos);
+  // A script types over the sizing: the cascade's own figures.
+  const InProcessRun typed = RunTool({"--json", "--open", four}, "set Edit3 6\n");
+  EXPECT_EQ(typed.out.find(R"("stale":[])"), std::string::npos) << typed.out;
+}
+
 // An empty month: no message, its coverage and flow temperature empty, the
 // totals there.
 TEST(CliOptions, AnEmptyMonthGivesTheTotalsWithoutAMessage) {

@@ -45,6 +45,19 @@ Outcome Type(Session& s, CellId cell, const std::string& text) {
   return last;
 }
 
+// The README's sizing as the window enters it: TORVANA S QT2, ANKARA, 4
+// persons, 50 l, 45 °C (the box left), MART.
+void FillAnkara(Session& s) {
+  s.Activate();
+  s.Choose(cell::CollectorType, 6);
+  s.Choose(cell::City, 6);
+  Type(s, cell::Persons, "4");
+  Type(s, cell::UnitConsumption, "50");
+  Type(s, cell::DesiredTemp, "45");
+  s.Leave(cell::DesiredTemp);
+  s.Choose(cell::DesignMonth, 2);
+}
+
 struct Message {
   MessageKind kind;
   std::string text;
@@ -139,14 +152,7 @@ TEST(Session, DrivenAsTheWindowDrivesIt) {
 TEST(Session, StaleFiguresAreCountedAskedAboutAndNamedInTheCopy) {
   Session s;
   s.TrackStale(true);
-  s.Activate();
-  s.Choose(cell::CollectorType, 6);
-  s.Choose(cell::City, 6);
-  Type(s, cell::Persons, "4");
-  Type(s, cell::UnitConsumption, "50");
-  Type(s, cell::DesiredTemp, "45");
-  s.Leave(cell::DesiredTemp);
-  s.Choose(cell::DesignMonth, 2);
+  FillAnkara(s);
   EXPECT_EQ(s.StaleNotice(), "");
   EXPECT_FALSE(s.StaleReportQuestionNow());
   const std::string fresh = s.CopiedTable();
@@ -170,6 +176,58 @@ TEST(Session, StaleFiguresAreCountedAskedAboutAndNamedInTheCopy) {
   economics.texts[gh::session::econ::Fuel] = "dogalgaz";
   s.SetEconomicInputs(economics);
   EXPECT_FALSE(s.ComputedEconomics().demandKwh);
+}
+
+// Following the inputs, the window's way: the retyped litres' cascade runs
+// on the engine as it does (545 °C among its writes and kept on the engine;
+// its messages, none here, in the outcome), and the session shows the fresh
+// entry: the outcome lists the cells it changed, nothing is stale, the
+// economics are there at once. An unexpected failure shows the engine's
+// sheet as it stands, marked; the next action follows again.
+TEST(Session, FollowingShowsTheFreshEntryOfWhatACascadeLeaves) {
+  struct Writes : gh::SheetHost {
+    std::vector<std::pair<CellId, std::string>> seen;
+    void CellChanged(CellId cell, const std::string& text, gh::Origin) override { seen.emplace_back(cell, text); }
+  } writes;
+  Session s;
+  s.SetObserver(&writes);
+  s.FollowInputs(true);
+  FillAnkara(s);
+  ASSERT_EQ(s.Text(col::FlowTemp[4]), "64");
+
+  writes.seen.clear();
+  s.Edit(cell::UnitConsumption, "5");
+  const Outcome retyped = s.Edit(cell::UnitConsumption, "50");
+  EXPECT_TRUE(std::find(writes.seen.begin(), writes.seen.end(),
+                        std::pair<CellId, std::string>(col::FlowTemp[4], "545")) != writes.seen.end());
+  EXPECT_EQ(s.engine().Text(col::FlowTemp[4]), "545");
+  EXPECT_EQ(s.Text(col::FlowTemp[4]), "64");
+  EXPECT_EQ(s.sheet().Text(col::FlowTemp[4]), "64");
+  EXPECT_TRUE(Has(retyped.changed, col::FlowTemp[4]));
+  EXPECT_TRUE(retyped.messages.empty());
+  EXPECT_TRUE(s.staleCells().empty());
+  EXPECT_TRUE(s.CompareStale().empty());
+  EXPECT_FALSE(retyped.staleChanged);
+  EXPECT_EQ(gh::WriteTabText(s.ReportModel()), gh::WriteTabText(gh::MakeReport(s.sheet())));
+  EXPECT_EQ(s.CopiedTable().find(gh::session::text::kCopiedStaleLine), std::string::npos);
+  gh::session::EconomicInputs economics;
+  economics.texts[gh::session::econ::Fuel] = "dogalgaz";
+  s.SetEconomicInputs(economics);
+  EXPECT_TRUE(s.ComputedEconomics().demandKwh);
+
+  const Outcome failed = s.Run([](gh::Engine& engine) {
+    engine.Edit(cell::Persons, "5");
+    throw std::runtime_error("boom");
+  }, cell::Persons);
+  ASSERT_TRUE(failed.failure);
+  EXPECT_EQ(s.Text(col::FlowTemp[4]), "545");
+  EXPECT_TRUE(Has(failed.changed, col::FlowTemp[4]));
+  EXPECT_FALSE(s.staleCells().empty());
+  EXPECT_EQ(failed.staleAdded, s.staleCells());
+  const Outcome next = s.Edit(cell::Persons, "6");
+  EXPECT_TRUE(s.staleCells().empty());
+  EXPECT_FALSE(next.staleRemoved.empty());
+  EXPECT_TRUE(Has(next.changed, col::FlowTemp[4]));
 }
 
 // The "Ekonomi" window's view: units and the efficiency's placeholder

@@ -42,9 +42,10 @@ constexpr std::string_view kUsage =
        gunes-hesap-cli --help | -h | --version
 
 Runs a solar hot-water sizing without the window. The sheet starts with every
-cell at its start text, the window's activation runs once, then the inputs of
-the --open file are entered, then the actions of the sizing options run, then
-the actions of SCRIPT (a file, or standard input when SCRIPT is "-", or when
+cell at its start text, the window's activation runs once, then one sizing
+is entered: the inputs of the --open file with the sizing options in their
+place (an option stands for the file's value), once, as opening a file
+enters them, so that every figure follows them; then the actions of SCRIPT (a file, or standard input when SCRIPT is "-", or when
 SCRIPT is absent and neither a sizing option nor --open is given; on a
 terminal, end it with Ctrl+D at the start of a line). A script is at
 most 16 MiB. Message boxes are not shown: each counts as closed with OK at
@@ -71,9 +72,9 @@ Sizing options (each at most once, as "--option VALUE" or "--option=VALUE"):
   --district D    province or district (İL/İLÇE, list ComboBox5); a name
                   found in several provinces is written PROVINCE/District
                   ("BURDUR/Kemer"); with a province, one of its places
-Whatever their order, they act as a person filling the window: model,
+Whatever their order, they are entered as a person fills the window: model,
 province, persons, litres, temperature (leaving the box), occupancy, design
-month, district. A list option takes an item's text or its 0-based index
+month, district; with --open, in the file's values' place. A list option takes an item's text or its 0-based index
 (see --list-items); a text also names the item it equals when blanks at its
 ends are dropped and letter case is ignored, Turkish style (I/ı, İ/i),
 provided only one item matches. A name that is no item is refused with the
@@ -94,7 +95,8 @@ terminal, and runs as it is.
 Sizing files (".gunes", the inputs of a sizing as the window's "Kaydet" keeps
 them; see README):
   --open FILE     enter the inputs kept in FILE as a person fills the window
-                  (the order of the sizing options above); every result is
+                  (the order of the sizing options above), a sizing option
+                  given in the place of the file's value; every result is
                   computed anew. A faulty file is refused before anything
                   runs, with a message naming its line or field (exit 2)
   --save FILE     after the run, write the inputs of the sheet to FILE (the
@@ -279,7 +281,9 @@ inputs). The fresh entry is the sheet reached when those inputs are entered
 anew, in the order --open uses (a list's chosen item, or the text typed into
 it). "stale" lists the computed cells whose text differs from the fresh
 entry, in sheet order ([] when none); the action recompute makes the sheet
-its fresh entry. The sizing options and --open alone give a fresh entry.
+its fresh entry. The sizing options and --open give a fresh entry (the
+options over the file's inputs are one sizing, not keystrokes over it);
+only a SCRIPT's actions can leave stale figures.
 
 Message kinds: conversion, integer, zerodivide, invalid, overflow, occupancy,
 temperature, cascade (rule runs that would nest without end: the innermost
@@ -771,6 +775,18 @@ int RunActions(ToolIo& io, const Invocation& call, const std::vector<Action>& ac
   return saved && pdf ? kExitOk : kExitFailure;
 }
 
+// The inputs of `base` (an opened file's) with those `over` gives (the
+// options') in their place, row by row.
+SizingInputs Over(const SizingInputs& over, const SizingInputs& base) {
+  SizingInputs inputs = base;
+  for (std::size_t row = 0; row < kInputCount; ++row) {
+    if (!over.items[row] && !over.texts[row]) continue;
+    inputs.items[row] = over.items[row];
+    inputs.texts[row] = over.texts[row];
+  }
+  return inputs;
+}
+
 // A sizing from options alone that leaves out an input the installation
 // rests on gets a note on standard error when a person reads it there (a
 // terminal: a program reading standard error gets only the messages); the
@@ -819,8 +835,7 @@ int Run(std::span<const std::string_view> args, ToolIo& io) {
     return kExitRefused;
   }
   const SizingInputs& own = std::get<SizingInputs>(optionInputs);
-  std::vector<Action> actions = FillActions(own);
-  SizingFile opened;  // the file's actions point into it
+  SizingFile opened;  // the file's inputs point into it
   SizingInputs fileInputs;
   if (call.open) {
     auto loaded = LoadSizingFile(std::string(*call.open));
@@ -830,9 +845,10 @@ int Run(std::span<const std::string_view> args, ToolIo& io) {
     }
     opened = std::move(std::get<SizingFile>(loaded));
     fileInputs = opened.Inputs();
-    const std::vector<Action> fileActions = FillActions(fileInputs);
-    actions.insert(actions.begin(), fileActions.begin(), fileActions.end());
   }
+  // One sizing: the file's inputs with the options over them, entered once
+  // as opening a file enters them, so that every figure follows them.
+  const std::vector<Action> actions = FillActions(Over(own, fileInputs));
   // A sizing given whole, by options or a file, is refused when it makes no
   // sense; a script is keystrokes and runs as typed.
   if (const auto bad = call.sizing.Implausibility(own, fileInputs, call.open ? Escaped(*call.open) : std::string())) {

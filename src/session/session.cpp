@@ -32,11 +32,12 @@ std::string Session::OutOfMemoryText() { return std::string(text::kOutOfMemory);
 std::string Session::UnexpectedFailureText(const char* what) { return text::UnexpectedFailure(what); }
 
 // The outermost action collects the changes and messages of every action
-// nested in it; a failure ends the action it happened in. The stale cells
-// are compared once the outermost has ended.
+// nested in it; a failure ends the action it happened in. The fresh entry
+// is shown and the stale cells compared once the outermost has ended.
 Outcome Session::Run(const std::function<void(Engine&)>& call, CellId field) {
   Outcome own;
   const bool outermost = depth_ == 0;
+  bool followed = false;  // the fresh entry is shown
   if (outermost) {
     own.field = field;
     current_ = &own;
@@ -57,8 +58,22 @@ Outcome Session::Run(const std::function<void(Engine&)>& call, CellId field) {
     ++depth_;
     const End end{*this, own, outermost};
     Contained(own, [&] { call(engine_); });
+    // Following the inputs, their fresh entry is shown; after an unexpected
+    // failure the engine's sheet as it stands, its stale figures marked.
+    // Inside the action, so that the cells whose shown text changes are
+    // collected in the outcome as the cascade's are.
+    if (outermost && follow_) {
+      showsFresh_ = false;
+      Contained(own, [&] {
+        if (!own.failure) {
+          fresh_.Compare(engine_.sheet());
+          followed = true;
+        }
+        Show(own, followed);
+      });
+    }
   }
-  if (outermost) Contained(own, [&] { UpdateStale(own); });
+  if (outermost) Contained(own, [&] { UpdateStale(own, followed); });
   if (outermost && trackHistory_ && !restoring_) RecordStep(own);
   return own;
 }
@@ -192,6 +207,10 @@ void Session::CellChanged(CellId cell, const std::string& text, Origin origin) {
     changed_[cell] = true;
     current_->changed.push_back(cell);
   }
+  // A change outside any action (a caller driving the engine itself): the
+  // engine's sheet is shown until the next action.
+  if (!current_ && showsFresh_) showsFresh_ = false;
+  if (!current_ && follow_) shown_[cell] = text;
   if (observer_) observer_->CellChanged(cell, text, origin);
 }
 
@@ -215,9 +234,35 @@ void Session::ReturnFocus(CellId cell) {
 
 // ---------------------------------------------------------------- stale
 
-void Session::UpdateStale(Outcome& outcome) {
-  if (!trackStale_) return;
-  const std::vector<CellId>& now = fresh_.Compare(engine_.sheet());
+void Session::FollowInputs(bool on) {
+  follow_ = on;
+  showsFresh_ = false;  // the engine's sheet until the next action
+  for (const CellInfo& info : kCells) shown_[info.id] = engine_.Text(info.id);
+}
+
+// The fresh entry is shown (or the engine's sheet, after a failure); the
+// computed cells whose shown text changes with it join the action's changed
+// cells, after the cascade's, in sheet order.
+void Session::Show(Outcome& outcome, bool fresh) {
+  showsFresh_ = fresh;
+  const Sheet& shown = sheet();
+  for (const CellInfo& info : kCells) {
+    if (info.entry != Entry::Computed) continue;
+    const std::string& text = shown.Text(info.id);
+    if (text == shown_[info.id]) continue;
+    shown_[info.id] = text;
+    if (!changed_[info.id]) {
+      changed_[info.id] = true;
+      outcome.changed.push_back(info.id);
+    }
+  }
+}
+
+void Session::UpdateStale(Outcome& outcome, bool followed) {
+  if (!trackStale_ && !follow_) return;
+  // Just made its fresh entry, the sheet has nothing stale.
+  static const std::vector<CellId> kNone;
+  const std::vector<CellId>& now = followed ? kNone : fresh_.Compare(engine_.sheet());
   if (now == stale_) return;
   std::array<bool, kCellSlots> was{}, is{};
   for (const CellId cell : stale_) was[cell] = true;
@@ -231,6 +276,7 @@ void Session::UpdateStale(Outcome& outcome) {
 }
 
 const std::vector<CellId>& Session::CompareStale() {
+  if (showsFresh_) return stale_;
   stale_ = fresh_.Compare(engine_.sheet());
   return stale_;
 }
@@ -251,7 +297,7 @@ std::optional<std::size_t> Session::DistrictToOffer() const {
   return DistrictEntryOf(static_cast<std::size_t>(city));
 }
 
-std::vector<int> Session::SurplusMonthsNow() const { return SurplusMonths(engine_.sheet()); }
+std::vector<int> Session::SurplusMonthsNow() const { return SurplusMonths(sheet()); }
 
 std::string Session::StaleNotice() const {
   return stale_.empty() ? std::string() : text::StaleNotice(stale_.size());
@@ -266,7 +312,7 @@ std::optional<StaleReportQuestion> Session::StaleReportQuestionNow() const {
 }
 
 std::string Session::CopiedTable() const {
-  std::string table = WriteTabText(gh::MakeReport(engine_.sheet()));
+  std::string table = WriteTabText(gh::MakeReport(sheet()));
   if (!stale_.empty()) {
     table += '\n';
     table += text::kCopiedStaleLine;
@@ -277,7 +323,7 @@ std::string Session::CopiedTable() const {
 }
 
 Report Session::ReportModel() const {
-  Report report = gh::MakeReport(engine_.sheet());
+  Report report = gh::MakeReport(sheet());
   report.stale = stale_;
   return report;
 }
@@ -296,7 +342,7 @@ bool Session::SetEconomicInput(std::size_t row, std::string text) {
   return SetEconomicInputs(inputs);
 }
 
-Economics Session::ComputedEconomics() const { return ComputeEconomics(engine_.sheet(), !stale_.empty(), economics_); }
+Economics Session::ComputedEconomics() const { return ComputeEconomics(sheet(), !stale_.empty(), economics_); }
 
 EconomicsView Session::EconomicsNow() const {
   EconomicsView view;

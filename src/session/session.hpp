@@ -60,7 +60,8 @@ struct Outcome {
   // the action was about (0 for none: an opened file, a recompute).
   std::vector<OutcomeMessage> messages;
   CellId field = 0;
-  // The stale cells (staleCells()) that came and went with this action.
+  // The stale cells (staleCells()) that came and went with this action
+  // (none while the session follows the inputs: FollowInputs).
   std::vector<CellId> staleAdded;
   std::vector<CellId> staleRemoved;
   bool staleChanged = false;
@@ -151,15 +152,32 @@ class Session final : private SheetHost {
   // (the window, from its first activation); off, they are computed only
   // when asked for (CompareStale), as the tool does once at its end.
   void TrackStale(bool on) { trackStale_ = on; }
+  // Figures follow the inputs: after every outermost action the sheet the
+  // session shows (sheet(), Text(), reports, the copied table, economics,
+  // the quote) is the fresh entry of the inputs now on the sheet, whatever
+  // the cascade left stale. The cascade itself runs on the engine exactly as
+  // always, on the engine's own figures and with its messages (the outcome's);
+  // the fresh entry is silent. The outcome's `changed` lists the cells whose
+  // shown text changed, those the fresh entry changed too, and staleCells()
+  // stays empty; but after an unexpected failure the engine's sheet is
+  // shown as it stands, its stale figures marked. On in the window and the
+  // page, from their first activation; off (the default), the session shows
+  // the engine's sheet, as the tool's traces and scripts do. Following
+  // implies tracking.
+  void FollowInputs(bool on);
+  bool followsInputs() const { return follow_; }
   // An unexpected failure inside an action ends it and is told in its
   // outcome (the default, for a window that goes on); off, it is thrown on
   // to the caller (the tool, which ends).
   void ContainFailures(bool on) { contain_ = on; }
 
+  // The engine and its sheet: the cascade's own figures.
   const Engine& engine() const { return engine_; }
   Engine& engine() { return engine_; }
-  const Sheet& sheet() const { return engine_.sheet(); }
-  const std::string& Text(CellId cell) const { return engine_.Text(cell); }
+  // The sheet the session shows: the engine's, or while it follows the
+  // inputs, their fresh entry.
+  const Sheet& sheet() const { return showsFresh_ ? fresh_.sheet() : engine_.sheet(); }
+  const std::string& Text(CellId cell) const { return sheet().Text(cell); }
   int Selected(CellId list) const { return engine_.Selected(list); }
 
   // ------------------------------------------------------------ actions
@@ -204,7 +222,8 @@ class Session final : private SheetHost {
   // The computed cells that differ from the fresh entry of the inputs now
   // on the sheet, as of the last outermost action (TrackStale).
   const std::vector<CellId>& staleCells() const { return stale_; }
-  // Compares now and returns them (also without tracking).
+  // Compares now and returns them (also without tracking; following, they
+  // are current after every action).
   const std::vector<CellId>& CompareStale();
   // The line that counts them ("" when none), and the words of a stale
   // cell's tooltip.
@@ -315,7 +334,8 @@ class Session final : private SheetHost {
   void ShowMessage(const Message& message) override;
   void ReturnFocus(CellId cell) override;
 
-  void UpdateStale(Outcome& outcome);
+  void UpdateStale(Outcome& outcome, bool followed);
+  void Show(Outcome& outcome, bool fresh);
   template <typename F>
   void Contained(Outcome& outcome, F&& step);
   std::variant<Outcome, FileProblem> Open(std::variant<SizingFile, FileProblem> read, const std::string& path);
@@ -327,6 +347,9 @@ class Session final : private SheetHost {
   SheetHost* observer_ = nullptr;
   InstallerStore* installers_ = nullptr;
   bool trackStale_ = false;
+  bool follow_ = false;
+  bool showsFresh_ = false;  // sheet() is the fresh entry's
+  std::array<std::string, kCellSlots> shown_;  // the computed cells' texts as last shown
   bool contain_ = true;
   FreshEntry fresh_;
   std::vector<CellId> stale_;

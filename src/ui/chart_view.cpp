@@ -46,9 +46,12 @@ MonthlyChartView::MonthlyChartView(SizingWindow& window) : QWidget(window.client
   setAttribute(Qt::WA_OpaquePaintEvent);
   window.client()->installEventFilter(this);
   window.scrollArea()->viewport()->installEventFilter(this);
-  // One redraw for a user action, however many cells its cascade changes.
+  // One redraw for a user action, however many cells its cascade and the
+  // fresh entry change: when it has ended. A change outside any action is
+  // drawn once the event loop turns.
+  connect(&window, &SizingWindow::actionEnded, this, &MonthlyChartView::Refresh);
   connect(&window, &SizingWindow::cellChanged, this, [this](CellId cell) {
-    if (!Charted(cell) || refreshQueued_) return;
+    if (!Charted(cell) || refreshQueued_ || window_.session().InAction()) return;
     refreshQueued_ = true;
     QMetaObject::invokeMethod(this, &MonthlyChartView::Refresh, Qt::QueuedConnection);
   });

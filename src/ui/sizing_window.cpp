@@ -581,7 +581,10 @@ bool SizingWindow::event(QEvent* event) {
   // Coming back from a message box or another program does not run it.
   if (event->type() == QEvent::WindowActivate && !activated_) {
     activated_ = true;
-    session_.TrackStale(true);  // the stale marks follow from here on
+    // From here on every figure follows the inputs: what a cascade leaves
+    // stale takes the fresh entry's text in the same action.
+    session_.FollowInputs(true);
+    session_.TrackStale(true);  // and what a failure leaves is marked
     Defer([this] {
       FillScreenIfNotMaximised();
       FormActivate();

@@ -142,7 +142,9 @@ class SizingWindow : public QMainWindow, public gh::SheetHost {
 
   // The computed cells whose text differs from the fresh entry of the
   // inputs now on the sheet (session::FreshEntry), after the last user action;
-  // they are marked, and one line of the window counts them.
+  // they are marked, and one line of the window counts them. The window
+  // follows the inputs (session::Session::FollowInputs), so none is left
+  // unless following is turned off.
   const std::vector<gh::CellId>& staleCells() const { return session_.staleCells(); }
   NoticeLine* staleNotice() const { return staleNotice_; }
   // The words of a stale cell's tooltip and accessible description.

@@ -132,7 +132,13 @@ class Page {
     session_.SetInstallerStore(&installer_);
     session_.SetObserver(&focus_);
     session_.TrackStale(true);
+    // Every figure the page shows follows the inputs (the window's way).
+    session_.FollowInputs(true);
   }
+
+  // Off, the page keeps the cascade's own figures and marks the stale ones
+  // (for tests that compare it with the tool's scripts).
+  void FollowInputs(bool on) { session_.FollowInputs(on); }
 
   // The window becomes active (once, as the program starts).
   val Activate() { return Shown(session_.Activate()); }
@@ -620,6 +626,7 @@ EMSCRIPTEN_BINDINGS(gunes_hesap) {
       .function("leave", &Page::Leave)
       .function("takeNamed", &Page::TakeNamed)
       .function("recompute", &Page::Recompute)
+      .function("followInputs", &Page::FollowInputs)
       .function("texts", &Page::Texts)
       .function("save", &Page::Save)
       .function("open", &Page::Open)

@@ -34,8 +34,9 @@ TEST_F(Binding, EveryUserChangeOfAnEditCellRunsItsRuleOnce) {
   Click(cell::Persons);
   ForgetChanges();
 
-  // The demand rule ran with each text: DailyWater is persons × 50 litres,
-  // and keeps its last value when Persons is empty.
+  // The demand rule ran with each text: DailyWater is persons × 50 litres.
+  // With Persons empty the rule keeps its last value, and the window
+  // shows the fresh entry's: none.
   struct Step {
     const char* what;
     std::function<void()> act;
@@ -46,11 +47,11 @@ TEST_F(Binding, EveryUserChangeOfAnEditCellRunsItsRuleOnce) {
       {"type 4", [&] { QTest::keyClicks(Focus(), "4"); }, "4", "200"},
       {"type 5", [&] { QTest::keyClicks(Focus(), "5"); }, "45", "2250"},
       {"Backspace", [&] { Key(Qt::Key_Backspace); }, "4", "200"},
-      {"select all, Delete", [&] { Key(Qt::Key_A, Qt::ControlModifier); Key(Qt::Key_Delete); }, "", "200"},
+      {"select all, Delete", [&] { Key(Qt::Key_A, Qt::ControlModifier); Key(Qt::Key_Delete); }, "", ""},
       {"paste", [&] { QApplication::clipboard()->setText("12"); Key(Qt::Key_V, Qt::ControlModifier); }, "12", "600"},
-      {"undo", [&] { Key(Qt::Key_Z, Qt::ControlModifier); }, "", "600"},
+      {"undo", [&] { Key(Qt::Key_Z, Qt::ControlModifier); }, "", ""},
       {"redo", [&] { Key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier); }, "12", "600"},
-      {"cut", [&] { Key(Qt::Key_A, Qt::ControlModifier); Key(Qt::Key_X, Qt::ControlModifier); }, "", "600"},
+      {"cut", [&] { Key(Qt::Key_A, Qt::ControlModifier); Key(Qt::Key_X, Qt::ControlModifier); }, "", ""},
       {"type 3", [&] { QTest::keyClicks(Focus(), "3"); }, "3", "150"},
       {"drop 7 after it", [&] { DropText(form().EditCell(cell::Persons), "7"); }, "37", "1850"},
   };
@@ -121,7 +122,9 @@ TEST_F(Binding, TypingInAListRunsItsRuleWithNoItemChosen) {
   QTest::keyClicks(Focus(), first.mid(2));  // now the text is item 0's
   EXPECT_EQ(Text(cell::City), first);
   EXPECT_EQ(engine().Selected(cell::City), -1);
-  EXPECT_EQ(Text(col::MainsTemp[1]), mains);  // position -1 reads no row
+  // Position -1 reads no row: the rule keeps the climate, and the window
+  // shows the fresh entry of a province typed, not chosen: none.
+  EXPECT_EQ(Text(col::MainsTemp[1]), "");
   ForgetChanges();
   Key(Qt::Key_Return);  // the text names item 0: taken as a pick
   Key(Qt::Key_Tab);

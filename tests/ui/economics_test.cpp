@@ -81,7 +81,7 @@ class Economics : public WindowTest {
   }
   std::vector<QString> Expected() {
     const session::Economics e =
-        session::ComputeEconomics(engine().sheet(), !form().staleCells().empty(), form().economicInputs());
+        session::ComputeEconomics(form().session().sheet(), !form().staleCells().empty(), form().economicInputs());
     std::vector<QString> expected;
     for (const session::EconomicFigure& figure : session::kEconomicFigures)
       expected.push_back(Q(session::FigureText(figure, e)) + " " + Q(session::FigureUnit(figure, e)));
@@ -167,8 +167,7 @@ TEST_F(Economics, FiguresFollowTheSheetAndTheInputs) {
   // The sheet changes: six persons need more heat.
   const QString demand = Ekonomi().FigureValue(0)->text();
   form().activateWindow();
-  Type(cell::Persons, "6");
-  form().Recompute();  // a change of persons keeps the count of collectors until then
+  Type(cell::Persons, "6");  // the figures follow at once, no F5
   QApplication::processEvents();
   ASSERT_TRUE(form().staleCells().empty());
   EXPECT_NE(Ekonomi().FigureValue(0)->text(), demand);
@@ -190,6 +189,7 @@ TEST_F(Economics, FiguresFollowTheSheetAndTheInputs) {
 }
 
 TEST_F(Economics, StaleSheetShowsDashesUntilRecomputed) {
+  KeepCascadeFigures();
   FillAnkara();
   EnterGas();
   form().activateWindow();

@@ -213,7 +213,10 @@ class WindowTest : public ::testing::Test {
 
   SizingWindow& form() { return *form_; }
   Engine& engine() { return form_->engine(); }
-  QString Text(CellId cell) const { return Q(form_->engine().Text(cell)); }
+  // A cell's text as the window shows it: the session's sheet (while the
+  // window follows the inputs, their fresh entry; engine() keeps the
+  // cascade's own figures).
+  QString Text(CellId cell) const { return Q(form_->session().Text(cell)); }
   QWidget* Focus() const { return QApplication::focusWidget(); }
 
   // The user's keys and clicks. Type replaces the box's text, key by key.
@@ -263,6 +266,11 @@ class WindowTest : public ::testing::Test {
     ASSERT_TRUE(QTest::qWaitFor([&] { return !view->isVisible(); }));
     QApplication::processEvents();
   }
+
+  // The window keeps the cascade's own figures, as it does after an
+  // unexpected failure: what no longer follows the inputs is marked stale
+  // (the window otherwise brings it to the fresh entry in every action).
+  void KeepCascadeFigures() { form_->session().FollowInputs(false); }
 
   // TORVANA S QT2, ANKARA, 4 persons, 50 l, 45 °C, MART, as a person enters
   // it through the window.

@@ -114,9 +114,11 @@ TEST_F(Scale2, WheelScrollsTheWindowOverAListWithoutTheFocus) {
   EXPECT_EQ(Focus(), form().Cell(cell::City));
 }
 
-// The stale marks and the line that counts them at 200 %: saves
+// The stale marks (the cascade's own figures kept) and the line that counts
+// them at 200 %: saves
 // main_window_stale_scale2.png.
 TEST_F(Scale2, DrawsTheStaleMarksWithTwiceThePixels) {
+  KeepCascadeFigures();
   FillAnkara();
   Type(cell::UnitConsumption, "50");
   ASSERT_FALSE(form().staleCells().empty());

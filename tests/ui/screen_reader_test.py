@@ -5,14 +5,18 @@ Starts a private X server (Xvfb) and a private session bus, opens a sizing in
 the window program with Qt's accessibility on, and reads every cell box and
 the monthly chart with pyatspi, the library screen readers such as Orca use
 on Linux. The figures read must equal the cells `gunes-hesap-cli --json`
-gives for the same sizing: once the file is open, after a keystroke typed
-into the persons box, and after a keystroke that brings up a range message,
-which must be readable too. Every wait is a bounded poll for a condition.
+gives for the fresh entry of the same inputs (a script ending in
+"recompute"): the window brings what a cascade leaves stale to it in the
+same action. Read once the file is open, after the litres are typed again,
+after İZMİR is picked after ANKARA (key by key down the list), after the
+persons go from 4 to 5, after an undo in that box, after a keystroke
+typed into it, and after a keystroke that brings up a range message, which
+must be readable too. Every wait is a bounded poll for a condition.
 
 Usage: screen_reader_test.py APP CLI CELL_TITLES WORKDIR
 (APP the window program, CLI the scripting tool, CELL_TITLES the program
 printing "control TAB title" lines, WORKDIR a scratch directory).
-Needs Xvfb, dbus-run-session, at-spi2-core and python3-pyatspi.
+Needs Xvfb, dbus-run-session, at-spi2-core, python3-pyatspi and xdotool.
 """
 
 import json
@@ -156,7 +160,7 @@ def inner(args):
     app_log = open(work / "app.log", "wb")
     app = subprocess.Popen([app_path, str(sizing)], env=env, stdout=app_log, stderr=app_log)
     try:
-        return run_checks(pyatspi, pump, app, titles, control_of, opened, cli_cells, heard)
+        return run_checks(pyatspi, pump, app, cli, titles, control_of, opened, cli_cells, heard)
     except Failure as failure:
         print(f"FAIL: {failure}", file=sys.stderr)
         app_log.flush()
@@ -237,7 +241,7 @@ def chart_text(cells, control_of):
     return " ".join(sentences)
 
 
-def run_checks(pyatspi, pump, app, titles, control_of, opened, cli_cells, heard):
+def run_checks(pyatspi, pump, app, cli, titles, control_of, opened, cli_cells, heard):
     def started():
         if app.poll() is not None:
             raise Failure(f"the program ended with exit code {app.returncode}")
@@ -283,15 +287,50 @@ def run_checks(pyatspi, pump, app, titles, control_of, opened, cli_cells, heard)
         for keysym in keysyms:
             pyatspi.Registry.generateKeyboardEvent(keysym, None, pyatspi.KEY_SYM)
 
-    END, RETURN = 0xff57, 0xff0d
+    END, RETURN, BACKSPACE, DOWN = 0xff57, 0xff0d, 0xff08, 0xff54
+
+    # What the actions so far did, as a script; the window's figures are
+    # those of its fresh entry.
+    done = []
+
+    def fresh(*lines):
+        done.extend(lines)
+        return cli_cells(script="".join(line + "\n" for line in done) + "recompute\n")
 
     # 1. The opened sizing.
     compare("opened sizing", opened, START_TIMEOUT)
 
-    # 2. A keystroke: "6" after the "4" of KİŞİ SAYISI makes 46 persons.
+    # 2. The litres typed again: "50" erased key by key and typed anew; the
+    # cascade alone would leave the flow temperatures at 545 °C.
+    type_keys("Edit4", [END, BACKSPACE, BACKSPACE, ord("5"), ord("0")])
+    compare("after typing the litres again", fresh("set Edit4 50"), CHANGE_TIMEOUT)
+
+    # 3. İZMİR after ANKARA, one item at a time with the Down key.
+    items = subprocess.run([cli, "--list-items", "COMBOBOX2"], capture_output=True, text=True,
+                           check=True, timeout=120).stdout.splitlines()
+    izmir, ankara = items.index("İZMİR"), items.index("ANKARA")
+    type_keys("COMBOBOX2", [DOWN] * (izmir - ankara))
+    compare("after picking İZMİR after ANKARA", fresh(f"choose COMBOBOX2 {izmir}"), CHANGE_TIMEOUT)
+
+    # 4. Persons 4 -> 5.
+    type_keys("Edit3", [END, BACKSPACE, ord("5")])
+    compare("after changing the persons from 4 to 5", fresh("set Edit3 5"), CHANGE_TIMEOUT)
+
+    # 5. Undo in that box (Ctrl+Z): the figures follow whatever it brings back.
+    before_undo = read_text(boxes["Edit3"])
+    # AT-SPI synthesises no held modifier on Xvfb; the key goes to the X
+    # server as a keyboard's would.
+    subprocess.run(["xdotool", "key", "ctrl+z"], check=True, timeout=CHANGE_TIMEOUT)
+    def changed_by_undo():
+        text = read_text(boxes["Edit3"])
+        return [text] if text not in (None, before_undo) else None  # "" is a text too
+    undone, = wait_for("the undo in KİŞİ SAYISI", changed_by_undo, CHANGE_TIMEOUT, pump)
+    compare(f"after the undo in KİŞİ SAYISI ({undone!r})", fresh(f"set Edit3 {undone}"), CHANGE_TIMEOUT)
+
+    # 6. A keystroke: "6" after the persons' text.
     heard.clear()
     type_keys("Edit3", [END, ord("6")])
-    typed = cli_cells(script="type Edit3 6\n")
+    typed = fresh("type Edit3 6")
     compare("after typing 6 into KİŞİ SAYISI", typed, CHANGE_TIMEOUT)
     # The computed boxes told of their new texts as text changes.
     daily = titles["Edit42"]
@@ -300,7 +339,7 @@ def run_checks(pyatspi, pump, app, titles, control_of, opened, cli_cells, heard)
                          for kind, name, data in heard), CHANGE_TIMEOUT, pump)
     print(f"text change heard: {daily} {typed['Edit42']}")
 
-    # 3. A keystroke that makes January's occupancy 15: the range message is
+    # 7. A keystroke that makes January's occupancy 15: the range message is
     # read, OK closes it, and the ratio is back at 1.
     windows_before = safe(lambda: application.childCount, 0)
     type_keys("Edit30", [END, ord("5")])
@@ -326,8 +365,7 @@ def run_checks(pyatspi, pump, app, titles, control_of, opened, cli_cells, heard)
     print(f"range message read: {safe(lambda: box.getRoleName())} {RANGE_MESSAGE!r}")
     pyatspi.Registry.generateKeyboardEvent(RETURN, None, pyatspi.KEY_SYM)
     wait_for("the range message to close", lambda: message_read() is None, CHANGE_TIMEOUT, pump)
-    compare("after typing 5 into OCAK DOLULUK ORANI",
-            cli_cells(script="type Edit3 6\ntype Edit30 5\n"), CHANGE_TIMEOUT)
+    compare("after typing 5 into OCAK DOLULUK ORANI", fresh("type Edit30 5"), CHANGE_TIMEOUT)
     if safe(lambda: application.childCount, 0) != windows_before:
         raise Failure("a window is left open after the range message")
     print("PASS")

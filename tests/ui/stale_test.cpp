@@ -1,8 +1,10 @@
-// Figures that no longer follow the inputs, in the window: the marks and the
+// Figures that no longer follow the inputs, in the window that keeps the
+// cascade's own figures (as after an unexpected failure): the marks and the
 // line that counts them, "Yeniden hesapla" (F5) through real key events, one
 // box per action with its counts, the open list's type-ahead, and the
 // question before closing a sheet whose input no file holds. Saves
-// build/tests/ui/main_window_stale.png for a person to look at.
+// build/tests/ui/main_window_stale.png and main_window_follows.png (the
+// litres typed again, as the window shows it) for a person to look at.
 #include <QClipboard>
 #include <QDir>
 #include <QGroupBox>
@@ -16,6 +18,7 @@
 #include <algorithm>
 
 #include "gui_test.hpp"
+#include "session/fresh_entry.hpp"
 #include "ui/sizing_files.hpp"
 
 namespace gh::ui::testing {
@@ -37,6 +40,7 @@ bool Contains(const std::vector<CellId>& cells, CellId cell) {
 }
 
 TEST_F(Stale, RetypedLitresAreMarkedAndF5RecomputesThem) {
+  KeepCascadeFigures();
   FillAnkara();
   ASSERT_EQ(Text(col::FlowTemp[4]), "64");
   EXPECT_TRUE(form().staleCells().empty());
@@ -82,9 +86,85 @@ TEST_F(Stale, RetypedLitresAreMarkedAndF5RecomputesThem) {
   EXPECT_EQ(Geometries(), before);
 }
 
+// Everyday actions after the README's sizing, one after the other. Keeping
+// the cascade's own figures, each leaves some stale (the flow temperatures
+// of the retyped litres, the previous province's count, the collector
+// count kept from before); the window as it starts brings them to the fresh
+// entry in the same action: every box shows the fresh entry's text, nothing
+// is marked, no box opens, and the cascade still runs as it does (its own
+// 545 °C of the retyped litres stays on the engine).
+TEST_F(Stale, EveryActionLeavesTheFiguresOfTheFreshEntry) {
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+  };
+  const int izmir = 41;
+  ASSERT_EQ(Info(cell::City).items[izmir], "İZMİR");
+  const Step steps[] = {
+      {"the litres typed again", [&] { Type(cell::UnitConsumption, "50"); }},
+      {"İZMİR after ANKARA", [&] { Pick(cell::City, izmir); }},
+      {"persons 4 -> 5", [&] { Type(cell::Persons, "5"); }},
+      {"undo in the persons box", [&] { Key(Qt::Key_Z, Qt::ControlModifier); }},
+  };
+  for (const bool follows : {false, true}) {
+    SCOPED_TRACE(follows ? "following the inputs" : "the cascade's own figures");
+    TearDown();
+    SetUp();
+    if (!follows) KeepCascadeFigures();
+    FillAnkara();
+    for (const Step& step : steps) {
+      SCOPED_TRACE(step.what);
+      ForgetChanges();
+      const MessageWatcher watcher;
+      step.act();
+      QApplication::processEvents();
+      EXPECT_TRUE(watcher.seen().empty());
+      session::FreshEntry fresh;
+      const std::vector<CellId>& stale = fresh.Compare(form().session().sheet());
+      if (!follows) {
+        EXPECT_FALSE(stale.empty());
+        EXPECT_EQ(form().staleCells(), stale);
+        continue;
+      }
+      EXPECT_TRUE(stale.empty());
+      EXPECT_TRUE(form().staleCells().empty());
+      EXPECT_FALSE(form().staleNotice()->isVisible());
+      for (const CellInfo& info : kCells) {
+        const QString shown = form().ListCell(info.id) ? form().ListCell(info.id)->currentText()
+                                                       : form().EditCell(info.id)->text();
+        EXPECT_EQ(shown, Q(fresh.sheet().Text(info.id))) << info.control;
+        if (CellEdit* box = form().EditCell(info.id)) {
+          EXPECT_FALSE(box->stale()) << info.control;
+        }
+      }
+    }
+    if (follows) {
+      EXPECT_EQ(Text(cell::Persons), "4");  // the undo
+      EXPECT_EQ(Text(cell::City), "İZMİR");
+    }
+  }
+  // The retyped litres' cascade runs as it does and keeps its own figure on
+  // the engine; the window shows the fresh entry's.
+  TearDown();
+  SetUp();
+  FillAnkara();
+  ForgetChanges();
+  Type(cell::UnitConsumption, "50");
+  ASSERT_FALSE(RuleWritesOf(col::FlowTemp[4]).empty());
+  EXPECT_EQ(RuleWritesOf(col::FlowTemp[4]).back(), "545");
+  EXPECT_EQ(Q(engine().Text(col::FlowTemp[4])), "545");
+  EXPECT_EQ(Text(col::FlowTemp[4]), "64");
+  EXPECT_EQ(form().EditCell(col::FlowTemp[4])->text(), "64");
+  EXPECT_FALSE(form().staleNotice()->isVisible());
+  const QString dir = QStringLiteral(GH_BINARY_DIR "/tests/ui");
+  QDir().mkpath(dir);
+  EXPECT_TRUE(form().client()->grab(QRect(0, 0, 1112, 733)).save(dir + "/main_window_follows.png"));
+}
+
 // A report of a stale sheet asks first: "Yeniden hesapla" (the default)
 // recomputes, "Olduğu gibi" marks the stale figures, "İptal" gives nothing.
 TEST_F(Stale, ReportsOfAStaleSheetAskFirst) {
+  KeepCascadeFigures();
   FillAnkara();
   Type(cell::UnitConsumption, "50");
   const std::size_t stale = form().staleCells().size();

@@ -249,16 +249,35 @@ class PageTest:
 
     # ------------------------------------------------------------ tests
 
+    def keep_cascade_figures(self):
+        """The page keeps the cascade's own figures, as the tool's scripts do."""
+        self.driver.execute_script("window.gunesHesap.page.followInputs(false)")
+
     def test_golden_scripts(self):
-        """Every golden action script through the page's controls."""
+        """Every golden action script through the page's controls: keeping
+        the cascade's figures, the tool's cells, stale cells and messages;
+        following the inputs (as the page starts), the cells of the tool's
+        fresh entry of the same inputs (the script, then recompute), nothing
+        stale, the same messages."""
         for script in sorted(GOLDEN.glob("*.txt")):
             expected = json.loads(script.with_suffix(".json").read_text(encoding="utf-8"))
-            self.load(self.site.url + "index.html")
-            result = self.driver.execute_async_script(DRIVER, script_actions(script))
-            if "error" in result:
-                self.fail(f"{script.name}: {result['error']}")
-                continue
-            self.compare(script.name, expected, result["messages"])
+            run = subprocess.run([self.tool, "--json", "-"], capture_output=True, timeout=120,
+                                 input=script.read_bytes() + b"\nrecompute\n")
+            fresh = json.loads(run.stdout.decode("utf-8"))
+            fresh.pop("messages_left_out", None)
+            for key in ("messages", "messages_left_out"):  # the recompute's own are silent in the page
+                if key in expected:
+                    fresh[key] = expected[key]
+            for follows in (False, True):
+                self.load(self.site.url + "index.html")
+                if not follows:
+                    self.keep_cascade_figures()
+                result = self.driver.execute_async_script(DRIVER, script_actions(script))
+                if "error" in result:
+                    self.fail(f"{script.name}: {result['error']}")
+                    continue
+                self.compare(f"{script.name} ({'following' if follows else 'the cascade'})",
+                             fresh if follows else expected, result["messages"])
 
     def test_keyboard_and_save(self):
         """The README's sizing typed with the keyboard as a person does, then
@@ -522,6 +541,7 @@ class PageTest:
         d = self.driver
         script = GOLDEN / "session-05.txt"
         self.load(self.site.url + "index.html")
+        self.keep_cascade_figures()
         d.execute_async_script(DRIVER, script_actions(script))
         d.execute_script("window.printed = 0; window.print = () => { window.printed += 1; };")
         stale_before = len(self.state()["stale"])
