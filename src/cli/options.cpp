@@ -309,12 +309,12 @@ session::SizingOption OptionChanges::Over(session::SizingOption base) const {
   return base;
 }
 
-std::variant<OptionChanges, std::string> ReadOptionChanges(std::string_view spec) {
-  const std::string head = "--option " + Quoted(spec) + ": ";
-  if (auto bad = CheckOptionText("--option", spec)) return *bad;
+std::variant<OptionChanges, std::string> ReadOptionChanges(std::string_view value) {
+  const std::string head = "--option " + Quoted(value) + ": ";
+  if (auto bad = CheckOptionText("--option", value)) return *bad;
   OptionChanges changes;
   std::vector<std::string_view> seen;
-  for (std::string_view rest = spec; !TrimBlanks(rest).empty();) {
+  for (std::string_view rest = value; !TrimBlanks(rest).empty();) {
     const std::size_t end = rest.find(';');
     const std::string_view pair = rest.substr(0, end);
     rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);

@@ -106,6 +106,6 @@ struct OptionChanges {
 // more, each ending in '\n'): an unknown or repeated key, a pair without
 // "=", a value as the sizing option of its key refuses it, a price the
 // economic inputs refuse.
-std::variant<OptionChanges, std::string> ReadOptionChanges(std::string_view spec);
+std::variant<OptionChanges, std::string> ReadOptionChanges(std::string_view value);
 
 }  // namespace gh::cli

@@ -863,8 +863,8 @@ int Run(std::span<const std::string_view> args, ToolIo& io) {
   }
   // The options, checked too; with the file's, at most kMaxOptions.
   std::vector<OptionChanges> optionChanges;
-  for (const std::string_view spec : call.options) {
-    auto read = ReadOptionChanges(spec);
+  for (const std::string_view value : call.options) {
+    auto read = ReadOptionChanges(value);
     if (const auto* refusal = std::get_if<std::string>(&read)) {
       Say(io, std::string(kProgram) + ": " + *refusal);
       return kExitRefused;
