@@ -20,6 +20,7 @@
 #include "session/economics.hpp"
 #include "session/fields_file.hpp"
 #include "session/names.hpp"
+#include "session/plausibility.hpp"
 #include "session/report_document.hpp"
 #include "session/session.hpp"
 #include "session/sizing_file.hpp"
@@ -232,6 +233,20 @@ class Page {
     out.set("coverageAxis", axis(scales.coverage, scales.coverageTicks));
     out.set("any", scales.anyEnergy || scales.anyCoverage);
     out.set("description", session::ChartDescription(figures));
+    return out;
+  }
+
+  // The question before a report of inputs that make no sense, or null:
+  // print as it is, or not at all (İptal, the default), as the window asks.
+  val ImplausibleQuestion() const {
+    const std::vector<session::Implausible> inputs = session_.ImplausibleInputsNow();
+    if (inputs.empty()) return val::null();
+    val out = val::object();
+    out.set("text", session::ImplausibleQuestion(inputs));
+    val answers = val::array();
+    answers.call<void>("push", std::string(session::text::kAsIs));
+    answers.call<void>("push", std::string(session::text::kCancel));
+    out.set("answers", answers);
     return out;
   }
 
@@ -638,6 +653,7 @@ EMSCRIPTEN_BINDINGS(gunes_hesap) {
       .function("setInstaller", &Page::SetInstaller)
       .function("report", &Page::Report)
       .function("reportQuestion", &Page::ReportQuestion)
+      .function("implausibleQuestion", &Page::ImplausibleQuestion)
       .function("options", &Page::Options)
       .function("addCurrentOption", &Page::AddCurrentOption)
       .function("applyOption", &Page::ApplyOption)

@@ -535,6 +535,29 @@ class PageTest:
         if active != "ANKARA":
             self.fail(f"district list: opens at {active!r}, not at ANKARA's own entry")
 
+    def test_print_asks_about_inputs_that_make_no_sense(self):
+        """Yazdır with an input that makes no sense asks first, as the
+        window does: İptal (the default) prints nothing, "Olduğu gibi" prints."""
+        d = self.driver
+        self.load(self.link(self.site.url + "index.html", self.readme_file().read_bytes()))
+        d.execute_script(
+            "const b = document.querySelector('[data-cell=\"Edit3\"]');"
+            "b.value = '-4'; b.dispatchEvent(new InputEvent('input', {bubbles: true}));"
+            "document.getElementById('message-ok')?.click();")
+        d.execute_script("window.printed = 0; window.print = () => { window.printed += 1; };")
+        for answer, prints in ((1, 0), (0, 1)):
+            d.find_element(By.XPATH, "//nav//button[text()='Yazdır…']").click()
+            WebDriverWait(d, WAIT).until(lambda _: d.find_elements(By.CSS_SELECTOR, "#message .answer"))
+            buttons = d.find_elements(By.CSS_SELECTOR, "#message .answer")
+            text = d.find_element(By.ID, "message-text").text
+            if [b.text for b in buttons] != ["Olduğu gibi", "İptal"] or "KİŞİ SAYISI" not in text:
+                self.fail(f"sense question: {text!r} with {[b.text for b in buttons]}")
+                return
+            if d.execute_script("return document.activeElement.textContent") != "İptal":
+                self.fail("sense question: İptal is not the default")
+            buttons[answer].click()
+            WebDriverWait(d, WAIT).until(lambda _: d.execute_script("return window.printed") == prints)
+
     def test_print_asks_about_stale_figures(self):
         """Yazdır with stale figures asks first: İptal prints nothing,
         "Yeniden hesapla" recomputes (no figure stale) and then prints."""
@@ -548,6 +571,10 @@ class PageTest:
         for answer, prints, stale in ((2, 0, stale_before), (0, 1, 0)):
             d.find_element(By.XPATH, "//nav//button[text()='Yazdır…']").click()
             buttons = d.find_elements(By.CSS_SELECTOR, "#message .answer")
+            if len(buttons) == 2:  # the sizing's inputs that make no sense are asked about first
+                buttons[0].click()
+                WebDriverWait(d, WAIT).until(lambda _: len(d.find_elements(By.CSS_SELECTOR, "#message .answer")) == 3)
+                buttons = d.find_elements(By.CSS_SELECTOR, "#message .answer")
             if len(buttons) != 3 or not stale_before:
                 self.fail(f"print question: {len(buttons)} answers with {stale_before} stale figures")
                 return
@@ -630,7 +657,7 @@ def main():
     test = PageTest(sys.argv[1], sys.argv[2])
     started = time.monotonic()
     try:
-        for name in ("test_golden_scripts", "test_keys_and_messages", "test_any_text", "test_keyboard_and_save", "test_share_links", "test_refused_links", "test_sense_and_surplus", "test_options", "test_print_asks_about_stale_figures", "test_fuel_named_in_a_file", "test_phone",
+        for name in ("test_golden_scripts", "test_keys_and_messages", "test_any_text", "test_keyboard_and_save", "test_share_links", "test_refused_links", "test_sense_and_surplus", "test_options", "test_print_asks_about_inputs_that_make_no_sense", "test_print_asks_about_stale_figures", "test_fuel_named_in_a_file", "test_phone",
                      "test_one_file", "test_offline"):
             try:
                 getattr(test, name)()

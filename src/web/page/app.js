@@ -569,9 +569,12 @@ class SheetPage {
 
   // ------------------------------------------------------------ report
 
-  // Printing asks first, as the window does, when figures are stale:
-  // recompute, print as it is (the figures marked), or not at all.
+  // Printing asks first, as the window does: about inputs that make no
+  // sense (print as it is, or not at all: the default), then about stale
+  // figures (recompute, print as it is with the figures marked, or not at all).
   async print() {
+    const odd = this.page.implausibleQuestion();
+    if (odd && (await ask(odd.text, odd.answers, document.activeElement, odd.answers.length - 1)) !== 0) return;
     const question = this.page.reportQuestion();
     if (question) {
       const answer = await ask(question.text, question.answers, document.activeElement);

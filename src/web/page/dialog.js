@@ -62,9 +62,9 @@ export function showNotice(text, back) {
   return showMessages([{ text, details: '', error: false }], '', back);
 }
 
-// A question with its answers (the first the default, the last the one
-// Escape gives): resolves to the index of the answer taken.
-export function ask(text, answers, back) {
+// A question with its answers (the one at `first` the default, the last the
+// one Escape gives): resolves to the index of the answer taken.
+export function ask(text, answers, back, first = 0) {
   if (!box || !box.isConnected) build();
   return new Promise((resolve) => {
     let taken = answers.length - 1;
@@ -85,7 +85,7 @@ export function ask(text, answers, back) {
       });
       buttons.prepend(...made);
       box.showModal();
-      made[0].focus();
+      made[first].focus();
     };
     const done = () => {
       for (const b of [...buttons.querySelectorAll('.answer')]) b.remove();
