@@ -152,7 +152,8 @@ TEST(Extended, ConversionsAreBitForBitTheX87Conversions) {
     if (!Same(static_cast<long double>(nd), Extended(nd), false)) f.Report("from double", a, a, nd, Extended(nd));
     if (!Same(std::rint(na), RoundToEven(pa), true)) f.Report("rint", a, a, std::rint(na), RoundToEven(pa));
     if (!Same(std::fabs(na), Abs(pa), true)) f.Report("fabs", a, a, std::fabs(na), Abs(pa));
-    if (std::isnan(na) != pa.IsNan() || std::isinf(na) != pa.IsInf()) f.Report("class", a, a, na, pa);
+    if (std::isnan(na) != pa.IsNan() || std::isinf(na) != pa.IsInf() || std::isfinite(na) != IsFinite(pa))
+      f.Report("class", a, a, na, pa);
     // From integers.
     const u64 r = gen.Significand() >> (gen.rng()() % 64);
     if (!Same(static_cast<long double>(r), Extended(static_cast<unsigned long long>(r)), false))

@@ -145,7 +145,9 @@ class Extended {
     requires(std::is_same_v<T, long double> && std::numeric_limits<long double>::digits == 64)
   Extended(T v) {
     std::memcpy(&m_, &v, 8);
-    std::memcpy(&se_, reinterpret_cast<const unsigned char*>(&v) + 8, 2);
+    std::uint16_t signExp;
+    std::memcpy(&signExp, reinterpret_cast<const unsigned char*>(&v) + 8, 2);
+    se_ = signExp;
   }
 
   static constexpr Extended FromBits(ExtendedBits b) {
@@ -154,7 +156,7 @@ class Extended {
     x.se_ = b.signExp;
     return x;
   }
-  constexpr ExtendedBits Bits() const { return {m_, se_}; }
+  constexpr ExtendedBits Bits() const { return {m_, static_cast<std::uint16_t>(se_)}; }
 
   // Nearest binary64, ties to even (subnormal, infinite or NaN as it falls).
   explicit constexpr operator double() const;
@@ -162,6 +164,9 @@ class Extended {
   constexpr bool IsNan() const { return Exp() == kMaxExp && (m_ << 1) != 0; }
   constexpr bool IsInf() const { return Exp() == kMaxExp && (m_ << 1) == 0; }
   constexpr bool IsZero() const { return m_ == 0 && Exp() != kMaxExp; }
+  constexpr bool IsFinite() const { return Exp() != kMaxExp; }
+  // Finite, not zero, and neither subnormal nor unnormal: the integer bit set.
+  constexpr bool IsNormal() const { return (m_ >> 63) != 0 && Exp() != 0 && Exp() != kMaxExp; }
   constexpr bool Negative() const { return (se_ & 0x8000) != 0; }
 
   constexpr Extended operator-() const { return FromBits({m_, static_cast<std::uint16_t>(se_ ^ 0x8000)}); }
@@ -219,7 +224,7 @@ class Extended {
   static constexpr Extended DefaultNan() { return FromBits({u64{3} << 62, 0xffff}); }
 
  private:
-  constexpr int Exp() const { return se_ & 0x7fff; }
+  constexpr int Exp() const { return static_cast<int>(se_ & 0x7fff); }
   // x = Sig() · 2^Exp2() for finite x.
   constexpr int Exp2() const { return (Exp() == 0 ? 1 : Exp()) - kBias - 63; }
 
@@ -244,7 +249,10 @@ class Extended {
   static constexpr Extended Sum(Extended a, Extended b, bool subtract);
 
   u64 m_ = 0;
-  std::uint16_t se_ = 0;
+  // The sign and the exponent (bits 0-15) in a whole word: a copy of the
+  // number is then two whole-word moves, and where numbers pass through
+  // memory (WebAssembly) a word read never waits for a narrower write.
+  std::uint64_t se_ = 0;
 };
 
 constexpr Extended Extended::Round(bool negative, u128 sig, int exp2, bool sticky) {
@@ -353,6 +361,39 @@ constexpr Extended::operator double() const {
 
 constexpr Extended Extended::Sum(Extended a, Extended b, bool subtract) {
   if (subtract) b = -b;
+  if (a.Negative() == b.Negative() && a.IsNormal() && b.IsNormal()) {
+    // The usual case, two normal numbers of one sign: the sum's leading bit
+    // is that of the larger one or one place above it (a carry).
+    if (a.Exp() < b.Exp()) {
+      const Extended t = a;
+      a = b;
+      b = t;
+    }
+    const int d = a.Exp() - b.Exp();
+    if (d < 64) {
+      // The significand `high` and the bits below it, `low` (and `sticky`
+      // for the one a carry shifts out).
+      u64 low = d == 0 ? 0 : b.m_ << (64 - d);
+      u64 high = a.m_ + (b.m_ >> d);
+      int e = a.Exp();
+      bool sticky = false;
+      if (high < a.m_) {
+        sticky = (low & 1) != 0;
+        low = (low >> 1) | (high << 63);
+        high = (high >> 1) | (u64{1} << 63);
+        ++e;
+      }
+      constexpr u64 half = u64{1} << 63;
+      if (low > half || (low == half && (sticky || (high & 1) != 0))) {
+        if (++high == 0) {
+          high = half;
+          ++e;
+        }
+      }
+      if (e >= kMaxExp) return Infinity(a.Negative());
+      return FromBits({high, static_cast<std::uint16_t>(e | (a.se_ & 0x8000))});
+    }
+  }
   if (a.IsNan() || b.IsNan()) return PropagateNan(a, b);
   if (a.IsInf() || b.IsInf()) {
     if (a.IsInf() && b.IsInf() && a.Negative() != b.Negative()) return DefaultNan();
@@ -461,6 +502,9 @@ inline bool IsInf(long double x) { return __builtin_isinf(x); }
 inline bool SignBit(long double x) { return __builtin_signbit(x) != 0; }
 inline bool IsNan(Extended x) { return x.IsNan(); }
 inline bool IsInf(Extended x) { return x.IsInf(); }
+// Neither infinite nor NaN.
+inline bool IsFinite(long double x) { return __builtin_fabsl(x) <= std::numeric_limits<long double>::max(); }
+constexpr bool IsFinite(Extended x) { return x.IsFinite(); }
 constexpr bool SignBit(Extended x) { return x.Negative(); }
 // Nearest whole number, ties to even.
 inline long double RoundToEven(long double x) { return __builtin_rintl(x); }
