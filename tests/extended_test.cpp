@@ -152,7 +152,8 @@ TEST(Extended, ConversionsAreBitForBitTheX87Conversions) {
     if (!Same(static_cast<long double>(nd), Extended(nd), false)) f.Report("from double", a, a, nd, Extended(nd));
     if (!Same(std::rint(na), RoundToEven(pa), true)) f.Report("rint", a, a, std::rint(na), RoundToEven(pa));
     if (!Same(std::fabs(na), Abs(pa), true)) f.Report("fabs", a, a, std::fabs(na), Abs(pa));
-    if (std::isnan(na) != pa.IsNan() || std::isinf(na) != pa.IsInf()) f.Report("class", a, a, na, pa);
+    if (std::isnan(na) != pa.IsNan() || std::isinf(na) != pa.IsInf() || std::isfinite(na) != IsFinite(pa))
+      f.Report("class", a, a, na, pa);
     // From integers.
     const u64 r = gen.Significand() >> (gen.rng()() % 64);
     if (!Same(static_cast<long double>(r), Extended(static_cast<unsigned long long>(r)), false))
@@ -178,6 +179,54 @@ std::string DecimalOf(unsigned __int128 v) {
     v /= 10;
   } while (v != 0);
   return s;
+}
+
+// The 64-bit steps that stand in for 128-bit arithmetic where the machine
+// has none (WebAssembly), against the plain `unsigned __int128` operators:
+// every pair and triple of edge values (carries between the 32-bit and
+// 64-bit halves, the divisor 2^63, all ones, quotients next to 2^64), then
+// seeded random operands with and without structure.
+TEST(Extended, WideStepsByHalvesAreThePlainOperators) {
+  using u128 = unsigned __int128;
+  const u64 top = u64{1} << 63, ones = ~u64{0};
+  const std::vector<u64> edges = {0,           1,           2,           0xffffffff,         u64{1} << 32,
+                                  (u64{1} << 32) + 1,       top - 1,     top,                top + 1,
+                                  top | 0xffffffff,         0xffffffff00000000, 0x8000000080000000, 0x5555555555555555,
+                                  ones - 1,    ones};
+  int failures = 0;
+  const auto fail = [&](const char* what, u128 got, u128 want) {
+    if (++failures <= 10)
+      ADD_FAILURE() << what << ": " << DecimalOf(got) << ", the plain operator " << DecimalOf(want);
+  };
+  const auto check = [&](u64 a, u64 b, u64 c) {
+    if (wide::MultiplyByHalves(a, b) != static_cast<u128>(a) * b)
+      fail("multiply", wide::MultiplyByHalves(a, b), static_cast<u128>(a) * b);
+    const u128 x = wide::Join(a, b);
+    for (const int n : {0, 1, 31, 32, 33, 63, 64, 65, 96, 127, static_cast<int>(c % 128)}) {
+      if (wide::ShiftLeftByHalves(x, n) != x << n) fail("shift left", wide::ShiftLeftByHalves(x, n), x << n);
+      if (wide::ShiftRightByHalves(x, n) != x >> n) fail("shift right", wide::ShiftRightByHalves(x, n), x >> n);
+    }
+    // (high · 2^64 + low) / d with d >= 2^63 and high < d.
+    const u64 d = c | top, high = a < d ? a : a - d;
+    u64 r = 0;
+    const u64 q = wide::DivideByHalves(high, b, d, r);
+    const u128 n = wide::Join(high, b);
+    if (q != n / d || r != n % d) fail("divide", wide::Join(q, r), wide::Join(static_cast<u64>(n / d), static_cast<u64>(n % d)));
+  };
+  for (const u64 a : edges)
+    for (const u64 b : edges)
+      for (const u64 c : edges) check(a, b, c);
+  // The largest quotients: high = d - 1.
+  for (const u64 d : edges) check((d | top) - 1, ones, d);
+  Operands gen(20261218);
+  for (int i = 0; i < 5'000; ++i) {
+    if (i % 2 == 0) {
+      check(gen.rng()(), gen.rng()(), gen.rng()());
+    } else {
+      check(gen.Significand(), gen.Significand(), gen.Significand());
+    }
+  }
+  EXPECT_EQ(failures, 0);
 }
 
 long double Strtold(const std::string& digits, long scale) {

@@ -22,6 +22,96 @@
 
 namespace gh {
 
+// The 128-bit integer steps of the portable type. WebAssembly has no
+// 128-bit shift, no 64 × 64 → 128 multiply and no 128 / 64 division: for
+// `unsigned __int128` the compiler calls library helpers there, which pass
+// their operands and result through memory. On WebAssembly the steps below
+// are made of 64-bit operations instead (the `...ByHalves` forms, which the
+// tests compare with the plain operators); elsewhere they are the plain
+// operators.
+namespace wide {
+
+using u64 = std::uint64_t;
+using u128 = unsigned __int128;
+
+#if defined(__wasm__)
+inline constexpr bool kByHalves = true;
+#else
+inline constexpr bool kByHalves = false;
+#endif
+
+constexpr u64 High(u128 x) { return static_cast<u64>(x >> 64); }
+constexpr u64 Low(u128 x) { return static_cast<u64>(x); }
+constexpr u128 Join(u64 high, u64 low) { return (static_cast<u128>(high) << 64) | low; }
+
+// x << n and x >> n, 0 <= n < 128.
+constexpr u128 ShiftLeftByHalves(u128 x, int n) {
+  if (n == 0) return x;
+  if (n >= 64) return Join(Low(x) << (n - 64), 0);
+  return Join((High(x) << n) | (Low(x) >> (64 - n)), Low(x) << n);
+}
+constexpr u128 ShiftRightByHalves(u128 x, int n) {
+  if (n == 0) return x;
+  if (n >= 64) return High(x) >> (n - 64);
+  return Join(High(x) >> n, (Low(x) >> n) | (High(x) << (64 - n)));
+}
+constexpr u128 ShiftLeft(u128 x, int n) {
+  if constexpr (kByHalves) return ShiftLeftByHalves(x, n);
+  return x << n;
+}
+constexpr u128 ShiftRight(u128 x, int n) {
+  if constexpr (kByHalves) return ShiftRightByHalves(x, n);
+  return x >> n;
+}
+
+// a · b, the whole 128-bit product.
+constexpr u128 MultiplyByHalves(u64 a, u64 b) {
+  const u64 a0 = a & 0xffffffff, a1 = a >> 32, b0 = b & 0xffffffff, b1 = b >> 32;
+  const u64 p00 = a0 * b0, p01 = a0 * b1, p10 = a1 * b0, p11 = a1 * b1;
+  // The middle column: at most 3 · (2^32 - 1), no carry lost.
+  const u64 middle = (p00 >> 32) + (p01 & 0xffffffff) + (p10 & 0xffffffff);
+  return Join(p11 + (p01 >> 32) + (p10 >> 32) + (middle >> 32), (middle << 32) | (p00 & 0xffffffff));
+}
+constexpr u128 Multiply(u64 a, u64 b) {
+  if constexpr (kByHalves) return MultiplyByHalves(a, b);
+  return static_cast<u128>(a) * b;
+}
+
+// (high · 2^64 + low) / d and the remainder, for d >= 2^63 and high < d
+// (the quotient fits 64 bits): the schoolbook division of a four-digit by a
+// two-digit number in base 2^32, each quotient digit estimated from the
+// divisor's first digit and corrected at most twice.
+constexpr u64 DivideByHalves(u64 high, u64 low, u64 d, u64& remainder) {
+  constexpr u64 b = u64{1} << 32;
+  const u64 d1 = d >> 32, d0 = d & 0xffffffff;
+  const u64 n1 = low >> 32, n0 = low & 0xffffffff;
+  u64 q1 = high / d1, r = high - q1 * d1;
+  while (q1 >= b || q1 * d0 > ((r << 32) | n1)) {
+    --q1;
+    r += d1;
+    if (r >= b) break;
+  }
+  const u64 mid = (high << 32) + n1 - q1 * d;  // < d
+  u64 q0 = mid / d1;
+  r = mid - q0 * d1;
+  while (q0 >= b || q0 * d0 > ((r << 32) | n0)) {
+    --q0;
+    r += d1;
+    if (r >= b) break;
+  }
+  remainder = (mid << 32) + n0 - q0 * d;
+  return (q1 << 32) + q0;
+}
+constexpr u64 Divide(u64 high, u64 low, u64 d, u64& remainder) {
+  if constexpr (kByHalves) return DivideByHalves(high, low, d, remainder);
+  const u128 n = Join(high, low);
+  const u64 q = static_cast<u64>(n / d);
+  remainder = static_cast<u64>(n - static_cast<u128>(q) * d);
+  return q;
+}
+
+}  // namespace wide
+
 // The raw fields of an extended number: the significand with its explicit
 // integer bit, and the sign (bit 15) with the biased exponent (bits 0-14).
 struct ExtendedBits {
@@ -55,7 +145,9 @@ class Extended {
     requires(std::is_same_v<T, long double> && std::numeric_limits<long double>::digits == 64)
   Extended(T v) {
     std::memcpy(&m_, &v, 8);
-    std::memcpy(&se_, reinterpret_cast<const unsigned char*>(&v) + 8, 2);
+    std::uint16_t signExp;
+    std::memcpy(&signExp, reinterpret_cast<const unsigned char*>(&v) + 8, 2);
+    se_ = signExp;
   }
 
   static constexpr Extended FromBits(ExtendedBits b) {
@@ -64,7 +156,7 @@ class Extended {
     x.se_ = b.signExp;
     return x;
   }
-  constexpr ExtendedBits Bits() const { return {m_, se_}; }
+  constexpr ExtendedBits Bits() const { return {m_, static_cast<std::uint16_t>(se_)}; }
 
   // Nearest binary64, ties to even (subnormal, infinite or NaN as it falls).
   explicit constexpr operator double() const;
@@ -72,6 +164,9 @@ class Extended {
   constexpr bool IsNan() const { return Exp() == kMaxExp && (m_ << 1) != 0; }
   constexpr bool IsInf() const { return Exp() == kMaxExp && (m_ << 1) == 0; }
   constexpr bool IsZero() const { return m_ == 0 && Exp() != kMaxExp; }
+  constexpr bool IsFinite() const { return Exp() != kMaxExp; }
+  // Finite, not zero, and neither subnormal nor unnormal: the integer bit set.
+  constexpr bool IsNormal() const { return (m_ >> 63) != 0 && Exp() != 0 && Exp() != kMaxExp; }
   constexpr bool Negative() const { return (se_ & 0x8000) != 0; }
 
   constexpr Extended operator-() const { return FromBits({m_, static_cast<std::uint16_t>(se_ ^ 0x8000)}); }
@@ -129,7 +224,7 @@ class Extended {
   static constexpr Extended DefaultNan() { return FromBits({u64{3} << 62, 0xffff}); }
 
  private:
-  constexpr int Exp() const { return se_ & 0x7fff; }
+  constexpr int Exp() const { return static_cast<int>(se_ & 0x7fff); }
   // x = Sig() · 2^Exp2() for finite x.
   constexpr int Exp2() const { return (Exp() == 0 ? 1 : Exp()) - kBias - 63; }
 
@@ -154,17 +249,19 @@ class Extended {
   static constexpr Extended Sum(Extended a, Extended b, bool subtract);
 
   u64 m_ = 0;
-  std::uint16_t se_ = 0;
+  // The sign and the exponent (bits 0-15) in a whole word: a copy of the
+  // number is then two whole-word moves, and where numbers pass through
+  // memory (WebAssembly) a word read never waits for a narrower write.
+  std::uint64_t se_ = 0;
 };
 
 constexpr Extended Extended::Round(bool negative, u128 sig, int exp2, bool sticky) {
   const std::uint16_t sign = negative ? 0x8000 : 0;
   if (sig == 0) return FromBits({0, sign});
   // Put the leading bit at bit 127.
-  int lz = 0;
-  const u64 high = static_cast<u64>(sig >> 64);
-  lz = high != 0 ? std::countl_zero(high) : 64 + std::countl_zero(static_cast<u64>(sig));
-  sig <<= lz;
+  const u64 high = wide::High(sig);
+  const int lz = high != 0 ? std::countl_zero(high) : 64 + std::countl_zero(wide::Low(sig));
+  sig = wide::ShiftLeft(sig, lz);
   exp2 -= lz;
   // value = sig · 2^exp2 = (sig >> 64) · 2^(exp2 + 64); biased exponent:
   int e = exp2 + 64 + 63 + kBias;
@@ -183,8 +280,8 @@ constexpr Extended Extended::Round(bool negative, u128 sig, int exp2, bool stick
     // The round bit is bit 127 (always set): a tie only when nothing below.
     roundUp = (sig << 1) != 0 || sticky;
   } else {
-    m = static_cast<u64>(sig >> shift);
-    const u128 rest = sig << (128 - shift);  // the bits below, left-aligned
+    m = wide::High(sig) >> (shift - 64);
+    const u128 rest = wide::ShiftLeft(sig, 128 - shift);  // the bits below, left-aligned
     const u128 half = u128{1} << 127;
     roundUp = rest > half || (rest == half && (sticky || (m & 1) != 0));
   }
@@ -264,6 +361,39 @@ constexpr Extended::operator double() const {
 
 constexpr Extended Extended::Sum(Extended a, Extended b, bool subtract) {
   if (subtract) b = -b;
+  if (a.Negative() == b.Negative() && a.IsNormal() && b.IsNormal()) {
+    // The usual case, two normal numbers of one sign: the sum's leading bit
+    // is that of the larger one or one place above it (a carry).
+    if (a.Exp() < b.Exp()) {
+      const Extended t = a;
+      a = b;
+      b = t;
+    }
+    const int d = a.Exp() - b.Exp();
+    if (d < 64) {
+      // The significand `high` and the bits below it, `low` (and `sticky`
+      // for the one a carry shifts out).
+      u64 low = d == 0 ? 0 : b.m_ << (64 - d);
+      u64 high = a.m_ + (b.m_ >> d);
+      int e = a.Exp();
+      bool sticky = false;
+      if (high < a.m_) {
+        sticky = (low & 1) != 0;
+        low = (low >> 1) | (high << 63);
+        high = (high >> 1) | (u64{1} << 63);
+        ++e;
+      }
+      constexpr u64 half = u64{1} << 63;
+      if (low > half || (low == half && (sticky || (high & 1) != 0))) {
+        if (++high == 0) {
+          high = half;
+          ++e;
+        }
+      }
+      if (e >= kMaxExp) return Infinity(a.Negative());
+      return FromBits({high, static_cast<std::uint16_t>(e | (a.se_ & 0x8000))});
+    }
+  }
   if (a.IsNan() || b.IsNan()) return PropagateNan(a, b);
   if (a.IsInf() || b.IsInf()) {
     if (a.IsInf() && b.IsInf() && a.Negative() != b.Negative()) return DefaultNan();
@@ -286,8 +416,8 @@ constexpr Extended Extended::Sum(Extended a, Extended b, bool subtract) {
     B = 0;
     sticky = true;
   } else if (d > 0) {
-    sticky = (B << (128 - d)) != 0;
-    B >>= d;
+    sticky = wide::ShiftLeft(B, 128 - d) != 0;
+    B = wide::ShiftRight(B, d);
   }
   const int exp2 = a.Exp2() - 64;
   if (a.Negative() == b.Negative()) {
@@ -306,7 +436,6 @@ constexpr Extended Extended::Sum(Extended a, Extended b, bool subtract) {
 }
 
 constexpr Extended operator*(Extended a, Extended b) {
-  using u128 = Extended::u128;
   if (a.IsNan() || b.IsNan()) return Extended::PropagateNan(a, b);
   const bool negative = a.Negative() != b.Negative();
   if (a.IsInf() || b.IsInf()) {
@@ -314,7 +443,7 @@ constexpr Extended operator*(Extended a, Extended b) {
     return Extended::Infinity(negative);
   }
   if (a.IsZero() || b.IsZero()) return negative ? -Extended() : Extended();
-  return Extended::Round(negative, static_cast<u128>(a.m_) * b.m_, a.Exp2() + b.Exp2(), false);
+  return Extended::Round(negative, wide::Multiply(a.m_, b.m_), a.Exp2() + b.Exp2(), false);
 }
 
 constexpr Extended operator/(Extended a, Extended b) {
@@ -330,17 +459,15 @@ constexpr Extended operator/(Extended a, Extended b) {
   const int la = std::countl_zero(a.m_), lb = std::countl_zero(b.m_);
   const u64 ma = a.m_ << la, mb = b.m_ << lb;
   const int exp2 = (a.Exp2() - la) - (b.Exp2() - lb);
-  // q = ma · 2^64 / mb lies in (2^63, 2^65); one more bit, then the rest.
-  const u128 num = static_cast<u128>(ma) << 64;
-  u128 q = num / mb;
-  u128 r = num - q * mb;
-  q <<= 1;
-  r <<= 1;
-  if (r >= mb) {
-    q |= 1;
-    r -= mb;
-  }
-  return Extended::Round(negative, q, exp2 - 65, r != 0);
+  // q = ma · 2^65 / mb lies in (2^64, 2^66): its top bit (ma >= mb), the
+  // 64 bits of (ma mod mb) · 2^64 / mb, then one more bit and the rest.
+  const u64 top = ma >= mb ? 1 : 0;
+  u64 r = 0;
+  const u64 middle = wide::Divide(top != 0 ? ma - mb : ma, 0, mb, r);
+  const bool last = r >= mb - r;  // 2r >= mb
+  const bool rest = last ? r != mb - r : r != 0;
+  const u128 q = wide::Join((top << 1) | (middle >> 63), (middle << 1) | (last ? 1 : 0));
+  return Extended::Round(negative, q, exp2 - 65, rest);
 }
 
 constexpr Extended RoundToEven(Extended x) {
@@ -375,6 +502,9 @@ inline bool IsInf(long double x) { return __builtin_isinf(x); }
 inline bool SignBit(long double x) { return __builtin_signbit(x) != 0; }
 inline bool IsNan(Extended x) { return x.IsNan(); }
 inline bool IsInf(Extended x) { return x.IsInf(); }
+// Neither infinite nor NaN.
+inline bool IsFinite(long double x) { return __builtin_fabsl(x) <= std::numeric_limits<long double>::max(); }
+constexpr bool IsFinite(Extended x) { return x.IsFinite(); }
 constexpr bool SignBit(Extended x) { return x.Negative(); }
 // Nearest whole number, ties to even.
 inline long double RoundToEven(long double x) { return __builtin_rintl(x); }

@@ -257,11 +257,11 @@ bool Exact15(Real x, Decimal15& out) {
     bool halfOrMore = false;
     if (s >= 0) {
       if (s > 19 || e >= 0 || -e >= 128) return false;
-      u128 num = static_cast<u128>(m) * static_cast<u128>(kPow10U128[s]);
-      int shift = -e;
-      q = num >> shift;
-      u128 rem = num - (q << shift);
-      halfOrMore = rem >= (static_cast<u128>(1) << (shift - 1));
+      // 10^s < 2^64. num >> (-e - 1): q and the top bit of the part cut
+      // off, set when that part is half or more.
+      const u128 halves = wide::ShiftRight(wide::Multiply(m, static_cast<u64>(kPow10U128[s])), -e - 1);
+      q = halves >> 1;
+      halfOrMore = (wide::Low(halves) & 1) != 0;
     } else {
       if (-s > 38 || e > 63) return false;
       // x / 10^-s = num / div with both integers.

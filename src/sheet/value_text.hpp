@@ -126,8 +126,9 @@ void AppendNumber(std::string& out, Real value);
 inline Real RoundHalfEven(Real value) {
   if (!(Abs(value) < static_cast<Real>(std::uint64_t{1} << 63))) [[unlikely]]
     FailRounding();
-  // Adding +0 turns a negative zero (from -0,5 … -0) into 0.
-  return RoundToEven(value) + 0;
+  // A negative zero (from -0,5 … -0) becomes 0.
+  const Real whole = RoundToEven(value);
+  return whole == 0 ? Real(0) : whole;
 }
 
 // Whole-number reading: optional leading blanks, optional sign, digits,
@@ -142,7 +143,7 @@ bool TryReadWholeNumber(std::string_view text, std::int32_t& out) noexcept;
 [[noreturn]] void FailDivision(Real dividend);  // ZeroDivide, or Invalid for 0/0
 
 inline Real CheckFinite(Real r) {
-  if (!(Abs(r) <= std::numeric_limits<Real>::max())) [[unlikely]]
+  if (!IsFinite(r)) [[unlikely]]
     FailNotFinite(r);
   return r;
 }
