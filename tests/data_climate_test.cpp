@@ -1,5 +1,6 @@
 // The city climate table: province list, the rows that are fixed, the bounds
-// and extremes of both tables, the rows that repeat, and the yearly shape.
+// and extremes of both tables, the lookup's values, the rows that repeat,
+// and the yearly shape.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -131,6 +132,17 @@ TEST(ClimateTable, SolarEnergiesAreWholeInBoundsAndPeakInJuly) {
       if (m != kJul) {
         EXPECT_LT(v, kSolarEnergyTable[i][kJul]) << where(i, m) << " is not below July";
       }
+    }
+  }
+}
+
+// The lookup reads the small integers: at run time, too, each gives back its
+// table's double, bit for bit.
+TEST(ClimateTable, TheLookupsValuesAreTheTablesExactly) {
+  for (int i = 0; i < kProvinceCount; ++i) {
+    for (int m = 0; m < 12; ++m) {
+      EXPECT_EQ(gh::data::MainsTemp(i, m), kMainsTempTable[i][m]) << where(i, m);
+      EXPECT_EQ(gh::data::SolarEnergy(i, m), kSolarEnergyTable[i][m]) << where(i, m);
     }
   }
 }

@@ -24,8 +24,8 @@ void ClimateLookup(Sheet& s) {
   int i = s.Selected(cell::City);
   if (i < 0 || i >= data::kProvinceCount) return;
   for (int m = 1; m <= kMonths; ++m) {
-    s.WriteNumber(col::MainsTemp[m], static_cast<Real>(data::kMainsTempTable[i][m - 1]));
-    s.WriteNumber(col::SolarEnergy[m], static_cast<Real>(data::kSolarEnergyTable[i][m - 1]));
+    s.WriteNumber(col::MainsTemp[m], static_cast<Real>(data::MainsTemp(i, m - 1)));
+    s.WriteNumber(col::SolarEnergy[m], static_cast<Real>(data::SolarEnergy(i, m - 1)));
   }
 }
 
@@ -33,7 +33,7 @@ void DistrictLookup(Sheet& s) {
   int i = s.Selected(cell::District);
   if (i < 0 || i >= data::kDistrictCount) return;
   char buf[16];
-  auto res = std::to_chars(buf, buf + sizeof buf, data::kDistricts[static_cast<std::size_t>(i)].percent);
+  auto res = std::to_chars(buf, buf + sizeof buf, data::kDistrictPercents[static_cast<std::size_t>(i)]);
   s.Write(cell::AntifreezeRatio, std::string_view(buf, static_cast<std::size_t>(res.ptr - buf)));
 }
 

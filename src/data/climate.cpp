@@ -203,4 +203,29 @@ constexpr double kSolarEnergyTable[kProvinceCount][12] = {
     {1227, 1865, 2586, 3434, 4253, 4992, 5229, 4746, 3830, 2363, 1417, 1085},  // 80 ZONGULDAK
 };
 
+namespace {
+
+// Each value as a whole number of `unit`, or a failure to compile where a
+// value is none or does not convert back exactly.
+template <typename Whole>
+constexpr std::array<std::array<Whole, 12>, kProvinceCount> Compact(const double (&table)[kProvinceCount][12],
+                                                                    double unit) {
+  std::array<std::array<Whole, 12>, kProvinceCount> compact{};
+  for (int i = 0; i < kProvinceCount; ++i)
+    for (int m = 0; m < 12; ++m) {
+      const double scaled = table[i][m] * unit;
+      const auto whole = static_cast<Whole>(scaled < 0 ? scaled - 0.5 : scaled + 0.5);
+      if (whole / unit != table[i][m]) throw "a value is not a whole number of the unit";
+      compact[i][m] = whole;
+    }
+  return compact;
+}
+
+}  // namespace
+
+constexpr std::array<std::array<std::int16_t, 12>, kProvinceCount> kMainsTempTenths =
+    Compact<std::int16_t>(kMainsTempTable, 10);
+constexpr std::array<std::array<std::uint16_t, 12>, kProvinceCount> kSolarEnergyWhole =
+    Compact<std::uint16_t>(kSolarEnergyTable, 1);
+
 }  // namespace gh::data

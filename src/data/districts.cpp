@@ -1119,6 +1119,15 @@ constexpr std::array<std::string_view, kDistrictCount> ItemTexts(
 constexpr std::array<std::string_view, kDistrictCount> kDistrictItems =
     ItemTexts(kDistricts);
 
+constexpr std::array<unsigned char, kDistrictCount> kDistrictPercents = [] {
+  std::array<unsigned char, kDistrictCount> percents{};
+  for (std::size_t i = 0; i < kDistrictCount; ++i) {
+    if (kDistricts[i].percent < 0 || kDistricts[i].percent > 100) throw "a percentage lies outside 0-100";
+    percents[i] = static_cast<unsigned char>(kDistricts[i].percent);
+  }
+  return percents;
+}();
+
 namespace {
 
 constexpr bool IsHeader(std::string_view text) {

@@ -18,6 +18,10 @@ struct DistrictEntry {
 
 extern const std::array<DistrictEntry, kDistrictCount> kDistricts;
 extern const std::array<std::string_view, kDistrictCount> kDistrictItems;
+// The percentages alone, for the lookup: a program that needs only the
+// list and the lookup links neither kDistricts nor a second copy of its
+// texts.
+extern const std::array<unsigned char, kDistrictCount> kDistrictPercents;
 
 // The position of the province header under which item `position` stands; a
 // header stands under itself. Headers are the items without a lower-case

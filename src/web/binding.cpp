@@ -31,6 +31,9 @@
 #include "sheet/report.hpp"
 #include "sheet/sheet.hpp"
 
+// What runs once per file, print or start-up is built for size.
+#define GH_RARE [[clang::minsize]]
+
 namespace gh::web {
 
 namespace {
@@ -94,7 +97,7 @@ session::CivilDate Today() {
   return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
 }
 
-val Rows(const std::vector<session::DetailRow>& rows) {
+GH_RARE val Rows(const std::vector<session::DetailRow>& rows) {
   val out = val::array();
   for (const auto& r : rows) {
     val row = val::object();
@@ -105,7 +108,7 @@ val Rows(const std::vector<session::DetailRow>& rows) {
   return out;
 }
 
-val Block(const session::QuoteBlock& block) {
+GH_RARE val Block(const session::QuoteBlock& block) {
   val out = val::object();
   out.set("heading", std::string(block.heading));
   val rows = val::array();
@@ -161,14 +164,14 @@ class Page {
   val Recompute() { return Shown(session_.Recompute()); }
 
   // Every cell's text, by control.
-  val Texts() const {
+  GH_RARE val Texts() const {
     val out = val::object();
     for (const CellInfo& c : kCells) out.set(std::string(c.control), session_.Text(c.id));
     return out;
   }
 
   // The file's bytes for the inputs on the page, or {problem}.
-  val Save() const {
+  GH_RARE val Save() const {
     val out = val::object();
     auto bytes = session_.SaveBytes();
     if (auto* problem = std::get_if<session::FileProblem>(&bytes)) {
@@ -182,7 +185,7 @@ class Page {
   // Opens a file's bytes (a Uint8Array, taken as they are: a file that is
   // no UTF-8 is refused, not mended): the sizing entered afresh, or
   // {problem} and nothing changed. `shown` names the file for the person.
-  val Open(const val& array, const std::string& shown) {
+  GH_RARE val Open(const val& array, const std::string& shown) {
     const auto bytes = emscripten::convertJSArrayToNumberVector<std::uint8_t>(array);
     auto opened = session_.OpenBytes(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
     if (auto* problem = std::get_if<session::FileProblem>(&opened)) {
@@ -238,7 +241,7 @@ class Page {
 
   // The question before a report of inputs that make no sense, or null:
   // print as it is, or not at all (İptal, the default), as the window asks.
-  val ImplausibleQuestion() const {
+  GH_RARE val ImplausibleQuestion() const {
     const std::vector<session::Implausible> inputs = session_.ImplausibleInputsNow();
     if (inputs.empty()) return val::null();
     val out = val::object();
@@ -251,7 +254,7 @@ class Page {
   }
 
   // The question before a report of a sheet with stale figures, or null.
-  val ReportQuestion() const {
+  GH_RARE val ReportQuestion() const {
     const auto question = session_.StaleReportQuestionNow();
     if (!question) return val::null();
     val out = val::object();
@@ -265,7 +268,7 @@ class Page {
 
   // The installer's details by their keys (kInstallerFields); a page has
   // no logo file.
-  void SetInstaller(const val& fields) {
+  GH_RARE void SetInstaller(const val& fields) {
     session::Installer installer;
     for (const session::InstallerField& field : session::kInstallerFields) {
       const val value = fields[std::string(field.key)];
@@ -276,7 +279,7 @@ class Page {
 
   // The printed report from the report document: the sheet page's two
   // blocks, the monthly table, the footer line; with a fuel the quote.
-  val Report() const {
+  GH_RARE val Report() const {
     const gh::Report report = session_.ReportModel();
     std::array<bool, kCellSlots> stale{};
     for (CellId c : report.stale) stale[c] = true;
@@ -398,7 +401,7 @@ class Page {
     return out;
   }
   // Adds the current sizing as an option: "" or why not.
-  std::string AddCurrentOption() {
+  GH_RARE std::string AddCurrentOption() {
     const auto added = session_.AddCurrentAsOption();
     const auto* refusal = std::get_if<std::string>(&added);
     return refusal ? *refusal : std::string();
@@ -522,7 +525,7 @@ class Page {
 namespace {
 
 // The tables the page is built from.
-val CellTable() {
+GH_RARE val CellTable() {
   val out = val::array();
   for (const CellInfo& c : kCells) {
     val cell = val::object();
@@ -540,7 +543,7 @@ val CellTable() {
   return out;
 }
 
-val ColumnTable() {
+GH_RARE val ColumnTable() {
   val out = val::array();
   for (std::size_t i = 0; i < kColumns.size(); ++i) {
     const ColumnInfo& c = kColumns[i];
@@ -557,7 +560,7 @@ val ColumnTable() {
   return out;
 }
 
-val FigureTable() {
+GH_RARE val FigureTable() {
   static constexpr std::array<std::string_view, 4> kBlocks{"choices", "collector", "district", "footer"};
   val out = val::array();
   for (const Figure& f : kFigures) {
@@ -569,7 +572,7 @@ val FigureTable() {
   return out;
 }
 
-val Tables() {
+GH_RARE val Tables() {
   val out = val::object();
   out.set("cells", CellTable());
   out.set("columns", ColumnTable());

@@ -335,6 +335,35 @@ def violations(inputs, mains, solar):
     return found
 
 
+# The tables' tail: the values as small integers, derived from the tables
+# above when compiled.
+COMPACT = """namespace {
+
+// Each value as a whole number of `unit`, or a failure to compile where a
+// value is none or does not convert back exactly.
+template <typename Whole>
+constexpr std::array<std::array<Whole, 12>, kProvinceCount> Compact(const double (&table)[kProvinceCount][12],
+                                                                    double unit) {
+  std::array<std::array<Whole, 12>, kProvinceCount> compact{};
+  for (int i = 0; i < kProvinceCount; ++i)
+    for (int m = 0; m < 12; ++m) {
+      const double scaled = table[i][m] * unit;
+      const auto whole = static_cast<Whole>(scaled < 0 ? scaled - 0.5 : scaled + 0.5);
+      if (whole / unit != table[i][m]) throw "a value is not a whole number of the unit";
+      compact[i][m] = whole;
+    }
+  return compact;
+}
+
+}  // namespace
+
+constexpr std::array<std::array<std::int16_t, 12>, kProvinceCount> kMainsTempTenths =
+    Compact<std::int16_t>(kMainsTempTable, 10);
+constexpr std::array<std::array<std::uint16_t, 12>, kProvinceCount> kSolarEnergyWhole =
+    Compact<std::uint16_t>(kSolarEnergyTable, 1);
+"""
+
+
 def render(inputs, mains, solar):
     names = inputs["provinces"]
     out = [
@@ -361,7 +390,7 @@ def render(inputs, mains, solar):
             "constexpr double kSolarEnergyTable[kProvinceCount][12] = {"]
     for i, row in enumerate(solar):
         out.append("    {" + ", ".join(f"{v:4d}" for v in row) + f"}},  // {i} {names[i]}")
-    out += ["};", "", "}  // namespace gh::data", ""]
+    out += ["};", "", COMPACT, "}  // namespace gh::data", ""]
     return "\n".join(out)
 
 
