@@ -20,8 +20,9 @@ python3-selenium and Xvfb.
   whole action in chromium (the engine, the fresh entry for the stale
   marks and the outcome handed to JavaScript, without drawing) and
   engine_bench natively (x87 and portable type).
-- navigation to a painted sizing (a share link, over loopback, cache warm)
-  against the window's start-up to its first full-size frame on Xvfb
+- navigation to a painted sizing (a share link, over loopback, cache warm):
+  performance.now() at the first frame after document.body.dataset.ready is
+  set, against the window's start-up to its first full-size frame on Xvfb
   (bench/window_startup.sh, without a window manager).
 - the page's weight: every file of build-web/site but the font, gzip -9.
 """
@@ -86,11 +87,26 @@ ui.run(() => ui.page.choose('COMBOBOX2', back), 'COMBOBOX2');
 return times;
 """
 
+# The moment the sizing is painted: the first frame after the page says it
+# is ready, noted by a script the browser runs in every new document before
+# the page's own (a script the driver runs once the navigation has returned,
+# after the load event, can come long after that frame and would time the
+# driver instead).
+PAINTED_WATCH = r"""
+new MutationObserver((records, observer) => {
+  if (!document.body || document.body.dataset.ready !== 'true') return;
+  observer.disconnect();
+  requestAnimationFrame(() => {
+    const c = new MessageChannel();
+    c.port1.onmessage = () => { window.ghPainted = performance.now(); };
+    c.port2.postMessage(0);
+  });
+}).observe(document, { attributes: true, subtree: true, attributeFilter: ['data-ready'] });
+"""
+
 PAINTED = r"""
 const done = arguments[arguments.length - 1];
-const wait = () => document.body.dataset.ready === 'true'
-  ? requestAnimationFrame(() => { const c = new MessageChannel(); c.port1.onmessage = () => done(performance.now()); c.port2.postMessage(0); })
-  : setTimeout(wait, 1);
+const wait = () => window.ghPainted !== undefined ? done(window.ghPainted) : setTimeout(wait, 5);
 wait();
 """
 
@@ -135,6 +151,7 @@ def page_figures(site, sizing, rounds):
         options.add_argument("--no-sandbox")
     d = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
     d.set_script_timeout(120)
+    d.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": PAINTED_WATCH})
     try:
         navigations = []
         for i in range(rounds + 1):
