@@ -18,7 +18,7 @@ export async function start(factory, options = {}) {
   performance.mark('gh-start');
   const module = await factory();
   performance.mark('gh-engine');  // compiled and instantiated
-  const tables = module.tables();
+  const tables = JSON.parse(module.tables());  // one string: cheaper than thousands of values
   const page = new module.Page();
   const ui = new SheetPage(page, tables, options);
   performance.mark('gh-built');
