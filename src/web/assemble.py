@@ -70,7 +70,7 @@ def main() -> None:
     engine = pathlib.Path(a.single_engine).read_text(encoding="utf-8")
     maker = (generated / "maker.js").read_text(encoding="utf-8").replace("export const", "const")
     modules = maker + "\n" + inline_modules(page)
-    html = re.sub(r'<link rel="modulepreload" href="[^"]*">\n', "", html)
+    html = re.sub(r'<link rel="(?:module)?preload" href="[^"]*"[^>]*>\n', "", html)
     html = html.replace('<link rel="stylesheet" href="style.css">', "<style>\n" + style + "</style>")
     main = '<script type="module" src="main.js"></script>'
     if main not in html:
