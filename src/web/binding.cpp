@@ -173,6 +173,13 @@ class Page {
     return out;
   }
 
+  // The page's file was downloaded ("Kaydet"): it counts as saved, as the
+  // window's save does.
+  void MarkSaved() { session_.MarkSaved({}); }
+  // True when the inputs differ from those last opened, linked or saved
+  // (then leaving the page asks first, as closing the window does).
+  bool IsModified() const { return session_.IsModified(); }
+
   // Opens a file's bytes (a Uint8Array, taken as they are: a file that is
   // no UTF-8 is refused, not mended): the sizing entered afresh, or
   // {problem} and nothing changed. `shown` names the file for the person.
@@ -689,6 +696,8 @@ EMSCRIPTEN_BINDINGS(gunes_hesap) {
       .function("followInputs", &Page::FollowInputs)
       .function("texts", &Page::Texts)
       .function("save", &Page::Save)
+      .function("markSaved", &Page::MarkSaved)
+      .function("isModified", &Page::IsModified)
       .function("open", &Page::Open)
       .function("itemBeginningWith", &Page::ItemBeginningWith)
       .function("setEconomic", &Page::SetEconomic)

@@ -23,6 +23,7 @@ export async function start(factory, options = {}) {
   const ui = new SheetPage(page, tables, options);
   performance.mark('gh-built');
   window.gunesHesap = ui;  // for the browser tests and the benchmark
+  window.addEventListener('beforeunload', (e) => ui.leaving(e));
   ui.run(() => page.activate(), null);
   const linked = sizingOfHash(location.hash);
   if (linked !== null) ui.openLinked(linked);
@@ -549,6 +550,16 @@ class SheetPage {
     a.click();
     a.remove();
     setTimeout(() => URL.revokeObjectURL(url), 60000);
+    this.page.markSaved();  // the download is the saved file
+  }
+
+  // Leaving the page (closing the tab, reloading, another address) asks
+  // first while the inputs differ from those last opened, linked or saved,
+  // as the window asks on closing.
+  leaving(e) {
+    if (!this.page.isModified()) return;
+    e.preventDefault();
+    e.returnValue = '';  // what browsers before the cancelable event looked at
   }
 
   async openFile(file) {
