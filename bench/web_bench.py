@@ -20,9 +20,11 @@ python3-selenium and Xvfb.
   whole action in chromium (the engine, the fresh entry for the stale
   marks and the outcome handed to JavaScript, without drawing) and
   engine_bench natively (x87 and portable type).
-- navigation to a painted sizing (a share link, over loopback, cache warm)
-  against the window's start-up to its first full-size frame on Xvfb
-  (bench/window_startup.sh, without a window manager).
+- navigation to a painted sizing (a share link, over loopback, cache warm):
+  performance.now() at the first frame after document.body.dataset.ready is
+  set, against the window's start-up to its first full-size frame on Xvfb
+  (bench/window_startup.sh, without a window manager), run in three blocks
+  between the navigations.
 - the page's weight: every file of build-web/site but the font, gzip -9.
 """
 import base64
@@ -30,6 +32,7 @@ import functools
 import gzip
 import http.server
 import json
+import math
 import os
 import pathlib
 import re
@@ -86,11 +89,26 @@ ui.run(() => ui.page.choose('COMBOBOX2', back), 'COMBOBOX2');
 return times;
 """
 
+# The moment the sizing is painted: the first frame after the page says it
+# is ready, noted by a script the browser runs in every new document before
+# the page's own (a script the driver runs once the navigation has returned,
+# after the load event, can come long after that frame and would time the
+# driver instead).
+PAINTED_WATCH = r"""
+new MutationObserver((records, observer) => {
+  if (!document.body || document.body.dataset.ready !== 'true') return;
+  observer.disconnect();
+  requestAnimationFrame(() => {
+    const c = new MessageChannel();
+    c.port1.onmessage = () => { window.ghPainted = performance.now(); };
+    c.port2.postMessage(0);
+  });
+}).observe(document, { attributes: true, subtree: true, attributeFilter: ['data-ready'] });
+"""
+
 PAINTED = r"""
 const done = arguments[arguments.length - 1];
-const wait = () => document.body.dataset.ready === 'true'
-  ? requestAnimationFrame(() => { const c = new MessageChannel(); c.port1.onmessage = () => done(performance.now()); c.port2.postMessage(0); })
-  : setTimeout(wait, 1);
+const wait = () => window.ghPainted !== undefined ? done(window.ghPainted) : setTimeout(wait, 5);
 wait();
 """
 
@@ -118,7 +136,7 @@ def engine_sizing(tool):
     return data
 
 
-def page_figures(site, sizing, rounds):
+def page_figures(site, sizing, rounds, between=lambda navigations: None):
     handler = functools.partial(Quiet, directory=str(site))
     server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
     threading.Thread(target=server.serve_forever, daemon=True).start()
@@ -135,6 +153,7 @@ def page_figures(site, sizing, rounds):
         options.add_argument("--no-sandbox")
     d = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
     d.set_script_timeout(120)
+    d.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": PAINTED_WATCH})
     try:
         navigations = []
         for i in range(rounds + 1):
@@ -143,6 +162,7 @@ def page_figures(site, sizing, rounds):
             t = d.execute_async_script(PAINTED)
             if i:  # the first fills the caches
                 navigations.append(t)
+                between(len(navigations))
         keys = d.execute_async_script(MEASURE_KEYS, rounds * 4)
         province = d.execute_script(MEASURE_PROVINCE, rounds * 2)
     finally:
@@ -161,11 +181,12 @@ def bench_median(program, pattern, env=None):
     return median([b["real_time"] * unit[b["time_unit"]] for b in rows])  # µs
 
 
-def window_startup(build, runs):
+def window_startups(build, runs):
+    """The window's start-ups without a window manager, each run's (ms)."""
     out = subprocess.run(["bash", str(ROOT / "bench/window_startup.sh"), str(build / "src/app/gunes-hesap"), str(runs)],
                          capture_output=True, text=True, check=True).stdout
-    m = re.search(r"without a window manager: start-up to the full-size frame \(ms\), \d+ runs: median ([\d.]+)", out)
-    return float(m.group(1))
+    m = re.search(r"without a window manager: start-up to the full-size frame \(ms\), \d+ runs: .*; each: ([\d. ]+)", out)
+    return [float(t) for t in m.group(1).split()]
 
 
 def weight(site):
@@ -181,7 +202,14 @@ def main():
     build = pathlib.Path(sys.argv[2] if len(sys.argv) > 2 else "build").resolve()
     rounds = int(sys.argv[3]) if len(sys.argv) > 3 else 15
     sizing = engine_sizing(str(build / "src/cli/gunes-hesap-cli"))
-    page = page_figures(build_web / "site", sizing, rounds)
+    # The window's start-ups come in three blocks between the page's
+    # navigations, so that a load on the machine that changes during the
+    # run weighs on both alike.
+    startups = []
+    block = max(1, rounds // 3)
+    runs = max(2, math.ceil(max(5, rounds // 2) / 3))
+    page = page_figures(build_web / "site", sizing, rounds,
+                        lambda done: startups.extend(window_startups(build, runs)) if done % block == 0 else None)
     offscreen = dict(os.environ, QT_QPA_PLATFORM="offscreen")
     subprocess.run(["cmake", "--build", str(build_web), "--target", "gh_web_province_loop"], check=True,
                    capture_output=True, env=dict(os.environ, NODE_PATH="/usr/share/nodejs"))
@@ -195,7 +223,7 @@ def main():
     native = bench_median(str(build / "bench/engine_bench"), "^ProvinceChange/")
     portable = bench_median(str(build / "bench/engine_bench_portable"), "^ProvinceChange/")
     window_key = bench_median(str(build / "bench/ui_province_bench"), "^PersonsKey/", offscreen) / 1000
-    startup = window_startup(build, max(5, rounds // 2))
+    startup = median(startups)
     kb = weight(build_web / "site") / 1024
     print(f"keystroke (KİŞİ SAYISI 4 <-> 45): page {page['key_sync_ms']:.2f} ms to laid out, "
           f"{page['key_painted_ms']:.2f} ms to the next painted frame; window {window_key:.2f} ms; "

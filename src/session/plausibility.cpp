@@ -2,6 +2,9 @@
 
 #include <array>
 #include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "data/climate.hpp"
 #include "data/districts.hpp"
@@ -28,14 +31,19 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 4> kOtherNam
 }};
 
 std::array<std::size_t, data::kProvinceCount> MakeDistrictEntries() {
+  // The district list's own entries of provinces, each name's key made once
+  // (not once for every province: the list has about a thousand items).
+  std::vector<std::pair<std::u32string, std::size_t>> provinceEntries;
+  for (std::size_t i = 0; i < data::kDistrictItems.size(); ++i)
+    if (data::DistrictProvince(i) == i) provinceEntries.emplace_back(NameKey(data::kDistrictItems[i]), i);
   std::array<std::size_t, data::kProvinceCount> entries{};
   for (std::size_t city = 0; city < entries.size(); ++city) {
     std::string_view name = data::kProvinceItems[city];
     for (const auto& [cityName, listName] : kOtherNames)
       if (cityName == name) name = listName;
     const std::u32string key = NameKey(name);
-    for (std::size_t i = 0; i < data::kDistrictItems.size(); ++i)
-      if (data::DistrictProvince(i) == i && NameKey(data::kDistrictItems[i]) == key) entries[city] = i;
+    for (const auto& [entryKey, i] : provinceEntries)
+      if (entryKey == key) entries[city] = i;
   }
   return entries;
 }

@@ -70,7 +70,10 @@ def main() -> None:
     engine = pathlib.Path(a.single_engine).read_text(encoding="utf-8")
     maker = (generated / "maker.js").read_text(encoding="utf-8").replace("export const", "const")
     modules = maker + "\n" + inline_modules(page)
-    html = re.sub(r'<link rel="modulepreload" href="[^"]*">\n', "", html)
+    html = re.sub(r'<link rel="(?:module)?preload" href="[^"]*"[^>]*>\n', "", html)
+    html, compiles = re.subn(r'<script id="engine-compile">\n.*?</script>\n', "", html, flags=re.S)
+    if compiles != 1:
+        raise SystemExit("index.html: the engine's early compile is not where assemble.py expects it")
     html = html.replace('<link rel="stylesheet" href="style.css">', "<style>\n" + style + "</style>")
     main = '<script type="module" src="main.js"></script>'
     if main not in html:

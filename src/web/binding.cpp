@@ -40,12 +40,6 @@ namespace {
 
 using emscripten::val;
 
-val Strings(std::span<const std::string_view> texts) {
-  val out = val::array();
-  for (std::string_view t : texts) out.call<void>("push", std::string(t));
-  return out;
-}
-
 val Controls(std::span<const CellId> cells) {
   val out = val::array();
   for (CellId c : cells) out.call<void>("push", std::string(Info(c).control));
@@ -182,11 +176,20 @@ class Page {
     return out;
   }
 
+  // The page's file was downloaded ("Kaydet"): it counts as saved, as the
+  // window's save does.
+  void MarkSaved() { session_.MarkSaved({}); }
+  // True when the inputs differ from those last opened, linked or saved
+  // (then leaving the page asks first, as closing the window does).
+  bool IsModified() const { return session_.IsModified(); }
+
   // Opens a file's bytes (a Uint8Array, taken as they are: a file that is
   // no UTF-8 is refused, not mended): the sizing entered afresh, or
   // {problem} and nothing changed. `shown` names the file for the person.
   GH_RARE val Open(const val& array, const std::string& shown) {
-    const auto bytes = emscripten::convertJSArrayToNumberVector<std::uint8_t>(array);
+    // Copied in one go into memory of the module's (not byte by byte).
+    std::vector<std::uint8_t> bytes(array["length"].as<std::size_t>());
+    val(emscripten::typed_memory_view(bytes.size(), bytes.data())).call<void>("set", array);
     auto opened = session_.OpenBytes(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
     if (auto* problem = std::get_if<session::FileProblem>(&opened)) {
       val out = val::object();
@@ -524,112 +527,161 @@ class Page {
 
 namespace {
 
-// The tables the page is built from.
-GH_RARE val CellTable() {
-  val out = val::array();
-  for (const CellInfo& c : kCells) {
-    val cell = val::object();
-    cell.set("control", std::string(c.control));
-    cell.set("name", std::string(c.name));
-    cell.set("month", c.month);
-    cell.set("label", std::string(c.label));
-    cell.set("title", CellTitle(c.id));
-    cell.set("list", c.kind == CellKind::List);
-    cell.set("input", c.entry == Entry::Input);
-    cell.set("start", std::string(c.startText));
-    cell.set("items", Strings(c.items));
-    out.call<void>("push", cell);
+// The tables the page is built from, as JSON text that the page parses
+// once: one string crosses to JavaScript instead of some five thousand
+// values, each of which would cost a conversion of its own.
+class Json {
+ public:
+  Json& Open(char bracket) {
+    Comma();
+    out_ += bracket;
+    first_ = true;
+    return *this;
   }
-  return out;
+  Json& Close(char bracket) {
+    out_ += bracket;
+    first_ = false;
+    return *this;
+  }
+  Json& Key(std::string_view key) {
+    Text(key);
+    out_ += ':';
+    first_ = true;
+    return *this;
+  }
+  Json& Text(std::string_view text) {
+    Comma();
+    out_ += '"';
+    for (const char ch : text) {
+      const auto b = static_cast<unsigned char>(ch);
+      if (ch == '"' || ch == '\\') {
+        out_ += '\\';
+        out_ += ch;
+      } else if (b < 0x20) {
+        static constexpr char kHex[] = "0123456789abcdef";
+        out_ += "\\u00";
+        out_ += kHex[b >> 4];
+        out_ += kHex[b & 15];
+      } else {
+        out_ += ch;
+      }
+    }
+    out_ += '"';
+    return *this;
+  }
+  Json& Flag(bool on) {
+    Comma();
+    out_ += on ? "true" : "false";
+    return *this;
+  }
+  Json& Number(int n) {
+    Comma();
+    out_ += std::to_string(n);
+    return *this;
+  }
+  Json& Texts(std::span<const std::string_view> texts) {
+    Open('[');
+    for (std::string_view t : texts) Text(t);
+    return Close(']');
+  }
+  std::string Take() { return std::move(out_); }
+
+ private:
+  void Comma() {
+    if (!first_) out_ += ',';
+    first_ = false;
+  }
+
+  std::string out_;
+  bool first_ = true;
+};
+
+GH_RARE void CellTable(Json& json) {
+  json.Open('[');
+  for (const CellInfo& c : kCells) {
+    json.Open('{');
+    json.Key("control").Text(c.control).Key("name").Text(c.name).Key("month").Number(c.month);
+    json.Key("label").Text(c.label).Key("title").Text(CellTitle(c.id));
+    json.Key("list").Flag(c.kind == CellKind::List).Key("input").Flag(c.entry == Entry::Input);
+    json.Key("start").Text(c.startText).Key("items").Texts(c.items);
+    json.Close('}');
+  }
+  json.Close(']');
 }
 
-GH_RARE val ColumnTable() {
-  val out = val::array();
+GH_RARE void ColumnTable(Json& json) {
+  json.Open('[');
   for (std::size_t i = 0; i < kColumns.size(); ++i) {
     const ColumnInfo& c = kColumns[i];
-    val column = val::object();
-    column.set("name", std::string(c.name));
-    column.set("heading", Strings(c.heading));
-    column.set("title", ColumnHeading(i));
-    val cells = val::array();
-    for (int m = 1; m <= kMonths; ++m) cells.call<void>("push", std::string(Info(c.column[m]).control));
-    column.set("cells", cells);
-    column.set("input", c.entry == Entry::Input);
-    out.call<void>("push", column);
+    json.Open('{');
+    json.Key("name").Text(c.name).Key("heading").Texts(c.heading).Key("title").Text(ColumnHeading(i));
+    json.Key("cells").Open('[');
+    for (int m = 1; m <= kMonths; ++m) json.Text(Info(c.column[m]).control);
+    json.Close(']');
+    json.Key("input").Flag(c.entry == Entry::Input);
+    json.Close('}');
   }
-  return out;
+  json.Close(']');
 }
 
-GH_RARE val FigureTable() {
+GH_RARE void FigureTable(Json& json) {
   static constexpr std::array<std::string_view, 4> kBlocks{"choices", "collector", "district", "footer"};
-  val out = val::array();
+  json.Open('[');
   for (const Figure& f : kFigures) {
-    val figure = val::object();
-    figure.set("control", std::string(Info(f.cell).control));
-    figure.set("block", std::string(kBlocks[static_cast<std::size_t>(f.block)]));
-    out.call<void>("push", figure);
+    json.Open('{');
+    json.Key("control").Text(Info(f.cell).control).Key("block").Text(kBlocks[static_cast<std::size_t>(f.block)]);
+    json.Close('}');
   }
-  return out;
+  json.Close(']');
 }
 
-GH_RARE val Tables() {
-  val out = val::object();
-  out.set("cells", CellTable());
-  out.set("columns", ColumnTable());
-  out.set("figures", FigureTable());
-  out.set("tabOrder", Controls(session::kTabOrder));
-  out.set("staleWords", std::string(session::text::kStaleWords));
-  val installer = val::array();  // the installer's details a page keeps (a logo is a file: none)
+GH_RARE std::string Tables() {
+  Json json;
+  json.Open('{');
+  CellTable(json.Key("cells"));
+  ColumnTable(json.Key("columns"));
+  FigureTable(json.Key("figures"));
+  json.Key("tabOrder").Open('[');
+  for (CellId c : session::kTabOrder) json.Text(Info(c).control);
+  json.Close(']');
+  json.Key("staleWords").Text(session::text::kStaleWords);
+  json.Key("installerFields").Open('[');  // the installer's details a page keeps (a logo is a file: none)
   for (const session::InstallerField& field : session::kInstallerFields) {
     if (field.part == &session::Installer::logo) continue;
-    val row = val::array();
-    row.call<void>("push", std::string(field.key));
-    row.call<void>("push", std::string(field.caption));
-    installer.call<void>("push", row);
+    json.Open('[').Text(field.key).Text(field.caption).Close(']');
   }
-  out.set("installerFields", installer);
-  val chart = val::object();
-  chart.set("title", std::string(session::kChartTitle));
-  chart.set("required", std::string(session::kRequiredLegend));
-  chart.set("system", std::string(session::kSystemLegend));
-  chart.set("coverage", std::string(session::kCoverageLegend));
-  chart.set("unit", std::string(session::kEnergyUnit));
-  chart.set("none", std::string(session::kNoFigures));
-  val abbreviations = val::array();
-  for (const char* m : session::kMonthAbbreviations) abbreviations.call<void>("push", std::string(m));
-  chart.set("months", abbreviations);
-  out.set("chart", chart);
-  out.set("months", Strings(kMonthNames));
-  out.set("monthsHeading", std::string(kMonthsHeading));
-  out.set("collectorHeading", std::string(kCollectorHeading));
-  val economic = val::array();
+  json.Close(']');
+  json.Key("chart").Open('{');
+  json.Key("title").Text(session::kChartTitle).Key("required").Text(session::kRequiredLegend);
+  json.Key("system").Text(session::kSystemLegend).Key("coverage").Text(session::kCoverageLegend);
+  json.Key("unit").Text(session::kEnergyUnit).Key("none").Text(session::kNoFigures);
+  json.Key("months").Open('[');
+  for (const char* m : session::kMonthAbbreviations) json.Text(m);
+  json.Close(']').Close('}');
+  json.Key("months").Texts(kMonthNames);
+  json.Key("monthsHeading").Text(kMonthsHeading).Key("collectorHeading").Text(kCollectorHeading);
+  json.Key("economicInputs").Open('[');
   for (const auto& e : session::kEconomicInputs) {
-    val row = val::object();
-    row.set("key", std::string(e.fileKey));
-    row.set("caption", std::string(e.caption));
-    row.set("kind", static_cast<int>(e.kind));
-    row.set("placeholder", std::string(e.defaultText));  // what an empty box stands for
-    economic.call<void>("push", row);
+    json.Open('{').Key("key").Text(e.fileKey).Key("caption").Text(e.caption);
+    json.Key("kind").Number(static_cast<int>(e.kind));
+    json.Key("placeholder").Text(e.defaultText);  // what an empty box stands for
+    json.Close('}');
   }
-  out.set("economicInputs", economic);
-  val fuels = val::array();
-  for (const auto& f : session::kFuels) {
-    val fuel = val::object();
-    fuel.set("key", std::string(f.key));
-    fuel.set("name", std::string(f.name));
-    fuel.set("unit", std::string(f.unit));
-    fuels.call<void>("push", fuel);
-  }
-  out.set("fuels", fuels);
-  val units = val::object();
+  json.Close(']');
+  json.Key("fuels").Open('[');
+  for (const auto& f : session::kFuels)
+    json.Open('{').Key("key").Text(f.key).Key("name").Text(f.name).Key("unit").Text(f.unit).Close('}');
+  json.Close(']');
+  json.Key("economicUnits").Open('{');
   for (std::size_t row = 0; row < session::kEconomicInputCount; ++row) {
-    val byFuel = val::object();
-    byFuel.set("", session::EconomicUnit(row, std::nullopt));
-    for (const auto& f : session::kFuels) byFuel.set(std::string(f.key), session::EconomicUnit(row, f.fuel));
-    units.set(std::string(session::kEconomicInputs[row].fileKey), byFuel);
+    json.Key(session::kEconomicInputs[row].fileKey).Open('{');
+    json.Key("").Text(session::EconomicUnit(row, std::nullopt));
+    for (const auto& f : session::kFuels) json.Key(f.key).Text(session::EconomicUnit(row, f.fuel));
+    json.Close('}');
   }
-  out.set("economicUnits", units);
-  return out;
+  json.Close('}');
+  json.Close('}');
+  return json.Take();
 }
 
 }  // namespace
@@ -647,6 +699,8 @@ EMSCRIPTEN_BINDINGS(gunes_hesap) {
       .function("followInputs", &Page::FollowInputs)
       .function("texts", &Page::Texts)
       .function("save", &Page::Save)
+      .function("markSaved", &Page::MarkSaved)
+      .function("isModified", &Page::IsModified)
       .function("open", &Page::Open)
       .function("itemBeginningWith", &Page::ItemBeginningWith)
       .function("setEconomic", &Page::SetEconomic)

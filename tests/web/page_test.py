@@ -583,6 +583,28 @@ class PageTest:
             if len(self.state()["stale"]) != stale:
                 self.fail(f"print question: answer {answer} leaves {len(self.state()['stale'])} stale figures")
 
+    def test_leaving_asks_about_unsaved_input(self):
+        """Leaving the page (a cancelable beforeunload, as closing the tab or
+        reloading sends) asks first only while the inputs differ from those
+        last opened, linked or saved with Kaydet, as closing the window does."""
+        d = self.driver
+        asks = lambda: d.execute_script(
+            "const e = new Event('beforeunload', {cancelable: true}); window.dispatchEvent(e); return e.defaultPrevented")
+        typed = lambda selector, text: lambda: d.execute_script(
+            "const b = document.querySelector(arguments[0]); b.value = arguments[1];"
+            "b.dispatchEvent(new InputEvent('input', {bubbles: true}));", selector, text)
+        link = self.link(self.site.url + "index.html", self.readme_file().read_bytes())
+        for step, action, want in (
+                ("a new page", lambda: self.load(self.site.url + "index.html"), False),
+                ("KİŞİ SAYISI typed", typed('[data-cell="Edit3"]', "4"), True),
+                ("Kaydet", lambda: d.find_element(By.XPATH, "//nav//button[text()='Kaydet']").click(), False),
+                ("a price typed in Ekonomi", typed('[data-economic="price"]', "45000"), True),
+                ("a share link opened", lambda: self.load(link), False),
+                ("the link's persons typed", typed('[data-cell="Edit3"]', "6"), True)):
+            action()
+            if asks() != want:
+                self.fail(f"leaving after {step}: {'asks' if not want else 'does not ask'}")
+
     def readme_file(self):
         path = self.work / "readme-link.gunes"
         if not path.exists():
@@ -657,7 +679,7 @@ def main():
     test = PageTest(sys.argv[1], sys.argv[2])
     started = time.monotonic()
     try:
-        for name in ("test_golden_scripts", "test_keys_and_messages", "test_any_text", "test_keyboard_and_save", "test_share_links", "test_refused_links", "test_sense_and_surplus", "test_options", "test_print_asks_about_inputs_that_make_no_sense", "test_print_asks_about_stale_figures", "test_fuel_named_in_a_file", "test_phone",
+        for name in ("test_golden_scripts", "test_keys_and_messages", "test_any_text", "test_keyboard_and_save", "test_share_links", "test_refused_links", "test_sense_and_surplus", "test_options", "test_print_asks_about_inputs_that_make_no_sense", "test_print_asks_about_stale_figures", "test_fuel_named_in_a_file", "test_leaving_asks_about_unsaved_input", "test_phone",
                      "test_one_file", "test_offline"):
             try:
                 getattr(test, name)()

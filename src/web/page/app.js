@@ -18,11 +18,12 @@ export async function start(factory, options = {}) {
   performance.mark('gh-start');
   const module = await factory();
   performance.mark('gh-engine');  // compiled and instantiated
-  const tables = module.tables();
+  const tables = JSON.parse(module.tables());  // one string: cheaper than thousands of values
   const page = new module.Page();
   const ui = new SheetPage(page, tables, options);
   performance.mark('gh-built');
   window.gunesHesap = ui;  // for the browser tests and the benchmark
+  window.addEventListener('beforeunload', (e) => ui.leaving(e));
   ui.run(() => page.activate(), null);
   const linked = sizingOfHash(location.hash);
   if (linked !== null) ui.openLinked(linked);
@@ -34,12 +35,20 @@ export async function start(factory, options = {}) {
     navigator.serviceWorker.register('sw.js').catch(() => {});
   }
   document.body.dataset.ready = 'true';
-  requestAnimationFrame(() => setTimeout(() => {
-    for (const list of ui.lists.values()) list.populate();
+  // The rest of the page at the start of the frame after its first (so that
+  // it holds up neither that frame nor what comes right after it); `lists`
+  // tells the browser tests that everything is there.
+  requestAnimationFrame(() => requestAnimationFrame(() => {
+    ui.complete();
     document.body.dataset.lists = 'ready';
-  }, 0));
+  }));
   return ui;
 }
+
+// Events that come before anything of the person's reaches the page (a key,
+// a click or touch, a wheel, a file dragged in, printing): the first of them
+// completes the page at once if its first frame has not yet been followed.
+const FIRST_INPUTS = ['keydown', 'pointerdown', 'mousedown', 'touchstart', 'wheel', 'dragenter', 'focusin', 'beforeprint'];
 
 class SheetPage {
   constructor(page, tables, options) {
@@ -146,11 +155,12 @@ class SheetPage {
     this.chart.setAttribute('class', 'chart');
     const chartBox = el('figure', { class: 'chart-box' }, this.chart);
 
+    // The Ekonomi and Seçenekler sections, below the sizing, come with complete().
     const main = el('main', { id: 'sheet' }, header,
       el('div', { class: 'body' },
         el('div', { class: 'table-and-footer' }, el('div', { class: 'table-scroll', tabindex: '-1' }, table), footer),
-        chartBox),
-      this.buildEconomics(), this.buildOptions());
+        chartBox));
+    this.main = main;
     this.live = el('div', { class: 'visually-hidden', 'aria-live': 'polite', role: 'status' });
     this.report = el('section', { id: 'report', 'aria-hidden': 'true' });
     document.body.replaceChildren(el('header', { class: 'top' }, el('h1', { text: 'gunes-hesap' }), toolbar), main, this.live, this.report);
@@ -163,12 +173,29 @@ class SheetPage {
     window.addEventListener('beforeprint', () => this.buildReport());
     window.matchMedia('print').addEventListener('change', (e) => e.matches && this.buildReport());
     document.addEventListener('keydown', (e) => this.shortcut(e));
+    this.completeFirst = () => this.complete();
+    for (const type of FIRST_INPUTS) window.addEventListener(type, this.completeFirst, { capture: true });
     document.addEventListener('dragover', (e) => e.preventDefault());
     document.addEventListener('drop', (e) => {
       e.preventDefault();
       const f = e.dataTransfer && e.dataTransfer.files[0];
       if (f) this.openFile(f);
     });
+  }
+
+  // What lies below the sizing (the Ekonomi and Seçenekler sections, with the
+  // session's economic inputs and the installer kept in the browser) and the
+  // lists' items: made once, after the page's first frame or before the
+  // first input of the person's, whichever comes first (start, FIRST_INPUTS).
+  complete() {
+    if (this.completed) return;
+    this.completed = true;
+    for (const type of FIRST_INPUTS) window.removeEventListener(type, this.completeFirst, { capture: true });
+    this.main.append(this.buildEconomics(), this.buildOptions());
+    this.showEconomicInputs(this.page.economicTexts());
+    this.showEconomics();
+    this.showOptions();
+    for (const list of this.lists.values()) list.populate();
   }
 
   buildTable() {
@@ -439,8 +466,10 @@ class SheetPage {
   // The chart, the economics and the printed report follow every action.
   refresh() {
     drawChart(this.chart, this.page.chart(), this.tables.chart);
-    this.showEconomics();
-    this.showOptions();
+    if (this.completed) {  // else shown as complete() makes them
+      this.showEconomics();
+      this.showOptions();
+    }
     this.reportDue = true;
   }
 
@@ -521,6 +550,16 @@ class SheetPage {
     a.click();
     a.remove();
     setTimeout(() => URL.revokeObjectURL(url), 60000);
+    this.page.markSaved();  // the download is the saved file
+  }
+
+  // Leaving the page (closing the tab, reloading, another address) asks
+  // first while the inputs differ from those last opened, linked or saved,
+  // as the window asks on closing.
+  leaving(e) {
+    if (!this.page.isModified()) return;
+    e.preventDefault();
+    e.returnValue = '';  // what browsers before the cancelable event looked at
   }
 
   async openFile(file) {
@@ -534,15 +573,21 @@ class SheetPage {
       showNotice(outcome.problem, back);
       return;
     }
-    for (const [key, text] of Object.entries(outcome.economics)) {
+    this.showEconomicInputs(outcome.economics);
+    this.show(outcome, null, back);
+  }
+
+  // The economic boxes with the session's texts (by file key).
+  showEconomicInputs(texts) {
+    if (!this.completed) return;  // complete() shows them
+    for (const [key, text] of Object.entries(texts)) {
       const box = this.economicBoxes.get(key);
       if (box) box.value = text;
     }
     // A file may name the fuel in its own words: the list shows the fuel meant.
     const fuel = this.economicBoxes.get('fuel');
-    if (fuel.value !== outcome.economics.fuel) fuel.value = this.page.economics().fuel;
+    if (fuel.value !== texts.fuel) fuel.value = this.page.economics().fuel;
     this.updateEconomicLabels();
-    this.show(outcome, null, back);
   }
 
   openLinked(text) {
@@ -590,6 +635,7 @@ class SheetPage {
   // the chart; with a fuel a second page with the quote. Made when the page
   // is printed, not at every keystroke.
   buildReport() {
+    this.complete();  // the installer's letterhead
     if (!this.reportDue) return;
     this.reportDue = false;
     this.report.replaceChildren(...this.reportPages());

@@ -4,6 +4,15 @@ const CACHE = 'gunes-hesap-' + "@VERSION@";
 const FILES = [/* @FILES@ */];
 
 self.addEventListener('install', (event) => {
+  // The page's own files straight from the cache, without starting this
+  // script for each (where the browser can): a page's address with a query
+  // is left to the fetch handler below, which ignores the query.
+  if (event.addRoutes && self.URLPattern) {
+    const page = new URLPattern({ protocol: location.protocol.slice(0, -1), hostname: location.hostname,
+                                  port: location.port, search: '' });
+    event.addRoutes([{ condition: { requestMethod: 'GET', urlPattern: page }, source: { cacheName: CACHE } }])
+      .catch(() => {});  // then the fetch handler serves them all
+  }
   event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(FILES)).then(() => self.skipWaiting()));
 });
 
