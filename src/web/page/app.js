@@ -3,7 +3,7 @@
 // outcome (changed texts, chosen items, messages, the focus, stale
 // figures) is shown here and nothing is computed in JavaScript.
 import { maker } from './maker.js';
-import { el, showText, showLine } from './text.js';
+import { el, showText, showLine, unpack } from './text.js';
 import { drawChart } from './chart.js';
 import { shareLink, decodeSizing, sizingOfHash } from './share.js';
 import { showMessages, showNotice, ask, dialogOpen, inDialog } from './dialog.js';
@@ -314,10 +314,14 @@ class SheetPage {
   showOptions() {
     const o = this.page.options();
     this.options = o;
-    const grid = [
-      [['', null], ...o.columns.map((c) => c.recommended ? [`${c.name} (önerilen)`, 'recommended'] : [c.name, null])],
-      ...o.rows.map((r) => [[r.unit ? `${r.caption} (${r.unit})` : r.caption, null],
-        ...r.texts.map((t, i) => r.best[i] ? [`${t} ★`, 'best'] : [t, null])])];
+    const grid = [[['', null], ...o.columns.map((c) => c.recommended ? [`${c.name} (önerilen)`, 'recommended'] : [c.name, null])]];
+    // Each row packed as its caption, unit, best columns ("1" or "0" each) and texts.
+    const packed = unpack(o.rows), n = o.columns.length;
+    for (let i = 0; i < packed.length; i += 3 + n) {
+      const [caption, unit, best] = packed.slice(i, i + 3);
+      grid.push([[unit ? `${caption} (${unit})` : caption, null],
+        ...packed.slice(i + 3, i + 3 + n).map((t, c) => best[c] === '1' ? [`${t} ★`, 'best'] : [t, null])]);
+    }
     const lines = this.optionsTable.rows;
     if (lines.length !== grid.length || grid.some((line, r) => lines[r].cells.length !== line.length)) {
       const [head, ...rows] = grid;
@@ -489,13 +493,15 @@ class SheetPage {
     const e = this.page.economics();
     this.economics = e;
     if (!this.economicFigures.childElementCount) {
-      this.economicFigures.append(...e.figures.flatMap((f) => [
+      this.economicFigures.append(...this.tables.economicFigures.flatMap((f) => [
         el('dt', { text: f.caption }), el('dd', { 'data-economic-figure': f.key })]));
     }
-    const boxes = this.economicFigures.children;
-    e.figures.forEach((f, i) => {  // only what changed is touched
-      showText(boxes[2 * i + 1], f.unit && f.text !== '—' ? `${f.text} ${f.unit}` : f.text);
-    });
+    // Each figure's text and unit, in the order of the figures' table.
+    const figures = unpack(e.figures), boxes = this.economicFigures.children;
+    for (let i = 0; i < figures.length; i += 2) {  // only what changed is touched
+      const [text, unit] = figures.slice(i, i + 2);
+      showText(boxes[i + 1], unit && text !== '—' ? `${text} ${unit}` : text);
+    }
     const problems = e.problems.map((p) => p.message).join('\n');
     if (problems !== this.shownProblems) {
       this.shownProblems = problems;

@@ -4,7 +4,7 @@
 // texts and its description in words come from the report document
 // (binding.cpp, Page.chart); this file only draws them.
 
-import { showText } from './text.js';
+import { showText, unpack } from './text.js';
 
 const colours = { required: 'rgb(178,58,52)', system: 'rgb(31,78,150)', coverage: 'rgb(22,120,48)' };
 const NS = 'http://www.w3.org/2000/svg';
@@ -78,13 +78,15 @@ const show = (e, on) => (on ? e.hasAttribute('display') && e.removeAttribute('di
 // chart: Page.chart(); texts: tables.chart.
 export function drawChart(svg, chart, texts) {
   const parts = svg.gh || build(svg, texts);
-  const value = (k, m) => chart[k][m];
+  // The three series month by month in one array, NaN where there is no figure.
+  const at = { required: 0, system: 12, coverage: 24 };
+  const value = (k, m) => (Number.isNaN(chart.values[at[k] + m]) ? null : chart.values[at[k] + m]);
   show(parts.none, !chart.any);
   show(parts.figures, chart.any);
   set(svg, 'aria-label', chart.description);
   if (!chart.any) return;
   const e = chart.energy, c = chart.coverageAxis;
-  const energyTicks = e.ticks, coverageTicks = c.ticks;
+  const energyTicks = unpack(e.ticks), coverageTicks = unpack(c.ticks);
   const y = (v) => TOP + PLOT_H - ((v - e.low) / (e.high - e.low)) * PLOT_H;
   const cy = (v) => TOP + PLOT_H - ((v - c.low) / (c.high - c.low)) * PLOT_H;
   // As many gridlines as the axes have steps; the coverage shares them.

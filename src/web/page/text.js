@@ -29,3 +29,15 @@ export function showLine(e, text) {
   showText(e, text);
   if (e.hidden !== !text) e.hidden = !text;
 }
+
+// Texts the binding packed into one string: each as its length, ':' and the
+// text.
+export function unpack(packed) {
+  const texts = [];
+  for (let i = 0; i < packed.length;) {
+    const colon = packed.indexOf(':', i), end = colon + 1 + Number(packed.slice(i, colon));
+    texts.push(packed.slice(colon + 1, end));
+    i = end;
+  }
+  return texts;
+}
