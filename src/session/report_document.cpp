@@ -69,16 +69,34 @@ MonthlyFigures MonthlyFiguresOf(const Report& report) {
 }
 
 std::string ChartDescription(const MonthlyFigures& figures) {
-  const auto shown = [](const std::string& text, const char* unit) {
-    if (text.empty()) return std::string("değer yok");
-    return text + ' ' + unit;
+  // Written into one string: it is made again after every keystroke.
+  std::string out;
+  out.reserve(1024);
+  const auto shown = [&out](const std::string& text, const char* unit) {
+    if (text.empty()) {
+      out += "değer yok";
+      return;
+    }
+    out += text;
+    out += ' ';
+    out += unit;
   };
-  std::string out = std::string(kChartTitle) + ".";
+  out += kChartTitle;
+  out += '.';
   for (std::size_t m = 0; m < kMonths; ++m) {
-    out += ' ' + std::string(kMonthNames[m]) + ": " + kRequiredLegend + ' ' +
-           shown(figures.required.texts[m], kEnergyUnit) + ", " + kSystemLegend + ' ' +
-           shown(figures.system.texts[m], kEnergyUnit) + ", KARŞILAMA " + shown(figures.coverage.texts[m], "%") +
-           '.';
+    out += ' ';
+    out += kMonthNames[m];
+    out += ": ";
+    out += kRequiredLegend;
+    out += ' ';
+    shown(figures.required.texts[m], kEnergyUnit);
+    out += ", ";
+    out += kSystemLegend;
+    out += ' ';
+    shown(figures.system.texts[m], kEnergyUnit);
+    out += ", KARŞILAMA ";
+    shown(figures.coverage.texts[m], "%");
+    out += '.';
   }
   return out;
 }

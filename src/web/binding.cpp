@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdint>
 #include <ctime>
+#include <limits>
 #include <utility>
 #include <string>
 #include <variant>
@@ -56,6 +57,20 @@ std::size_t Utf16Length(std::string_view text) {
     if ((b & 0xC0) != 0x80) n += b >= 0xF0 ? 2 : 1;
   }
   return n;
+}
+
+// Texts as one string, each as its length in UTF-16 code units, ':' and
+// the text, which may hold any character: one string crosses to JavaScript
+// at the cost of one conversion, an array of them at one each (unpack in
+// text.js reads it).
+std::string Packed(std::span<const std::string> texts) {
+  std::string out;
+  for (const std::string& t : texts) {
+    out += std::to_string(Utf16Length(t));
+    out += ':';
+    out += t;
+  }
+  return out;
 }
 
 // The control a name stands for, or 0 (no cell) for a name that is none.
@@ -210,29 +225,27 @@ class Page {
     return at ? static_cast<int>(*at) : -1;
   }
 
-  // The monthly chart from the report document: per month the three values
-  // (null where a text is no number), the two axes with their tick texts,
-  // and the chart in words.
+  // The monthly chart from the report document: `values`, the three series
+  // month by month (required, system, coverage; NaN where a text is no
+  // number), the two axes with their tick texts (packed), and the chart in
+  // words. It follows every keystroke: a few values cross, not an array of
+  // a hundred.
   val Chart() const {
     const session::MonthlyFigures figures = session::MonthlyFiguresOf(session_.sheet());
     const session::ChartScales scales = session::ChartScalesOf(figures);
     val out = val::object();
-    const auto series = [](const session::MonthlyFigures::Series& s) {
-      val values = val::array();
-      for (const auto& v : s.values) values.call<void>("push", v ? val(*v) : val::null());
-      return values;
-    };
-    out.set("required", series(figures.required));
-    out.set("system", series(figures.system));
-    out.set("coverage", series(figures.coverage));
+    std::array<double, 3 * kMonths> values{};
+    std::size_t at = 0;
+    for (const auto* series : {&figures.required, &figures.system, &figures.coverage})
+      for (const auto& v : series->values) values[at++] = v ? *v : std::numeric_limits<double>::quiet_NaN();
+    // A copy: the view is of this function's memory.
+    out.set("values", val(emscripten::typed_memory_view(values.size(), values.data())).call<val>("slice"));
     const auto axis = [](const session::ChartAxis& a, const std::vector<std::string>& ticks) {
       val v = val::object();
       v.set("low", a.low);
       v.set("high", a.high());
       v.set("steps", a.steps);
-      val texts = val::array();
-      for (const std::string& t : ticks) texts.call<void>("push", t);
-      v.set("ticks", texts);
+      v.set("ticks", Packed(ticks));
       return v;
     };
     out.set("energy", axis(scales.energy, scales.energyTicks));
@@ -368,8 +381,9 @@ class Page {
     }
   }
   // The options side by side (Session::ComparisonNow): {columns: [{name,
-  // current, recommended}], rows: [{caption, unit, texts, best}], notes,
-  // full (no option can be added)}.
+  // current, recommended}], rows, notes, full (no option can be added)}.
+  // The rows are packed: each row's caption, unit, the columns holding its
+  // best figure ("1" or "0" a column) and its texts.
   val Options() const {
     const session::Comparison comparison = session_.ComparisonNow();
     val out = val::object();
@@ -382,21 +396,16 @@ class Page {
       columns.call<void>("push", column);
     }
     out.set("columns", columns);
-    val rows = val::array();
+    std::vector<std::string> rows;
     for (const session::ComparisonRow& r : comparison.rows) {
-      val row = val::object();
-      row.set("caption", r.caption);
-      row.set("unit", r.unit);
-      val texts = val::array(), best = val::array();
-      for (std::size_t c = 0; c < r.texts.size(); ++c) {
-        texts.call<void>("push", r.texts[c]);
-        best.call<void>("push", static_cast<bool>(r.best[c]));
-      }
-      row.set("texts", texts);
-      row.set("best", best);
-      rows.call<void>("push", row);
+      rows.push_back(r.caption);
+      rows.push_back(r.unit);
+      std::string best;
+      for (std::size_t c = 0; c < r.texts.size(); ++c) best += r.best[c] ? '1' : '0';
+      rows.push_back(best);
+      rows.insert(rows.end(), r.texts.begin(), r.texts.end());
     }
-    out.set("rows", rows);
+    out.set("rows", Packed(rows));
     val notes = val::array();
     for (const std::string& note : comparison.notes) notes.call<void>("push", note);
     out.set("notes", notes);
@@ -432,21 +441,17 @@ class Page {
       out.set(std::string(session::kEconomicInputs[row].fileKey), session_.economicInputs().texts[row]);
     return out;
   }
-  // The figures: [{key, caption, text, unit}], and the problems of the
-  // inputs: [{key, message}].
+  // The figures, packed: each figure's text and unit in the order of
+  // tables.economicFigures; and the problems of the inputs: [{key, message}].
   val Economics() const {
     const auto economics = session_.ComputedEconomics();
     val out = val::object();
-    val figures = val::array();
+    std::vector<std::string> figures;
     for (const auto& figure : session::kEconomicFigures) {
-      val f = val::object();
-      f.set("key", std::string(figure.jsonKey));
-      f.set("caption", std::string(figure.caption));
-      f.set("text", session::FigureText(figure, economics));
-      f.set("unit", session::FigureUnit(figure, economics));
-      figures.call<void>("push", f);
+      figures.push_back(session::FigureText(figure, economics));
+      figures.push_back(session::FigureUnit(figure, economics));
     }
-    out.set("figures", figures);
+    out.set("figures", Packed(figures));
     val problems = val::array();
     for (const auto& p : economics.values.problems) {
       val m = val::object();
@@ -667,6 +672,10 @@ GH_RARE std::string Tables() {
     json.Key("placeholder").Text(e.defaultText);  // what an empty box stands for
     json.Close('}');
   }
+  json.Close(']');
+  json.Key("economicFigures").Open('[');  // the figures Page.economics gives, in its order
+  for (const auto& figure : session::kEconomicFigures)
+    json.Open('{').Key("key").Text(figure.jsonKey).Key("caption").Text(figure.caption).Close('}');
   json.Close(']');
   json.Key("fuels").Open('[');
   for (const auto& f : session::kFuels)

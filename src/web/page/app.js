@@ -3,7 +3,7 @@
 // outcome (changed texts, chosen items, messages, the focus, stale
 // figures) is shown here and nothing is computed in JavaScript.
 import { maker } from './maker.js';
-import { el } from './text.js';
+import { el, showText, showLine, unpack } from './text.js';
 import { drawChart } from './chart.js';
 import { shareLink, decodeSizing, sizingOfHash } from './share.js';
 import { showMessages, showNotice, ask, dialogOpen, inDialog } from './dialog.js';
@@ -336,25 +336,48 @@ class SheetPage {
     return section;
   }
 
+  // The table is made anew only when its shape changes; else only the cells
+  // whose text or mark changed are touched (it follows every keystroke).
   showOptions() {
     const o = this.page.options();
     this.options = o;
-    const head = el('tr', {}, el('th', { scope: 'col' }),
-      ...o.columns.map((c) => el('th', { scope: 'col', class: c.recommended ? 'recommended' : null,
-                                       text: c.recommended ? `${c.name} (önerilen)` : c.name })));
-    const rows = o.rows.map((r) => el('tr', {},
-      el('th', { scope: 'row', text: r.unit ? `${r.caption} (${r.unit})` : r.caption }),
-      ...r.texts.map((t, i) => el('td', { class: r.best[i] ? 'best' : null, text: r.best[i] ? `${t} ★` : t }))));
-    this.optionsTable.replaceChildren(el('thead', {}, head), el('tbody', {}, ...rows));
-    this.optionsNotes.replaceChildren(...o.notes.map((n) => el('li', { text: n })));
-    const want = this.optionChoice.dataset.want !== undefined ? this.optionChoice.dataset.want : this.optionChoice.value;
-    delete this.optionChoice.dataset.want;
-    this.optionChoice.replaceChildren(...o.columns.slice(1).map((c, i) => el('option', { value: String(i), text: c.name })));
-    if (want !== '' && Number(want) < o.columns.length - 1) this.optionChoice.value = want;
-    this.addOptionButton.disabled = o.full;
-    const none = o.columns.length < 2;
-    this.optionChoice.disabled = none;
-    for (const b of this.optionButtons) b.disabled = none;
+    const grid = [[['', null], ...o.columns.map((c) => c.recommended ? [`${c.name} (önerilen)`, 'recommended'] : [c.name, null])]];
+    // Each row packed as its caption, unit, best columns ("1" or "0" each) and texts.
+    const packed = unpack(o.rows), n = o.columns.length;
+    for (let i = 0; i < packed.length; i += 3 + n) {
+      const [caption, unit, best] = packed.slice(i, i + 3);
+      grid.push([[unit ? `${caption} (${unit})` : caption, null],
+        ...packed.slice(i + 3, i + 3 + n).map((t, c) => best[c] === '1' ? [`${t} ★`, 'best'] : [t, null])]);
+    }
+    const lines = this.optionsTable.rows;
+    if (lines.length !== grid.length || grid.some((line, r) => lines[r].cells.length !== line.length)) {
+      const [head, ...rows] = grid;
+      this.optionsTable.replaceChildren(el('thead', {}, el('tr', {}, ...head.map(() => el('th', { scope: 'col' })))),
+        el('tbody', {}, ...rows.map((line) => el('tr', {}, el('th', { scope: 'row' }), ...line.slice(1).map(() => el('td'))))));
+    }
+    grid.forEach((line, r) => line.forEach(([text, mark], i) => {
+      const cell = lines[r].cells[i];
+      showText(cell, text);
+      if (cell.className !== (mark || '')) cell.className = mark || '';
+    }));
+    const notes = o.notes.join('\n');
+    if (notes !== this.shownNotes) {
+      this.shownNotes = notes;
+      this.optionsNotes.replaceChildren(...o.notes.map((n) => el('li', { text: n })));
+    }
+    const choice = this.optionChoice;
+    const want = choice.dataset.want !== undefined ? choice.dataset.want : choice.value;
+    delete choice.dataset.want;
+    const names = o.columns.slice(1).map((c) => c.name);
+    if (names.join('\n') !== this.shownChoices) {
+      this.shownChoices = names.join('\n');
+      choice.replaceChildren(...names.map((name, i) => el('option', { value: String(i), text: name })));
+    }
+    if (want !== '' && Number(want) < names.length) choice.value = want;
+    else if (names.length) choice.selectedIndex = 0;
+    const none = names.length === 0;
+    if (this.addOptionButton.disabled !== o.full) this.addOptionButton.disabled = o.full;
+    for (const control of [choice, ...this.optionButtons]) if (control.disabled !== none) control.disabled = none;
   }
 
   // ------------------------------------------------------------ actions
@@ -383,14 +406,14 @@ class SheetPage {
       const length = Number(changed.slice(blank + 1, colon));
       const box = this.boxes.get(changed.slice(i, blank));
       const text = changed.substr(colon + 1, length);
-      if (box && box.value !== text) box.value = text;
+      if (box instanceof HTMLOutputElement) showText(box, text);
+      else if (box && box.value !== text) box.value = text;
       i = colon + 1 + length;
     }
     for (const [cell, index] of Object.entries(outcome.selected)) this.lists.get(cell).selected = index;
     this.markStale(outcome.stale, outcome.staleNotice);
     this.markImplausible(outcome.implausible);
-    this.surplusNotice.textContent = outcome.surplusNotice;
-    this.surplusNotice.hidden = !outcome.surplusNotice;
+    showLine(this.surplusNotice, outcome.surplusNotice);
     this.lists.get(this.byName.get('District').control).offer = outcome.districtOffer;
     this.refresh();
     if (outcome.messages.length) {
@@ -402,33 +425,39 @@ class SheetPage {
     }
   }
 
-  // Inputs that make no sense stand on a red ground with what would.
+  // Inputs that make no sense stand on a red ground with what would. Only
+  // the boxes whose mark changes are touched.
   markImplausible(list) {
+    const now = new Map(list.map((bad) => [this.boxes.get(bad.control), bad.message]));
     for (const box of this.implausibleBoxes || []) {
+      if (now.has(box)) continue;
       box.classList.remove('implausible');
       box.removeAttribute('title');
       box.removeAttribute('aria-description');
     }
-    this.implausibleBoxes = list.map((bad) => {
-      const box = this.boxes.get(bad.control);
-      box.classList.add('implausible');
-      box.title = bad.message;
-      box.setAttribute('aria-description', bad.message);
-      return box;
-    });
+    for (const [box, message] of now) {
+      if (!box.classList.contains('implausible')) box.classList.add('implausible');
+      if (box.title !== message) {
+        box.title = message;
+        box.setAttribute('aria-description', message);
+      }
+    }
+    this.implausibleBoxes = [...now.keys()];
   }
 
   markStale(stale, notice) {
     const now = new Set(stale);
     for (const cell of this.stale) if (!now.has(cell)) this.boxes.get(cell).classList.remove('stale'), this.boxes.get(cell).removeAttribute('title');
+    const was = new Set(this.stale);
     for (const cell of stale) {
+      if (was.has(cell)) continue;
       const b = this.boxes.get(cell);
       b.classList.add('stale');
       b.title = this.tables.staleWords;
     }
     this.stale = stale;
-    this.staleNotice.hidden = stale.length === 0;
-    this.staleNotice.textContent = notice;
+    if (this.staleNotice.hidden !== (stale.length === 0)) this.staleNotice.hidden = stale.length === 0;
+    showText(this.staleNotice, notice);
   }
 
   // The focus leaving a box for another control of the page runs the box's
@@ -493,21 +522,21 @@ class SheetPage {
     const e = this.page.economics();
     this.economics = e;
     if (!this.economicFigures.childElementCount) {
-      this.economicFigures.append(...e.figures.flatMap((f) => [
+      this.economicFigures.append(...this.tables.economicFigures.flatMap((f) => [
         el('dt', { text: f.caption }), el('dd', { 'data-economic-figure': f.key })]));
     }
-    for (const f of e.figures) {  // only what changed is touched
-      const dd = this.economicFigures.querySelector(`[data-economic-figure="${f.key}"]`);
-      const text = f.unit && f.text !== '—' ? `${f.text} ${f.unit}` : f.text;
-      if (dd.textContent !== text) dd.textContent = text;
+    // Each figure's text and unit, in the order of the figures' table.
+    const figures = unpack(e.figures), boxes = this.economicFigures.children;
+    for (let i = 0; i < figures.length; i += 2) {  // only what changed is touched
+      const [text, unit] = figures.slice(i, i + 2);
+      showText(boxes[i + 1], unit && text !== '—' ? `${text} ${unit}` : text);
     }
     const problems = e.problems.map((p) => p.message).join('\n');
     if (problems !== this.shownProblems) {
       this.shownProblems = problems;
       this.economicProblems.replaceChildren(...e.problems.map((p) => el('li', { text: p.message })));
     }
-    this.economicStale.textContent = e.staleNotice;
-    this.economicStale.hidden = !e.staleNotice;
+    showLine(this.economicStale, e.staleNotice);
   }
 
   loadInstaller() {

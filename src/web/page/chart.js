@@ -4,6 +4,8 @@
 // texts and its description in words come from the report document
 // (binding.cpp, Page.chart); this file only draws them.
 
+import { showText, unpack } from './text.js';
+
 const colours = { required: 'rgb(178,58,52)', system: 'rgb(31,78,150)', coverage: 'rgb(22,120,48)' };
 const NS = 'http://www.w3.org/2000/svg';
 
@@ -17,6 +19,7 @@ function node(tag, attributes, text) {
 const W = 560, H = 340, LEFT = 64, RIGHT = 44, TOP = 62, BOTTOM = 34;
 const PLOT_W = W - LEFT - RIGHT, PLOT_H = H - TOP - BOTTOM, SLOT = PLOT_W / 12, BAR = SLOT * 0.34;
 const BAR_AT = { required: SLOT * 0.14, system: SLOT * 0.52 };
+const R = 3.5;  // a coverage point's radius
 
 // The chart's elements, made once; a redraw only moves them. `texts` are
 // the chart's words (tables.chart).
@@ -43,7 +46,7 @@ function build(svg, texts) {
     lx += 26 + texts[k].length * 6.6;
   }
   add('rect', { x: LEFT, y: TOP, width: PLOT_W, height: PLOT_H, fill: 'none', stroke: '#888' });
-  const parts = { grid: [], left: [], right: [], bars: { required: [], system: [] }, points: [] };
+  const parts = { grid: [], left: [], right: [], bars: {} };
   parts.none = add('text', { x: LEFT + PLOT_W / 2, y: TOP + PLOT_H / 2, 'text-anchor': 'middle', class: 'chart-legend' }, texts.none);
   parts.figures = add('g', {});
   const g = (tag, attributes, text) => {
@@ -54,27 +57,36 @@ function build(svg, texts) {
   g('text', { x: 6, y: TOP - 8, class: 'chart-axis' }, texts.unit);
   g('text', { x: W - 6, y: TOP - 8, 'text-anchor': 'end', class: 'chart-axis' }, '%');
   for (let m = 0; m < 12; ++m) {
-    const x0 = LEFT + SLOT * m;
-    for (const k of ['required', 'system']) parts.bars[k].push(g('rect', { x: x0 + BAR_AT[k], width: BAR, fill: colours[k] }));
-    g('text', { x: x0 + SLOT / 2, y: TOP + PLOT_H + 16, 'text-anchor': 'middle', class: 'chart-axis' }, texts.months[m]);
+    g('text', { x: LEFT + SLOT * m + SLOT / 2, y: TOP + PLOT_H + 16, 'text-anchor': 'middle', class: 'chart-axis' }, texts.months[m]);
   }
+  // A series' twelve bars are one path, the coverage's points another: a
+  // redraw restyles three elements, not thirty-six.
+  for (const k of ['required', 'system']) parts.bars[k] = g('path', { fill: colours[k] });
   parts.line = g('polyline', { fill: 'none', stroke: colours.coverage, 'stroke-width': 2 });
-  for (let m = 0; m < 12; ++m) parts.points.push(g('circle', { cx: LEFT + SLOT * m + SLOT / 2, r: 3.5, fill: colours.coverage, stroke: 'white' }));
+  parts.points = g('path', { fill: colours.coverage, stroke: 'white' });
   svg.gh = parts;
   return parts;
 }
 
-const show = (e, on) => (on ? e.removeAttribute('display') : e.setAttribute('display', 'none'));
+// A redraw follows every keystroke: it touches only what changed.
+const set = (e, name, value) => {
+  const text = String(value);
+  if (e.getAttribute(name) !== text) e.setAttribute(name, text);
+};
+const show = (e, on) => (on ? e.hasAttribute('display') && e.removeAttribute('display') : set(e, 'display', 'none'));
 
 // chart: Page.chart(); texts: tables.chart.
 export function drawChart(svg, chart, texts) {
   const parts = svg.gh || build(svg, texts);
-  const values = { required: chart.required, system: chart.system, coverage: chart.coverage };
+  // The three series month by month in one array, NaN where there is no figure.
+  const at = { required: 0, system: 12, coverage: 24 };
+  const value = (k, m) => (Number.isNaN(chart.values[at[k] + m]) ? null : chart.values[at[k] + m]);
   show(parts.none, !chart.any);
   show(parts.figures, chart.any);
-  svg.setAttribute('aria-label', chart.description);
+  set(svg, 'aria-label', chart.description);
   if (!chart.any) return;
   const e = chart.energy, c = chart.coverageAxis;
+  const energyTicks = unpack(e.ticks), coverageTicks = unpack(c.ticks);
   const y = (v) => TOP + PLOT_H - ((v - e.low) / (e.high - e.low)) * PLOT_H;
   const cy = (v) => TOP + PLOT_H - ((v - c.low) / (c.high - c.low)) * PLOT_H;
   // As many gridlines as the axes have steps; the coverage shares them.
@@ -88,29 +100,29 @@ export function drawChart(svg, chart, texts) {
     for (const part of [line, parts.left[i], parts.right[i]]) show(part, on);
     if (!on) return;
     const yy = TOP + PLOT_H - (PLOT_H * i) / e.steps;
-    line.setAttribute('y1', yy);
-    line.setAttribute('y2', yy);
-    parts.left[i].setAttribute('y', yy + 4);
-    parts.left[i].textContent = e.ticks[i];
-    parts.right[i].setAttribute('y', yy + 4);
-    parts.right[i].textContent = c.ticks[i] ?? '';
+    set(line, 'y1', yy);
+    set(line, 'y2', yy);
+    set(parts.left[i], 'y', yy + 4);
+    showText(parts.left[i], energyTicks[i]);
+    set(parts.right[i], 'y', yy + 4);
+    showText(parts.right[i], coverageTicks[i] ?? '');
   });
-  const points = [];
+  const bars = { required: [], system: [] }, points = [], dots = [];
   for (let m = 0; m < 12; ++m) {
     for (const k of ['required', 'system']) {
-      const v = values[k][m], bar = parts.bars[k][m];
-      show(bar, v !== null);
+      const v = value(k, m);
       if (v === null) continue;
       const a = y(Math.max(v, 0)), b = y(Math.min(v, 0));
-      bar.setAttribute('y', a);
-      bar.setAttribute('height', Math.max(b - a, 0.5));
+      bars[k].push(`M${LEFT + SLOT * m + BAR_AT[k]},${a}h${BAR}v${Math.max(b - a, 0.5)}h${-BAR}Z`);
     }
-    const v = values.coverage[m], point = parts.points[m];
-    show(point, v !== null);
+    const v = value('coverage', m);
     if (v === null) continue;
-    point.setAttribute('cy', cy(v));
-    points.push(`${point.getAttribute('cx')},${cy(v)}`);
+    const x = LEFT + SLOT * m + SLOT / 2;
+    points.push(`${x},${cy(v)}`);
+    dots.push(`M${x - R},${cy(v)}a${R},${R} 0 1,0 ${2 * R},0a${R},${R} 0 1,0 ${-2 * R},0Z`);
   }
+  for (const k of ['required', 'system']) set(parts.bars[k], 'd', bars[k].join(''));
+  set(parts.points, 'd', dots.join(''));
   show(parts.line, points.length > 1);
-  parts.line.setAttribute('points', points.join(' '));
+  set(parts.line, 'points', points.join(' '));
 }
