@@ -7,9 +7,14 @@
 
 #include <clocale>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
 
 #include "sheet/cells.hpp"
 
@@ -277,6 +282,35 @@ TEST(EconomicInputs, NumbersAreWrittenTheTurkishWay) {
 
 // A window program runs in the user's locale, where printf's decimal point
 // is a comma (tr_TR, as on a Turkish desktop): the figures stay the same.
+// Fixed notation is written without printf (the page's module has none),
+// digit for digit as the C library's "%.*f" writes it in the C locale.
+TEST(EconomicInputs, FixedNotationIsTheCLibrarysFixedNotation) {
+  const auto printed = [](double v, int decimals) {
+    char buffer[400];
+    std::snprintf(buffer, sizeof buffer, "%.*f", decimals, v);
+    return std::string(buffer);
+  };
+  std::vector<double> values{0.0, -0.0, 0.5, 1.5, 2.5, -2.5, 0.125, 0.375, -0.001, 0.005, 0.015, 1e-300,
+                             4.9e-324, 2.2250738585072014e-308, 0.1, 0.7, 1234.5, 2912.2, 9007199254740991.0,
+                             9007199254740993.0, 1e15 + 0.5, 1e22, 1.7976931348623157e308, 123456789.125};
+  std::mt19937_64 rng(20261218);
+  for (int i = 0; i < 20000; ++i) {
+    const std::uint64_t bits = rng();
+    double v;
+    if (i % 3 == 0) {
+      std::memcpy(&v, &bits, sizeof v);  // any bit pattern
+    } else {
+      const int scale = static_cast<int>(rng() % 40) - 20;  // figures' magnitudes, some near a tie
+      v = std::ldexp(static_cast<double>(bits >> 11), scale - 53 + static_cast<int>(rng() % 30));
+      if (i % 2) v = std::round(v * 1000) / 1000 + (i % 4 == 1 ? 0.0005 : 0.0);
+    }
+    if (std::isfinite(v)) values.push_back(i % 5 == 0 ? -v : v);
+  }
+  for (const double v : values)
+    for (const int decimals : {0, 1, 2, 3, 6})
+      ASSERT_EQ(FormatFixed(v, decimals), printed(v, decimals)) << std::hexfloat << v << " with " << decimals;
+}
+
 TEST(EconomicInputs, NumbersDoNotFollowTheProcessLocale) {
   const std::filesystem::path dir = std::filesystem::path(GH_BINARY_DIR) / "tests" / "locales";
   std::filesystem::create_directories(dir);

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
+#include <cstdint>
 
 #include "session/names.hpp"
 #include "sheet/cells.hpp"
@@ -275,15 +275,40 @@ std::string FigureUnit(const EconomicFigure& figure, const Economics& economics)
 }
 
 std::string FormatFixed(double value, int decimals) {
-  char buffer[400];  // the largest double, all its digits and the decimals
-  // Rounded as printf rounds: to the nearest, from the binary value.
-  const int length = std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
-  if (length < 0 || static_cast<std::size_t>(length) >= sizeof buffer) return {};
-  std::string out(buffer, static_cast<std::size_t>(length));
-  // printf writes the decimal point of the process's locale (a window
-  // program runs in the user's, where it may be a comma).
-  for (char& c : out)
-    if (c != '-' && (c < '0' || c > '9')) c = '.';
+  // The digits of the binary value rounded to `decimals` places, to the
+  // nearest and a tie to even, as printf's "%.*f" writes them (and with
+  // its "-" for every negative value, -0 included), but with the decimal
+  // point whatever the locale and without printf in the page's module.
+  decimals = std::clamp(decimals, 0, 19);
+  std::string out = std::signbit(value) ? "-" : "";
+  if (!std::isfinite(value)) return out + "...";
+  int exp2;
+  const double fraction = std::frexp(std::fabs(value), &exp2);
+  const auto m = static_cast<std::uint64_t>(std::ldexp(fraction, 53));  // |value| = m · 2^(exp2 - 53)
+  const int shift = 53 - exp2;
+  std::string digits;
+  if (shift <= 0) {  // a whole number
+    digits = Extended::WholeDigits(Extended(std::fabs(value))) + std::string(static_cast<std::size_t>(decimals), '0');
+  } else {
+    using u128 = unsigned __int128;
+    u128 scaled = m;  // < 2^53 · 10^19 < 2^117
+    for (int i = 0; i < decimals; ++i) scaled *= 10;
+    u128 whole = 0;
+    if (shift < 128) {
+      whole = scaled >> shift;
+      const u128 rest = scaled - (whole << shift), half = u128{1} << (shift - 1);
+      if (rest > half || (rest == half && (whole & 1) != 0)) ++whole;
+    }  // else below half the last place
+    do {
+      digits += static_cast<char>('0' + static_cast<int>(whole % 10));
+      whole /= 10;
+    } while (whole != 0);
+    if (digits.size() <= static_cast<std::size_t>(decimals)) digits.resize(static_cast<std::size_t>(decimals) + 1, '0');
+    std::reverse(digits.begin(), digits.end());
+  }
+  const std::size_t point = digits.size() - static_cast<std::size_t>(decimals);
+  out.append(digits, 0, point);
+  if (decimals > 0) out.append(".").append(digits, point);
   return out;
 }
 
@@ -367,9 +392,13 @@ std::optional<CivilDate> ReadDate(std::string_view text) {
 }
 
 std::string TurkishDate(const CivilDate& date) {
-  char buffer[16];
-  std::snprintf(buffer, sizeof buffer, "%02d.%02d.%04d", date.day % 100, date.month % 100, date.year % 10000);
-  return buffer;
+  // printf's "%02d.%02d.%04d" of the day, the month and the year.
+  const auto padded = [](int v, std::size_t width) {
+    const std::string digits = std::to_string(v < 0 ? -static_cast<long>(v) : v);
+    const std::string sign = v < 0 ? "-" : "";
+    return sign + std::string(width > digits.size() + sign.size() ? width - digits.size() - sign.size() : 0, '0') + digits;
+  };
+  return padded(date.day % 100, 2) + "." + padded(date.month % 100, 2) + "." + padded(date.year % 10000, 4);
 }
 
 CivilDate AddDays(const CivilDate& date, int days) {

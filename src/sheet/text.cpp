@@ -1,7 +1,5 @@
 #include "sheet/text.hpp"
 
-#include <cstdio>
-
 #include <cstdint>
 
 namespace gh {
@@ -14,6 +12,19 @@ void AppendHexByte(std::string& out, unsigned char b) {
   out += "\\x";
   out += kHex[b >> 4];
   out += kHex[b & 0xF];
+}
+
+// v in upper-case hexadecimal, at least `digits` digits (printf's %0*X).
+void AppendHex(std::string& out, std::uint32_t v, int digits) {
+  constexpr char kHex[] = "0123456789ABCDEF";
+  char buffer[8];
+  int n = 0;
+  do {
+    buffer[n++] = kHex[v & 0xF];
+    v >>= 4;
+  } while (v != 0);
+  for (int i = n; i < digits; ++i) out += '0';
+  while (n > 0) out += buffer[--n];
 }
 }  // namespace
 
@@ -48,8 +59,8 @@ std::string InvisibleFormatCharacter(std::string_view text) {
       continue;
     }
     if (const char32_t c = CodePointAt(text.substr(i), length); IsInvisibleFormat(c)) {
-      char code[16];
-      std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));
+      std::string code = "U+";
+      AppendHex(code, static_cast<std::uint32_t>(c), 4);
       return code;
     }
     i += length;
@@ -182,9 +193,8 @@ void AppendEscaped(std::string& out, std::string_view text, Escape how) {
       AppendHexByte(out, b);
       len = 1;
     } else if (const char32_t c = CodePointAt(text.substr(i), len); IsInvisibleFormat(c)) {
-      char code[16];
-      std::snprintf(code, sizeof code, c > 0xFFFF ? "\\U%08X" : "\\u%04X", static_cast<unsigned>(c));
-      out += code;
+      out += c > 0xFFFF ? "\\U" : "\\u";
+      AppendHex(out, static_cast<std::uint32_t>(c), c > 0xFFFF ? 8 : 4);
     } else {
       out.append(text.substr(i, len));
     }
