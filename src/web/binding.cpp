@@ -32,9 +32,6 @@
 #include "sheet/report.hpp"
 #include "sheet/sheet.hpp"
 
-// What runs once per file, print or start-up is built for size.
-#define GH_RARE [[clang::minsize]]
-
 namespace gh::web {
 
 namespace {
@@ -106,7 +103,7 @@ session::CivilDate Today() {
   return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
 }
 
-GH_RARE val Rows(const std::vector<session::DetailRow>& rows) {
+val Rows(const std::vector<session::DetailRow>& rows) {
   val out = val::array();
   for (const auto& r : rows) {
     val row = val::object();
@@ -117,7 +114,7 @@ GH_RARE val Rows(const std::vector<session::DetailRow>& rows) {
   return out;
 }
 
-GH_RARE val Block(const session::QuoteBlock& block) {
+val Block(const session::QuoteBlock& block) {
   val out = val::object();
   out.set("heading", std::string(block.heading));
   val rows = val::array();
@@ -173,14 +170,14 @@ class Page {
   val Recompute() { return Shown(session_.Recompute()); }
 
   // Every cell's text, by control.
-  GH_RARE val Texts() const {
+  val Texts() const {
     val out = val::object();
     for (const CellInfo& c : kCells) out.set(std::string(c.control), session_.Text(c.id));
     return out;
   }
 
   // The file's bytes for the inputs on the page, or {problem}.
-  GH_RARE val Save() const {
+  val Save() const {
     val out = val::object();
     auto bytes = session_.SaveBytes();
     if (auto* problem = std::get_if<session::FileProblem>(&bytes)) {
@@ -201,7 +198,7 @@ class Page {
   // Opens a file's bytes (a Uint8Array, taken as they are: a file that is
   // no UTF-8 is refused, not mended): the sizing entered afresh, or
   // {problem} and nothing changed. `shown` names the file for the person.
-  GH_RARE val Open(const val& array, const std::string& shown) {
+  val Open(const val& array, const std::string& shown) {
     // Copied in one go into memory of the module's (not byte by byte).
     std::vector<std::uint8_t> bytes(array["length"].as<std::size_t>());
     val(emscripten::typed_memory_view(bytes.size(), bytes.data())).call<void>("set", array);
@@ -257,7 +254,7 @@ class Page {
 
   // The question before a report of inputs that make no sense, or null:
   // print as it is, or not at all (İptal, the default), as the window asks.
-  GH_RARE val ImplausibleQuestion() const {
+  val ImplausibleQuestion() const {
     const std::vector<session::Implausible> inputs = session_.ImplausibleInputsNow();
     if (inputs.empty()) return val::null();
     val out = val::object();
@@ -270,7 +267,7 @@ class Page {
   }
 
   // The question before a report of a sheet with stale figures, or null.
-  GH_RARE val ReportQuestion() const {
+  val ReportQuestion() const {
     const auto question = session_.StaleReportQuestionNow();
     if (!question) return val::null();
     val out = val::object();
@@ -284,7 +281,7 @@ class Page {
 
   // The installer's details by their keys (kInstallerFields); a page has
   // no logo file.
-  GH_RARE void SetInstaller(const val& fields) {
+  void SetInstaller(const val& fields) {
     session::Installer installer;
     for (const session::InstallerField& field : session::kInstallerFields) {
       const val value = fields[std::string(field.key)];
@@ -295,7 +292,7 @@ class Page {
 
   // The printed report from the report document: the sheet page's two
   // blocks, the monthly table, the footer line; with a fuel the quote.
-  GH_RARE val Report() const {
+  val Report() const {
     const gh::Report report = session_.ReportModel();
     std::array<bool, kCellSlots> stale{};
     for (CellId c : report.stale) stale[c] = true;
@@ -413,7 +410,7 @@ class Page {
     return out;
   }
   // Adds the current sizing as an option: "" or why not.
-  GH_RARE std::string AddCurrentOption() {
+  std::string AddCurrentOption() {
     const auto added = session_.AddCurrentAsOption();
     const auto* refusal = std::get_if<std::string>(&added);
     return refusal ? *refusal : std::string();
@@ -601,7 +598,7 @@ class Json {
   bool first_ = true;
 };
 
-GH_RARE void CellTable(Json& json) {
+void CellTable(Json& json) {
   json.Open('[');
   for (const CellInfo& c : kCells) {
     json.Open('{');
@@ -614,7 +611,7 @@ GH_RARE void CellTable(Json& json) {
   json.Close(']');
 }
 
-GH_RARE void ColumnTable(Json& json) {
+void ColumnTable(Json& json) {
   json.Open('[');
   for (std::size_t i = 0; i < kColumns.size(); ++i) {
     const ColumnInfo& c = kColumns[i];
@@ -629,7 +626,7 @@ GH_RARE void ColumnTable(Json& json) {
   json.Close(']');
 }
 
-GH_RARE void FigureTable(Json& json) {
+void FigureTable(Json& json) {
   static constexpr std::array<std::string_view, 4> kBlocks{"choices", "collector", "district", "footer"};
   json.Open('[');
   for (const Figure& f : kFigures) {
@@ -640,7 +637,7 @@ GH_RARE void FigureTable(Json& json) {
   json.Close(']');
 }
 
-GH_RARE std::string Tables() {
+std::string Tables() {
   Json json;
   json.Open('{');
   CellTable(json.Key("cells"));
