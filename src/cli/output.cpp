@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <vector>
 
 #include "session/texts.hpp"
@@ -10,60 +9,6 @@
 #include "sheet/text.hpp"
 
 namespace gh::cli {
-
-void AppendJsonString(std::string& out, std::string_view text) {
-  out += '"';
-  std::size_t i = 0;
-  while (i < text.size()) {
-    // Copy the longest run that needs no escaping in one go.
-    std::size_t j = i;
-    while (j < text.size()) {
-      const auto b = static_cast<unsigned char>(text[j]);
-      if (b < 0x20 || b == '"' || b == '\\') break;
-      if (b < 0x80) {
-        ++j;
-        continue;
-      }
-      const std::size_t len = SequenceLength(text.substr(j));
-      if (len == 0 || IsInvisibleFormat(CodePointAt(text.substr(j), len))) break;
-      j += len;
-    }
-    out.append(text.substr(i, j - i));
-    if (j == text.size()) break;
-    const auto b = static_cast<unsigned char>(text[j]);
-    // An invisible format character stands escaped (its value the same).
-    if (const std::size_t len = b >= 0x80 ? SequenceLength(text.substr(j)) : 0; len > 0) {
-      const char32_t c = CodePointAt(text.substr(j), len);
-      char buf[16];
-      if (c > 0xFFFF)
-        std::snprintf(buf, sizeof buf, "\\u%04x\\u%04x", 0xD800 + ((c - 0x10000) >> 10), 0xDC00 + ((c - 0x10000) & 0x3FF));
-      else
-        std::snprintf(buf, sizeof buf, "\\u%04x", static_cast<unsigned>(c));
-      out += buf;
-      i = j + len;
-      continue;
-    }
-    switch (b) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\b': out += "\\b"; break;
-      case '\f': out += "\\f"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      default:
-        if (b < 0x20) {
-          char buf[8];
-          std::snprintf(buf, sizeof buf, "\\u%04x", b);
-          out += buf;
-        } else {
-          out += "\\ufffd";  // a byte outside well-formed UTF-8
-        }
-    }
-    i = j + 1;
-  }
-  out += '"';
-}
 
 void AppendCellsJson(std::string& out, const Sheet& sheet) {
   out += '{';

@@ -8,14 +8,12 @@
 
 #include "session/comparison.hpp"
 #include "session/economics.hpp"
+#include "session/json.hpp"
 #include "sheet/sheet.hpp"
 
 namespace gh::cli {
 
-// Appends `text` as a JSON string literal (quotes included). Quotes,
-// backslashes and control characters are escaped; a byte that is not part of
-// well-formed UTF-8 becomes U+FFFD, so the result is always valid JSON.
-void AppendJsonString(std::string& out, std::string_view text);
+using session::AppendJsonString;
 
 // {"Edit1":"…", … all 163 cells in sheet order}
 void AppendCellsJson(std::string& out, const Sheet& sheet);

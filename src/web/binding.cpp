@@ -20,6 +20,7 @@
 
 #include "session/economics.hpp"
 #include "session/fields_file.hpp"
+#include "session/json.hpp"
 #include "session/names.hpp"
 #include "session/plausibility.hpp"
 #include "session/report_document.hpp"
@@ -553,22 +554,7 @@ class Json {
   }
   Json& Text(std::string_view text) {
     Comma();
-    out_ += '"';
-    for (const char ch : text) {
-      const auto b = static_cast<unsigned char>(ch);
-      if (ch == '"' || ch == '\\') {
-        out_ += '\\';
-        out_ += ch;
-      } else if (b < 0x20) {
-        static constexpr char kHex[] = "0123456789abcdef";
-        out_ += "\\u00";
-        out_ += kHex[b >> 4];
-        out_ += kHex[b & 15];
-      } else {
-        out_ += ch;
-      }
-    }
-    out_ += '"';
+    session::AppendJsonString(out_, text);
     return *this;
   }
   Json& Flag(bool on) {
