@@ -7,6 +7,8 @@
 // How each row is derived is described in README.md next to this file.
 #include "data/climate.hpp"
 
+#include "data/compact.hpp"
+
 namespace gh::data {
 
 constexpr std::array<std::string_view, kProvinceCount> kProvinceItems{
@@ -202,26 +204,6 @@ constexpr double kSolarEnergyTable[kProvinceCount][12] = {
     {1536, 2087, 3120, 3866, 4687, 5604, 5921, 5543, 4418, 2775, 1714, 1317},  // 79 YOZGAT
     {1227, 1865, 2586, 3434, 4253, 4992, 5229, 4746, 3830, 2363, 1417, 1085},  // 80 ZONGULDAK
 };
-
-namespace {
-
-// Each value as a whole number of `unit`, or a failure to compile where a
-// value is none or does not convert back exactly.
-template <typename Whole>
-constexpr std::array<std::array<Whole, 12>, kProvinceCount> Compact(const double (&table)[kProvinceCount][12],
-                                                                    double unit) {
-  std::array<std::array<Whole, 12>, kProvinceCount> compact{};
-  for (int i = 0; i < kProvinceCount; ++i)
-    for (int m = 0; m < 12; ++m) {
-      const double scaled = table[i][m] * unit;
-      const auto whole = static_cast<Whole>(scaled < 0 ? scaled - 0.5 : scaled + 0.5);
-      if (whole / unit != table[i][m]) throw "a value is not a whole number of the unit";
-      compact[i][m] = whole;
-    }
-  return compact;
-}
-
-}  // namespace
 
 constexpr std::array<std::array<std::int16_t, 12>, kProvinceCount> kMainsTempTenths =
     Compact<std::int16_t>(kMainsTempTable, 10);

@@ -336,28 +336,8 @@ def violations(inputs, mains, solar):
 
 
 # The tables' tail: the values as small integers, derived from the tables
-# above when compiled.
-COMPACT = """namespace {
-
-// Each value as a whole number of `unit`, or a failure to compile where a
-// value is none or does not convert back exactly.
-template <typename Whole>
-constexpr std::array<std::array<Whole, 12>, kProvinceCount> Compact(const double (&table)[kProvinceCount][12],
-                                                                    double unit) {
-  std::array<std::array<Whole, 12>, kProvinceCount> compact{};
-  for (int i = 0; i < kProvinceCount; ++i)
-    for (int m = 0; m < 12; ++m) {
-      const double scaled = table[i][m] * unit;
-      const auto whole = static_cast<Whole>(scaled < 0 ? scaled - 0.5 : scaled + 0.5);
-      if (whole / unit != table[i][m]) throw "a value is not a whole number of the unit";
-      compact[i][m] = whole;
-    }
-  return compact;
-}
-
-}  // namespace
-
-constexpr std::array<std::array<std::int16_t, 12>, kProvinceCount> kMainsTempTenths =
+# above when compiled (data/compact.hpp).
+COMPACT = """constexpr std::array<std::array<std::int16_t, 12>, kProvinceCount> kMainsTempTenths =
     Compact<std::int16_t>(kMainsTempTable, 10);
 constexpr std::array<std::array<std::uint16_t, 12>, kProvinceCount> kSolarEnergyWhole =
     Compact<std::uint16_t>(kSolarEnergyTable, 1);
@@ -375,6 +355,8 @@ def render(inputs, mains, solar):
         "// Do not edit by hand: change the inputs or the generator and run it again.",
         "// How each row is derived is described in README.md next to this file.",
         '#include "data/climate.hpp"',
+        "",
+        '#include "data/compact.hpp"',
         "",
         "namespace gh::data {",
         "",
